@@ -1,0 +1,47 @@
+// The 32-bit bitmap layer shared by the renderer and the transition engine.
+// A bitmap is a QImage in Format_ARGB32: one 32-bit word per pixel, 0xAARRGGBB as a
+// number (blue, green, red, alpha from the low byte up). Alpha is straight, not
+// premultiplied. Only what QImage/QPainter have no direct call for lives here.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+
+#include "package/package_format.h"
+
+namespace ss::raster {
+
+using Pixel = uint32_t;
+
+// A rectangle given as (Left, Top, Right, Bottom) with Right and Bottom exclusive,
+// the way the geometry is written; QRect's own right()/bottom() are inclusive.
+inline QRect Ltrb(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// A new bitmap of the given size, every pixel 0 (transparent black).
+QImage NewBitmap(int width, int height);
+
+// A package or settings colour (red in the low byte) as an opaque pixel.
+Pixel ColorToPixel(Color color);
+
+void Clear(QImage& bitmap, Pixel pixel);
+
+// Sets the alpha of every pixel to 255.
+void SetOpaque(QImage& bitmap);
+
+// Copies srcRect of src onto dstRect of dst, replacing the pixels. When the two
+// rectangles differ in size the source is stretched by nearest neighbour.
+// Both rectangles are clipped to their bitmaps; nothing outside is read or written.
+void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect);
+
+// As CopyOpaque, but each source pixel is weighted by its own alpha times
+// masterAlpha/255 and the destination keeps the rest.
+void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+           int masterAlpha = 255);
+
+// A linearly filtered copy of src at the given size.
+QImage StretchLinear(const QImage& src, const QSize& size);
+
+}  // namespace ss::raster
