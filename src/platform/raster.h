@@ -20,8 +20,15 @@ inline QRect Ltrb(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-// A new bitmap of the given size, every pixel 0 (transparent black).
+// A new bitmap of the given size, every pixel 0 (transparent black); a null
+// image when either side is not positive.
 QImage NewBitmap(int width, int height);
+
+// Row y of a Format_ARGB32 bitmap as pixel words; y must lie on the bitmap.
+inline Pixel* Row(QImage& bitmap, int y) { return reinterpret_cast<Pixel*>(bitmap.scanLine(y)); }
+inline const Pixel* Row(const QImage& bitmap, int y) {
+    return reinterpret_cast<const Pixel*>(bitmap.constScanLine(y));
+}
 
 // A package or settings colour (red in the low byte) as an opaque pixel.
 Pixel ColorToPixel(Color color);
@@ -32,8 +39,10 @@ void Clear(QImage& bitmap, Pixel pixel);
 void SetOpaque(QImage& bitmap);
 
 // Copies srcRect of src onto dstRect of dst, replacing the pixels. When the two
-// rectangles differ in size the source is stretched by nearest neighbour.
-// Both rectangles are clipped to their bitmaps; nothing outside is read or written.
+// rectangles differ in size the source is stretched by nearest neighbour:
+// destination pixel x takes source pixel srcLeft + (x - dstLeft) * srcWidth div dstWidth
+// (rows alike). Destination pixels off dst or mapped off src are left alone, so
+// nothing outside either bitmap is read or written. dst may be src itself.
 void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect);
 
 // As CopyOpaque, but each source pixel is weighted by its own alpha times

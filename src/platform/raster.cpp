@@ -1,0 +1,114 @@
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ss::raster {
+namespace {
+
+// Bitmaps from decoders may come in any format; the pixel loops below read and
+// write 0xAARRGGBB words. RGB32 stores 0xFFRRGGBB, so it reads as it is.
+QImage AsArgbWords(const QImage& image) {
+    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+void MakeArgb(QImage& bitmap) {
+    if (bitmap.format() != QImage::Format_ARGB32)
+        bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+}
+
+uint32_t Channel(Pixel pixel, int shift) { return (pixel >> shift) & 0xFFu; }
+
+// Mixes one 8-bit channel: weight/255 of the source and the rest of the destination.
+uint32_t Mix(uint32_t src, uint32_t dst, uint32_t weight) {
+    return (src * weight + dst * (255u - weight) + 127u) / 255u;
+}
+
+Pixel BlendPixel(Pixel src, Pixel dst, int masterAlpha) {
+    const uint32_t weight = Channel(src, 24) * static_cast<uint32_t>(masterAlpha) / 255u;
+    if (weight == 0) return dst;
+    if (weight == 255) return src;
+    const uint32_t alpha = weight + Channel(dst, 24) * (255u - weight) / 255u;
+    return (alpha << 24) | (Mix(Channel(src, 16), Channel(dst, 16), weight) << 16) |
+           (Mix(Channel(src, 8), Channel(dst, 8), weight) << 8) |
+           Mix(Channel(src, 0), Channel(dst, 0), weight);
+}
+
+// Walks every destination pixel of dstRect that lies on dst and whose source
+// pixel (nearest neighbour through the rectangles' scale) lies on src.
+template <typename Combine>
+void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const QRect& srcRect,
+              Combine combine) {
+    if (dstRect.isEmpty() || srcRect.isEmpty() || dst.isNull() || srcImage.isNull()) return;
+    const QRect visible = dstRect.intersected(dst.rect());
+    if (visible.isEmpty()) return;
+    MakeArgb(dst);
+    // A copy within one bitmap must read the pixels as they were before the copy.
+    const QImage src = (&srcImage == &dst) ? srcImage.copy() : AsArgbWords(srcImage);
+
+    const int64_t dstW = dstRect.width(), dstH = dstRect.height();
+    const int64_t srcW = srcRect.width(), srcH = srcRect.height();
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const int64_t sy = srcRect.top() + (y - dstRect.top()) * srcH / dstH;
+        if (sy < 0 || sy >= src.height()) continue;
+        const Pixel* srcRow = Row(src, static_cast<int>(sy));
+        Pixel* dstRow = Row(dst, y);
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+            const int64_t sx = srcRect.left() + (x - dstRect.left()) * srcW / dstW;
+            if (sx < 0 || sx >= src.width()) continue;
+            dstRow[x] = combine(srcRow[sx], dstRow[x]);
+        }
+    }
+}
+
+}  // namespace
+
+QImage NewBitmap(int width, int height) {
+    if (width <= 0 || height <= 0) return QImage();
+    QImage bitmap(width, height, QImage::Format_ARGB32);
+    bitmap.fill(0u);
+    return bitmap;
+}
+
+Pixel ColorToPixel(Color color) {
+    const auto value = static_cast<uint32_t>(color);
+    const uint32_t red = value & 0xFFu, green = (value >> 8) & 0xFFu, blue = (value >> 16) & 0xFFu;
+    return 0xFF000000u | (red << 16) | (green << 8) | blue;
+}
+
+void Clear(QImage& bitmap, Pixel pixel) {
+    if (bitmap.isNull()) return;
+    MakeArgb(bitmap);
+    bitmap.fill(pixel);
+}
+
+void SetOpaque(QImage& bitmap) {
+    if (bitmap.isNull()) return;
+    MakeArgb(bitmap);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        Pixel* row = Row(bitmap, y);
+        for (int x = 0; x < bitmap.width(); ++x) row[x] |= 0xFF000000u;
+    }
+}
+
+void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
+    Transfer(dst, dstRect, src, srcRect, [](Pixel s, Pixel) { return s; });
+}
+
+void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+           int masterAlpha) {
+    const int master = std::clamp(masterAlpha, 0, 255);
+    if (master == 0) return;
+    Transfer(dst, dstRect, src, srcRect,
+             [master](Pixel s, Pixel d) { return BlendPixel(s, d, master); });
+}
+
+QImage StretchLinear(const QImage& src, const QSize& size) {
+    if (src.isNull() || size.isEmpty()) return NewBitmap(size.width(), size.height());
+    return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace ss::raster

@@ -1,0 +1,144 @@
+#include "platform/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ss::raster {
+namespace {
+
+constexpr Pixel kRed = 0xFFFF0000u;
+constexpr Pixel kBlue = 0xFF0000FFu;
+constexpr Pixel kGrey = 0xFF808080u;
+
+// A width x 1 bitmap whose pixel x is 0xFF000000 + x + 1, so every source pixel is distinct.
+QImage NumberedRow(int width, int height = 1) {
+    QImage image = NewBitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) Row(image, y)[x] = 0xFF000000u + y * 100 + x + 1;
+    return image;
+}
+
+std::vector<Pixel> RowPixels(const QImage& image, int y = 0) {
+    return std::vector<Pixel>(Row(image, y), Row(image, y) + image.width());
+}
+
+TEST(Raster, NewBitmapIsTransparentArgb) {
+    const QImage bitmap = NewBitmap(3, 2);
+    ASSERT_EQ(bitmap.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(bitmap.size(), QSize(3, 2));
+    EXPECT_EQ(RowPixels(bitmap, 1), std::vector<Pixel>(3, 0u));
+    EXPECT_TRUE(NewBitmap(0, 5).isNull());
+}
+
+TEST(Raster, ColorBecomesOpaquePixelWithRedInTheLowByte) {
+    struct Case { Color color; Pixel pixel; };
+    const Case cases[] = {
+        {0x0000FF, 0xFFFF0000u}, {0x00FF00, 0xFF00FF00u}, {0xFF0000, 0xFF0000FFu},
+        {0x123456, 0xFF563412u}, {0x000000, 0xFF000000u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColorToPixel(c.color), c.pixel) << std::hex << c.color;
+}
+
+TEST(Raster, ClearAndSetOpaque) {
+    QImage bitmap = NewBitmap(2, 2);
+    Clear(bitmap, 0x00123456u);
+    EXPECT_EQ(bitmap.pixel(1, 1), 0x00123456u);
+    SetOpaque(bitmap);
+    EXPECT_EQ(RowPixels(bitmap, 0), std::vector<Pixel>(2, 0xFF123456u));
+}
+
+TEST(Raster, CopyOpaqueClipsBothBitmapsAndLeavesTheRestAlone) {
+    const QImage src = NumberedRow(3);
+    QImage dst = NewBitmap(4, 1);
+    Clear(dst, kGrey);
+    // Destination starts left of the bitmap and the source runs past its right edge.
+    CopyOpaque(dst, Ltrb(-1, 0, 4, 1), src, Ltrb(0, 0, 5, 1));
+    EXPECT_EQ(RowPixels(dst), (std::vector<Pixel>{0xFF000002u, 0xFF000003u, kGrey, kGrey}));
+
+    QImage untouched = NewBitmap(2, 2);
+    CopyOpaque(untouched, Ltrb(5, 5, 7, 7), src, Ltrb(0, 0, 2, 1));
+    CopyOpaque(untouched, Ltrb(0, 0, 2, 2), src, Ltrb(0, 0, 0, 1));
+    EXPECT_EQ(RowPixels(untouched), std::vector<Pixel>(2, 0u));
+}
+
+TEST(Raster, CopyOpaqueStretchesByNearestNeighbour) {
+    struct Case { int srcWidth; int dstWidth; std::vector<Pixel> expected; };
+    const Case cases[] = {
+        {2, 5, {0xFF000001u, 0xFF000001u, 0xFF000001u, 0xFF000002u, 0xFF000002u}},
+        {4, 2, {0xFF000001u, 0xFF000003u}},
+        {3, 3, {0xFF000001u, 0xFF000002u, 0xFF000003u}},
+    };
+    for (const Case& c : cases) {
+        QImage dst = NewBitmap(c.dstWidth, 1);
+        CopyOpaque(dst, dst.rect(), NumberedRow(c.srcWidth), Ltrb(0, 0, c.srcWidth, 1));
+        EXPECT_EQ(RowPixels(dst), c.expected) << c.srcWidth << " -> " << c.dstWidth;
+    }
+    QImage tall = NewBitmap(1, 4);
+    CopyOpaque(tall, tall.rect(), NumberedRow(1, 2), Ltrb(0, 0, 1, 2));
+    EXPECT_EQ(tall.pixel(0, 1), 0xFF000001u);
+    EXPECT_EQ(tall.pixel(0, 2), 0xFF000065u);
+}
+
+TEST(Raster, CopyWithinOneBitmapReadsTheOriginalPixels) {
+    QImage bitmap = NumberedRow(4);
+    CopyOpaque(bitmap, Ltrb(1, 0, 4, 1), bitmap, Ltrb(0, 0, 3, 1));
+    EXPECT_EQ(RowPixels(bitmap),
+              (std::vector<Pixel>{0xFF000001u, 0xFF000001u, 0xFF000002u, 0xFF000003u}));
+}
+
+TEST(Raster, CopyReadsSourcesOfOtherFormats) {
+    QImage rgb(1, 1, QImage::Format_RGB888);
+    rgb.setPixel(0, 0, qRgb(10, 20, 30));
+    QImage dst = NewBitmap(1, 1);
+    CopyOpaque(dst, dst.rect(), rgb, rgb.rect());
+    EXPECT_EQ(dst.pixel(0, 0), 0xFF0A141Eu);
+}
+
+TEST(Raster, BlendWeighsSourceAlphaTimesMasterAlpha) {
+    struct Case { Pixel src; int master; Pixel expected; };
+    const Case cases[] = {
+        {kRed, 255, kRed},
+        {kRed, 0, kBlue},
+        {0x00FF0000u, 255, kBlue},
+        {kRed, 51, 0xFF3300CCu},          // 20 % red over blue
+        {0x80FF0000u, 255, 0xFF80007Fu},  // half by pixel alpha
+        {0x80FF0000u, 128, 0xFF4000BFu},  // 128 * 128 / 255 = 64
+        {kRed, 999, kRed},                // master alpha is clamped
+    };
+    for (const Case& c : cases) {
+        QImage dst = NewBitmap(1, 1);
+        Clear(dst, kBlue);
+        QImage src = NewBitmap(1, 1);
+        Clear(src, c.src);
+        Blend(dst, dst.rect(), src, src.rect(), c.master);
+        EXPECT_EQ(dst.pixel(0, 0), c.expected) << std::hex << c.src << " master " << std::dec << c.master;
+    }
+}
+
+TEST(Raster, BlendOverTransparentDestinationBuildsAlpha) {
+    QImage dst = NewBitmap(1, 1);
+    QImage src = NewBitmap(1, 1);
+    Clear(src, kRed);
+    Blend(dst, dst.rect(), src, src.rect(), 51);
+    EXPECT_EQ(qAlpha(dst.pixel(0, 0)), 51);
+}
+
+TEST(Raster, StretchLinearInterpolates) {
+    QImage src = NewBitmap(2, 1);
+    Row(src, 0)[0] = 0xFF000000u;
+    Row(src, 0)[1] = 0xFFFFFFFFu;
+    const QImage wide = StretchLinear(src, QSize(8, 3));
+    ASSERT_EQ(wide.format(), QImage::Format_ARGB32);
+    ASSERT_EQ(wide.size(), QSize(8, 3));
+    const std::vector<Pixel> row = RowPixels(wide, 1);
+    EXPECT_EQ(row.front(), 0xFF000000u);
+    EXPECT_EQ(row.back(), 0xFFFFFFFFu);
+    for (size_t x = 1; x < row.size(); ++x) EXPECT_GE(row[x] & 0xFFu, row[x - 1] & 0xFFu);
+    EXPECT_GT(row[4] & 0xFFu, 0u);
+    EXPECT_LT(row[3] & 0xFFu, 255u);
+    EXPECT_TRUE(StretchLinear(src, QSize(0, 3)).isNull());
+}
+
+}  // namespace
+}  // namespace ss::raster
