@@ -1,0 +1,111 @@
+#include "transitions/moving_rects.h"
+
+#include <algorithm>
+
+#include "platform/raster.h"
+#include "transitions/effect_math.h"
+
+namespace ss {
+namespace {
+
+const QRect kNoRect = raster::Ltrb(0, 0, 0, 0);
+
+// Where a clip span [lo, hi) of the picture lands when shifted by offset, cut to the span.
+struct ShiftedSpan {
+    int dstLo, dstHi, srcLo, srcHi;
+    bool visible;
+};
+
+ShiftedSpan Shift(double offset, int lo, int hi) {
+    if (offset >= 0) {
+        const int d = Nearest(lo + offset);
+        return {d, hi, lo, hi + lo - d, hi >= d};
+    }
+    const int e = Nearest(offset + hi);
+    return {lo, e, hi + lo - e, hi, e >= lo};
+}
+
+bool Within(double value, int limit) { return value >= 0 && value <= limit; }
+
+}  // namespace
+
+TSlide::TSlide(int x0, int y0, int count, double dx, double dy, int clipLeft, int clipTop,
+               int clipRight, int clipBottom, const QImage& picture)
+    : Count(count), X(x0), Y(y0), DX(dx), DY(dy), ClipLeft(clipLeft), ClipRight(clipRight),
+      ClipTop(clipTop), ClipBottom(clipBottom), Picture(&picture), DstRect(kNoRect),
+      SrcRect(kNoRect) {}
+
+bool TSlide::Step() {
+    if (Count <= 0) return false;
+    --Count;
+    X += DX;
+    Y += DY;
+    const ShiftedSpan h = Shift(X, ClipLeft, ClipRight);
+    const ShiftedSpan v = Shift(Y, ClipTop, ClipBottom);
+    if (h.visible && v.visible) {
+        DstRect = raster::Ltrb(h.dstLo, v.dstLo, h.dstHi, v.dstHi);
+        SrcRect = raster::Ltrb(h.srcLo, v.srcLo, h.srcHi, v.srcHi);
+    } else {
+        DstRect = SrcRect = kNoRect;
+    }
+    return Count > 0;
+}
+
+TFold::TFold(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
+             const QImage& picture)
+    : FrameW(picture.width()), FrameH(picture.height()), Count(count), X(x0), Y(y0),
+      SizeX(sizeX), SizeY(sizeY), DX(dx), DY(dy), RevealRect(kNoRect), PaintRect(kNoRect) {}
+
+bool TFold::Step() {
+    if (Count <= 0) return false;
+    --Count;
+    const bool visible = (Within(X, FrameW) || Within(X + SizeX, FrameW)) &&
+                         (Within(Y, FrameH) || Within(Y + SizeY, FrameH));
+    if (visible) {
+        RevealRect = raster::Ltrb(std::max(Nearest(std::min(X, X + SizeX)), 0),
+                                  std::max(Nearest(std::min(Y, Y + SizeY)), 0),
+                                  std::min(Nearest(std::max(X, X + SizeX)), FrameW),
+                                  std::min(Nearest(std::max(Y, Y + SizeY)), FrameH));
+    } else {
+        RevealRect = kNoRect;
+    }
+    PaintRect = RevealRect;
+    X += DX;
+    Y += DY;
+    return Count > 0;
+}
+
+bool StepSlides(EffectRun& run, std::vector<TSlide>& slides, std::vector<TFold>& folds) {
+    bool stepsLeft = false;
+    for (TSlide& slide : slides) {
+        stepsLeft |= slide.Step();
+        if (slide.SrcRect.isEmpty()) continue;
+        run.SrcRect = slide.SrcRect;
+        run.DstRect = slide.DstRect;
+        if (slide.Picture == &run.OldFrame)
+            run.PaintOldFrame();
+        else
+            run.PaintNewFrame();
+    }
+    for (TFold& fold : folds) {
+        stepsLeft |= fold.Step();
+        if (fold.RevealRect.isEmpty()) continue;
+        run.SrcRect = fold.RevealRect;
+        run.DstRect = fold.PaintRect;
+        run.PaintNewFrame();
+    }
+    return stepsLeft;
+}
+
+bool StepFolds(EffectRun& run, std::vector<TFold>& folds) {
+    bool stepsLeft = false;
+    for (TFold& fold : folds) {
+        stepsLeft |= fold.Step();
+        run.SrcRect = fold.RevealRect;
+        run.DstRect = fold.PaintRect;
+        run.PaintNewFrame();
+    }
+    return stepsLeft;
+}
+
+}  // namespace ss
