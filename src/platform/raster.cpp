@@ -26,14 +26,24 @@ uint32_t Mix(uint32_t src, uint32_t dst, uint32_t weight) {
     return (src * weight + dst * (255u - weight) + 127u) / 255u;
 }
 
-Pixel BlendPixel(Pixel src, Pixel dst, int masterAlpha) {
-    const uint32_t weight = Channel(src, 24) * static_cast<uint32_t>(masterAlpha) / 255u;
+// Source over destination with straight alpha: the weight of the source is its alpha
+// times the master alpha; a translucent destination keeps its share by its own alpha.
+Pixel BlendPixel(Pixel src, Pixel dst, uint32_t masterAlpha) {
+    const uint32_t weight = Channel(src, 24) * masterAlpha / 255u;
     if (weight == 0) return dst;
     if (weight == 255) return src;
-    const uint32_t alpha = weight + Channel(dst, 24) * (255u - weight) / 255u;
-    return (alpha << 24) | (Mix(Channel(src, 16), Channel(dst, 16), weight) << 16) |
-           (Mix(Channel(src, 8), Channel(dst, 8), weight) << 8) |
-           Mix(Channel(src, 0), Channel(dst, 0), weight);
+    const uint32_t dstAlpha = Channel(dst, 24);
+    if (dstAlpha == 255) {
+        return 0xFF000000u | (Mix(Channel(src, 16), Channel(dst, 16), weight) << 16) |
+               (Mix(Channel(src, 8), Channel(dst, 8), weight) << 8) |
+               Mix(Channel(src, 0), Channel(dst, 0), weight);
+    }
+    const uint32_t srcShare = weight * 255u, dstShare = dstAlpha * (255u - weight);
+    const uint32_t total = srcShare + dstShare;
+    auto channel = [&](int shift) {
+        return (Channel(src, shift) * srcShare + Channel(dst, shift) * dstShare + total / 2) / total;
+    };
+    return (((total + 127u) / 255u) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
 // Walks every destination pixel of dstRect that lies on dst and whose source
@@ -85,7 +95,7 @@ void Clear(QImage& bitmap, Pixel pixel) {
 }
 
 void SetOpaque(QImage& bitmap) {
-    if (bitmap.isNull()) return;
+    if (bitmap.isNull() || bitmap.format() == QImage::Format_RGB32) return;
     MakeArgb(bitmap);
     for (int y = 0; y < bitmap.height(); ++y) {
         Pixel* row = Row(bitmap, y);
@@ -99,7 +109,7 @@ void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRec
 
 void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
            int masterAlpha) {
-    const int master = std::clamp(masterAlpha, 0, 255);
+    const auto master = static_cast<uint32_t>(std::clamp(masterAlpha, 0, 255));
     if (master == 0) return;
     Transfer(dst, dstRect, src, srcRect,
              [master](Pixel s, Pixel d) { return BlendPixel(s, d, master); });

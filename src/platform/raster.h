@@ -1,7 +1,9 @@
 // The 32-bit bitmap layer shared by the renderer and the transition engine.
 // A bitmap is a QImage in Format_ARGB32: one 32-bit word per pixel, 0xAARRGGBB as a
 // number (blue, green, red, alpha from the low byte up). Alpha is straight, not
-// premultiplied. Only what QImage/QPainter have no direct call for lives here.
+// premultiplied. Format_RGB32 (the same words, alpha always 255) is accepted wherever
+// a bitmap is read, and as an opaque bitmap by SetOpaque; other formats are converted.
+// Only what QImage/QPainter have no direct call for lives here.
 #pragma once
 
 #include <QImage>
@@ -35,7 +37,7 @@ Pixel ColorToPixel(Color color);
 
 void Clear(QImage& bitmap, Pixel pixel);
 
-// Sets the alpha of every pixel to 255.
+// Sets the alpha of every pixel to 255 (nothing to do for an RGB32 bitmap).
 void SetOpaque(QImage& bitmap);
 
 // Copies srcRect of src onto dstRect of dst, replacing the pixels. When the two
@@ -45,8 +47,9 @@ void SetOpaque(QImage& bitmap);
 // nothing outside either bitmap is read or written. dst may be src itself.
 void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect);
 
-// As CopyOpaque, but each source pixel is weighted by its own alpha times
-// masterAlpha/255 and the destination keeps the rest.
+// As CopyOpaque, but source over destination: each source pixel is weighted by its
+// own alpha times masterAlpha/255 and the destination keeps the rest. Over a
+// translucent destination the colours mix by both alphas (straight alpha).
 void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
            int masterAlpha = 255);
 

@@ -116,12 +116,21 @@ TEST(Raster, BlendWeighsSourceAlphaTimesMasterAlpha) {
     }
 }
 
-TEST(Raster, BlendOverTransparentDestinationBuildsAlpha) {
-    QImage dst = NewBitmap(1, 1);
-    QImage src = NewBitmap(1, 1);
-    Clear(src, kRed);
-    Blend(dst, dst.rect(), src, src.rect(), 51);
-    EXPECT_EQ(qAlpha(dst.pixel(0, 0)), 51);
+TEST(Raster, BlendOverTranslucentDestinationMixesByBothAlphas) {
+    struct Case { Pixel dst; int master; Pixel expected; };
+    const Case cases[] = {
+        {0x00000000u, 51, 0x33FF0000u},   // nothing below: the colour stays pure
+        {0x800000FFu, 255, kRed},
+        {0x800000FFu, 128, 0xC0AA0055u},  // 128/255 of red over half-covered blue
+    };
+    for (const Case& c : cases) {
+        QImage dst = NewBitmap(1, 1);
+        Clear(dst, c.dst);
+        QImage src = NewBitmap(1, 1);
+        Clear(src, kRed);
+        Blend(dst, dst.rect(), src, src.rect(), c.master);
+        EXPECT_EQ(dst.pixel(0, 0), c.expected) << std::hex << c.dst;
+    }
 }
 
 TEST(Raster, StretchLinearInterpolates) {
