@@ -1,0 +1,80 @@
+#include "transitions/region_reveal.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+#include <algorithm>
+
+#include "platform/raster.h"
+#include "transitions/paced_frames.h"
+
+namespace ss {
+namespace {
+
+QRect Normalised(int x1, int y1, int x2, int y2) {
+    return raster::Ltrb(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+// Row spans, not a painter: a clipped QPainter on a straight-alpha bitmap converts every
+// pixel it touches, which is far too slow for full frames.
+void CopyRegion(QImage& dst, const QImage& src, const QRegion& region) {
+    for (const QRect& rect : region) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const raster::Pixel* from = raster::Row(src, y) + rect.left();
+            std::copy(from, from + rect.width(), raster::Row(dst, y) + rect.left());
+        }
+    }
+}
+
+}  // namespace
+
+QRegion RoundRectRegion(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+    const QRect rect = Normalised(x1, y1, x2, y2);
+    if (rect.isEmpty()) return {};
+    if (cornerWidth <= 0 || cornerHeight <= 0) return QRegion(rect);
+    QPainterPath path;
+    // The path limits each radius to half the rectangle's side.
+    path.addRoundedRect(QRectF(rect), cornerWidth / 2.0, cornerHeight / 2.0);
+    return QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
+QRegion EllipseRegion(const QRect& bounds) {
+    const QRect rect = bounds.normalized();
+    return rect.isEmpty() ? QRegion() : QRegion(rect, QRegion::Ellipse);
+}
+
+QRegion TriangleRegion(QPoint p, QPoint q, QPoint r) {
+    return QRegion(QPolygon({p, q, r, p}), Qt::WindingFill);
+}
+
+RevealCanvas::RevealCanvas(EffectRun& run)
+    : run_(run),
+      frame_(QRect(0, 0, run.FrameWidth, run.FrameHeight)
+                 .intersected(run.NewFrame.rect())
+                 .intersected(run.OldFrame.rect())
+                 .intersected(run.Scratch.rect())) {
+    CopyRegion(run_.Scratch, run_.OldFrame, QRegion(frame_));
+}
+
+void RevealCanvas::Reveal(const QRegion& region) {
+    CopyRegion(run_.Scratch, run_.NewFrame, region.intersected(frame_));
+}
+
+void RevealCanvas::Paint() {
+    run_.SrcRect = run_.DstRect = QRect(0, 0, run_.FrameWidth, run_.FrameHeight);
+    run_.PaintScratch();
+}
+
+void RunRevealEffect(EffectRun& run, int frameCount,
+                     const std::function<QRegion(int frame)>& regionOfFrame) {
+    if (frameCount <= 0) return;
+    RevealCanvas canvas(run);
+    QRegion previous;  // already new on Scratch, so the next frame need not copy it again
+    RunPacedFrames(run, frameCount, [&](int frame) {
+        QRegion region = regionOfFrame(frame);
+        canvas.Reveal(region.subtracted(previous));
+        previous = std::move(region);
+        canvas.Paint();
+    });
+}
+
+}  // namespace ss

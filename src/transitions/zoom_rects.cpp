@@ -1,0 +1,42 @@
+#include "transitions/zoom_rects.h"
+
+#include "platform/raster.h"
+#include "transitions/effect_math.h"
+
+namespace ss {
+
+void TZoom::Init(int x0, int y0, int width0, int height0, int count, double dLeft, double dTop,
+                 double dRight, double dBottom, const QRect& source) {
+    Count = count;
+    X = x0, Y = y0;
+    ZoomWidth = width0, ZoomHeight = height0;
+    DLeft = dLeft, DTop = dTop, DRight = dRight, DBottom = dBottom;
+    SourceRect = source;
+}
+
+bool TZoom::Step() {
+    if (Count <= 0) return false;
+    --Count;
+    X += DLeft;
+    Y += DTop;
+    ZoomWidth += DRight - DLeft;
+    ZoomHeight += DBottom - DTop;
+    ZoomRect = raster::Ltrb(Nearest(X), Nearest(Y), Nearest(X + ZoomWidth), Nearest(Y + ZoomHeight));
+    ShownRect = SourceRect;
+    return Count > 0;
+}
+
+bool StepZooms(EffectRun& run, std::vector<TZoom>& zooms) {
+    const QRect frame(0, 0, run.FrameWidth, run.FrameHeight);
+    bool stepsLeft = false;
+    for (TZoom& zoom : zooms) {
+        stepsLeft |= zoom.Step();
+        raster::CopyOpaque(run.Scratch, zoom.ZoomRect, run.NewFrame, zoom.ShownRect);
+        // Rounding may put an edge a hair outside the frame; Scratch holds nothing there.
+        run.SrcRect = run.DstRect = zoom.ZoomRect.intersected(frame);
+        run.PaintScratch();
+    }
+    return stepsLeft;
+}
+
+}  // namespace ss
