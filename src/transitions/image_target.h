@@ -1,0 +1,23 @@
+// A drawing surface that is a picture in memory.
+#pragma once
+
+#include <QImage>
+
+#include "transitions/effect_run.h"
+
+namespace ss {
+
+class ImageTarget : public PaintTarget {
+public:
+    explicit ImageTarget(QImage surface) : surface_(std::move(surface)) {}
+
+    void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
+    QImage Snapshot(const QSize& size) const override;
+
+    const QImage& Surface() const { return surface_; }
+
+private:
+    QImage surface_;
+};
+
+}  // namespace ss

@@ -1,0 +1,171 @@
+// Effects 43 to 64 (variants 21 to 42 of RunUnfoldEffect): interlaced lines from
+// one or two sides, crossing line sets, snake-like sweeps and a four-pass download.
+#include <algorithm>
+#include <array>
+
+#include "transitions/effect_math.h"
+#include "transitions/fold_windows.h"
+
+namespace ss {
+namespace {
+
+// A window of a line pair: half a line period wide, over the whole breadth.
+struct LineWindow {
+    bool vertical;    // moves down (horizontal lines) rather than right
+    int startFrames;  // start = startFrames * length + startOffset
+    int startOffset;
+    int dir;          // +1 toward the far edge, -1 back toward the near one
+    int sizeExtra;    // back passes are one pixel wider
+    int countFactor;  // back passes take 2M steps
+};
+
+struct LinePairEffect {
+    bool passFromHeight;  // M = min(N, H div 2) rather than min(N, W div 2)
+    std::array<LineWindow, 4> windows;
+    int windowCount;
+};
+
+// Variants 21-24 and 35-38.
+constexpr LineWindow kRightPass{false, 0, 0, 1, 0, 1}, kDownPass{true, 0, 0, 1, 0, 1};
+constexpr LineWindow kLeftBack{false, 2, 0, -1, 1, 2}, kUpBack{true, 2, 0, -1, 1, 2};
+constexpr LineWindow kLeftPassInside{false, 1, -1, -1, 0, 1}, kUpPassInside{true, 1, -1, -1, 0, 1};
+constexpr LineWindow kRightBackOutside{false, -1, -1, 1, 1, 2};
+constexpr LineWindow kDownBackOutside{true, -1, -1, 1, 1, 2};
+
+const LinePairEffect* FindLinePair(int variant) {
+    static const LinePairEffect k43{false, {{kRightPass, {false, 1, 0, -1, 0, 1}}}, 2};
+    static const LinePairEffect k44{true, {{kDownPass, {true, 1, 0, -1, 0, 1}}}, 2};
+    static const LinePairEffect k45{false, {{kRightPass, kLeftBack}}, 2};
+    static const LinePairEffect k46{true, {{kDownPass, kUpBack}}, 2};
+    static const LinePairEffect k57{
+        true, {{kRightPass, kUpPassInside, kDownBackOutside, kLeftBack}}, 4};
+    static const LinePairEffect k58{true, {{kRightPass, kDownPass, kUpBack, kLeftBack}}, 4};
+    static const LinePairEffect k59{
+        true, {{kLeftPassInside, kUpPassInside, kDownBackOutside, kRightBackOutside}}, 4};
+    static const LinePairEffect k60{
+        true, {{kLeftPassInside, kDownPass, kUpBack, kRightBackOutside}}, 4};
+    switch (variant) {
+        case 21: return &k43;
+        case 22: return &k44;
+        case 23: return &k45;
+        case 24: return &k46;
+        case 35: return &k57;
+        case 36: return &k58;
+        case 37: return &k59;
+        case 38: return &k60;
+    }
+    return nullptr;
+}
+
+// How one of the 32 lines travels: from the near or the far edge, at once or
+// after a full first pass (starting one frame length further out).
+enum class Pass { Near, Far, NearLate, FarLate };
+
+struct ThirtyTwoLines {
+    Pass odd, even;
+};
+
+// Variants 25-29 (horizontal lines) and 30-34 (vertical lines) share one table.
+constexpr std::array<ThirtyTwoLines, 5> kThirtyTwoLines = {{{Pass::Near, Pass::NearLate},
+                                                            {Pass::Far, Pass::FarLate},
+                                                            {Pass::Near, Pass::FarLate},
+                                                            {Pass::Far, Pass::NearLate},
+                                                            {Pass::Near, Pass::Far}}};
+
+class LineBuilder {
+public:
+    explicit LineBuilder(const EffectRun& run)
+        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps) {}
+
+    std::vector<TFold> windows;
+
+    void Build(int variant) {
+        if (const LinePairEffect* pair = FindLinePair(variant)) return LinePair(*pair);
+        if (variant >= 25 && variant <= 29)
+            return ThirtyTwo(FoldAxis::Horizontal(run_), kThirtyTwoLines[variant - 25]);
+        if (variant >= 30 && variant <= 34)
+            return ThirtyTwo(FoldAxis::Vertical(run_), kThirtyTwoLines[variant - 30]);
+        switch (variant) {
+            case 39: return Sweep(FoldAxis::Vertical(run_));
+            case 40: return Sweep(FoldAxis::Horizontal(run_));
+            case 41: return Download(FoldAxis::Horizontal(run_));
+            case 42: return Download(FoldAxis::Vertical(run_));
+        }
+    }
+
+private:
+    void Add(const FoldAxis& axis, int along, int across, int alongSize, int acrossSize,
+             double step, int count) {
+        windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
+    }
+
+    // Pass lengths are at least 1 so that tiny frames still divide into steps.
+    static int PassLength(int value) { return std::max(value, 1); }
+
+    void LinePair(const LinePairEffect& effect) {
+        const int m = PassLength(std::min(n_, (effect.passFromHeight ? h_ : w_) / 2));
+        for (int i = 0; i < effect.windowCount; ++i) {
+            const LineWindow& line = effect.windows[i];
+            const FoldAxis axis = line.vertical ? FoldAxis::Vertical(run_) : FoldAxis::Horizontal(run_);
+            const double period = double(axis.length) / m;
+            Add(axis, line.startFrames * axis.length + line.startOffset, 0,
+                line.dir * CeilInt(period / 2 + line.sizeExtra), axis.breadth, line.dir * period,
+                line.countFactor * m);
+        }
+    }
+
+    // 32 lines across the axis, odd and even lines travelling as the table says.
+    void ThirtyTwo(const FoldAxis& axis, const ThirtyTwoLines& lines) {
+        const int l = axis.length, lineBreadth = CeilInt(axis.breadth * 0.03125);
+        const int size = CeilInt(double(l) / n_);
+        const double step = double(l) / n_;
+        for (int r = 1; r <= 32; ++r) {
+            const int across = (r - 1) * lineBreadth;
+            switch (r % 2 ? lines.odd : lines.even) {
+                case Pass::Near: Add(axis, 0, across, size, lineBreadth, step, n_); break;
+                case Pass::Far: Add(axis, l, across, -size, lineBreadth, -step, n_ + 1); break;
+                case Pass::NearLate: Add(axis, -l, across, size, lineBreadth, step, 2 * n_); break;
+                case Pass::FarLate:
+                    Add(axis, 2 * l, across, -size, lineBreadth, -step, 2 * n_ + 1);
+                    break;
+            }
+        }
+    }
+
+    // Ten strips wiped one after another, alternately from the near and the far edge;
+    // strip j starts (j - 1) passes away from its edge.
+    void Sweep(const FoldAxis& axis) {
+        const int m = std::max(4, n_ / 3), l = axis.length;
+        const int size = CeilInt(double(l) / m), breadth = CeilInt(axis.breadth / 10.0);
+        const double step = double(l) / m;
+        for (int j = 1; j <= 10; ++j) {
+            const int across = Nearest(axis.breadth * (j - 1) / 10.0);
+            if (j % 2)
+                Add(axis, -(j - 1) * l, across, size, breadth, step, m * j);
+            else
+                Add(axis, j * l, across, -size, breadth, -step, j * m + 1);
+        }
+    }
+
+    // Pass k fills the k-th quarter of every period, starting one frame length further out.
+    void Download(const FoldAxis& axis) {
+        const int m = PassLength(std::min(n_ / 4, h_ / 4)), l = axis.length;
+        const double period = double(l) / m;
+        const int quarter = CeilInt(period / 4);
+        for (int k = 1; k <= 4; ++k)
+            Add(axis, (k - 1) * quarter - (k - 1) * l, 0, quarter, axis.breadth, period, k * m);
+    }
+
+    const EffectRun& run_;
+    int w_, h_, n_;
+};
+
+}  // namespace
+
+std::vector<TFold> LineWindows(const EffectRun& run) {
+    LineBuilder builder(run);
+    builder.Build(run.Variant);
+    return builder.windows;
+}
+
+}  // namespace ss

@@ -1,0 +1,162 @@
+// Effects 1 to 22: copies of the new picture (the old one for the door opening)
+// slide across the frame in whole frames, halves, quarters, strips and blinds.
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "transitions/effect_families.h"
+#include "transitions/effect_math.h"
+#include "transitions/moving_rects.h"
+#include "transitions/paced_frames.h"
+
+namespace ss {
+namespace {
+
+// Builds the pieces of one slide effect from the frame size and the step count.
+class SlideBuilder {
+public:
+    explicit SlideBuilder(const EffectRun& run)
+        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps),
+          w2_(w_ / 2), h2_(h_ / 2), stepW_(double(w_) / n_), stepH_(double(h_) / n_) {}
+
+    std::vector<TSlide> slides;
+    std::vector<TFold> folds;
+
+    void Build(int variant) {
+        if (variant >= 1 && variant <= 8) return WholeFrame(variant);
+        switch (variant) {
+            case 9: return DoorClose();
+            case 10: return DoorOpen();
+            case 11: return Quadrants({{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}});
+            case 12: return Quadrants({{{-1, 0}, {0, -1}, {0, 1}, {1, 0}}});
+            case 13: return Jaws(Vertical());
+            case 14: return Columns(Vertical());
+            case 15: return Jaws(Horizontal());
+            case 16: return Columns(Horizontal());
+            case 17: return TwoParts(Vertical());
+            case 18: return TwoParts(Horizontal());
+            case 19: return ColumnsFromBothEnds(Horizontal(), 0);
+            case 20: return ColumnsFromBothEnds(Vertical(), 1);
+            case 21: return Blinds(-1);
+            case 22: return Blinds(1);
+        }
+    }
+
+private:
+    // The frame seen along the direction of motion: `length` along it, `breadth` across.
+    struct Axis {
+        bool vertical;
+        int length, breadth;
+        double step;  // length / N
+    };
+    Axis Vertical() const { return {true, h_, w_, stepH_}; }
+    Axis Horizontal() const { return {false, w_, h_, stepW_}; }
+
+    // A piece that moves along the axis only, clipped to [acrossLo, acrossHi) x [alongLo, alongHi).
+    void AddAlong(const Axis& axis, int acrossLo, int acrossHi, int alongLo, int alongHi,
+                  int start, double step, int count) {
+        if (axis.vertical)
+            slides.emplace_back(0, start, count, 0.0, step, acrossLo, alongLo, acrossHi, alongHi,
+                                run_.NewFrame);
+        else
+            slides.emplace_back(start, 0, count, step, 0.0, alongLo, acrossLo, alongHi, acrossHi,
+                                run_.NewFrame);
+    }
+
+    // Each piece comes from the direction (dirX, dirY), each -1, 0 or 1.
+    void WholeFrame(int variant) {
+        static constexpr std::array<std::pair<int, int>, 8> kFrom = {
+            {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
+        const auto [dirX, dirY] = kFrom[variant - 1];
+        slides.emplace_back(dirX * w_, dirY * h_, n_, -dirX * stepW_, -dirY * stepH_, 0, 0, w_, h_,
+                            run_.NewFrame);
+    }
+
+    void DoorClose() {
+        slides.emplace_back(-w2_, 0, n_, stepW_ / 2, 0.0, 0, 0, w2_, h_, run_.NewFrame);
+        slides.emplace_back(w2_, 0, n_, -stepW_ / 2, 0.0, w2_, 0, w_, h_, run_.NewFrame);
+    }
+
+    // The old halves start one step ahead so that the first frame shows them unmoved.
+    void DoorOpen() {
+        const double half = stepW_ / 2;
+        slides.emplace_back(Nearest(half), 0, n_, -half, 0.0, 0, 0, w2_, h_, run_.OldFrame);
+        slides.emplace_back(Nearest(-half), 0, n_, half, 0.0, w2_, 0, w_, h_, run_.OldFrame);
+        folds.emplace_back(w2_ - 1, 0, CeilInt(half), h_, n_, half, 0.0, run_.NewFrame);
+        folds.emplace_back(w2_ + 1, 0, -CeilInt(half), h_, n_ + 1, -half, 0.0, run_.NewFrame);
+    }
+
+    // Quarters in the order top-left, top-right, bottom-left, bottom-right; each
+    // starts displaced by half a frame in its direction and moves home.
+    void Quadrants(const std::array<std::pair<int, int>, 4>& from) {
+        for (int q = 0; q < 4; ++q) {
+            const int left = (q % 2) ? w2_ : 0, top = (q / 2) ? h2_ : 0;
+            const auto [dirX, dirY] = from[q];
+            const int right = (q % 2) ? w_ : w2_, bottom = (q / 2) ? h_ : h2_;
+            slides.emplace_back(dirX * w2_, dirY * h2_, n_, -dirX * stepW_ / 2,
+                                -dirY * stepH_ / 2, left, top, right, bottom, run_.NewFrame);
+        }
+    }
+
+    void Jaws(const Axis& axis) {
+        const int b = axis.breadth;
+        for (int i = 1; i <= 5; ++i)
+            AddAlong(axis, b * (2 * i - 2) / 10, b * (2 * i - 1) / 10, 0, axis.length,
+                     -axis.length, axis.step, n_);
+        for (int i = 1; i <= 5; ++i)
+            AddAlong(axis, b * (2 * i - 1) / 10, b * 2 * i / 10, 0, axis.length, axis.length,
+                     -axis.step, n_);
+    }
+
+    // Strip k starts a quarter frame further out and gets N div 4 more steps.
+    int StaggeredCount(int k) const { return (k - 1) * (n_ / 4) + n_; }
+    static int StaggeredStart(int length, int k) {
+        return Nearest(0.75 * length * (k - 1) - k * length);
+    }
+
+    void Columns(const Axis& axis) {
+        const int b = axis.breadth, l = axis.length;
+        for (int k = 1; k <= 10; ++k)
+            AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, l, StaggeredStart(l, k), axis.step,
+                     StaggeredCount(k));
+    }
+
+    // Each tenth is split where the pieces from the two ends meet, a tenth further
+    // in per strip; the far-end pieces reach back by `overlap` pixels.
+    void ColumnsFromBothEnds(const Axis& axis, int overlap) {
+        const int b = axis.breadth, l = axis.length;
+        for (int k = 1; k <= 10; ++k)
+            AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, Nearest(l - l * ((k - 1) * 0.1)),
+                     StaggeredStart(l, k), axis.step, StaggeredCount(k));
+        for (int a = 1; a <= 10; ++a)
+            AddAlong(axis, b * (10 - a) / 10, b * (11 - a) / 10, Nearest(l * (a * 0.1)) - overlap,
+                     l, Nearest(l * a - 0.75 * l * (a - 1)), -axis.step, StaggeredCount(a));
+    }
+
+    void TwoParts(const Axis& axis) {
+        const int half = axis.breadth / 2;
+        AddAlong(axis, 0, half, 0, axis.length, -axis.length, axis.step, n_);
+        AddAlong(axis, half, axis.breadth, 0, axis.length, axis.length, -axis.step, n_);
+    }
+
+    // dir -1: every blind's content enters from its left edge; 1: from its right.
+    void Blinds(int dir) {
+        for (int k = 1; k <= 10; ++k)
+            slides.emplace_back(dir * CeilInt(w_ / 10.0), 0, n_, -dir * (w_ / 10.0) / n_, 0.0,
+                                w_ * (k - 1) / 10, 0, w_ * k / 10, h_, run_.NewFrame);
+    }
+
+    const EffectRun& run_;
+    int w_, h_, n_, w2_, h2_;
+    double stepW_, stepH_;
+};
+
+}  // namespace
+
+void RunSlideEffect(EffectRun& run) {
+    SlideBuilder pieces(run);
+    pieces.Build(run.Variant);
+    RunPacedFrames(run, [&](int) { return StepSlides(run, pieces.slides, pieces.folds); });
+}
+
+}  // namespace ss

@@ -1,0 +1,74 @@
+#include "transitions/trans.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace ss {
+namespace {
+
+bool TransitionEnded() { return !TransitionRunning; }
+
+}  // namespace
+
+TTransThread::TTransThread(std::unique_ptr<TransitionRun> run, UiInvoker& ui)
+    : run_(std::move(run)), ui_(ui) {}
+
+void TTransThread::Start() { thread_ = std::thread(&TTransThread::Execute, this); }
+
+void TTransThread::Execute() {
+    run_->Execute();
+    run_.reset();
+    CurrentTransition = nullptr;
+    TransitionRunning = false;
+    ui_.Post([this] { Finish(); });
+}
+
+void TTransThread::Finish() {
+    thread_.join();
+    try {
+        if (OnTerminate) OnTerminate();
+    } catch (...) {
+    }
+    delete this;
+}
+
+void StartTransition(const TransitionServices& services, PaintTarget& target,
+                     const QImage& picture, int effect, int frameDelay, int steps, bool wait) {
+    // Two workers would share the flags and the surface: let the running one finish.
+    if (TransitionRunning) {
+        SkipTransition = true;
+        services.ui.ServeUntil(TransitionEnded);
+    }
+    services.random.Reseed(
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    AbortTransition = false;
+    SkipTransition = false;
+    TransitionRunning = true;
+    // The effects divide by the step count; a window narrower than 4 x speed gives 0.
+    TransitionSteps = std::max(steps, 1);
+
+    if (effect == 0 || picture.isNull()) {
+        try {
+            target.Paint(picture, picture.rect(), picture.rect());
+        } catch (...) {
+        }
+        TransitionRunning = false;
+        return;
+    }
+
+    TTransThread* worker = nullptr;
+    try {
+        worker = new TTransThread(std::make_unique<TransitionRun>(effect, target, picture,
+                                                                  frameDelay, TransitionSteps,
+                                                                  services),
+                                  services.ui);
+    } catch (...) {
+        TransitionRunning = false;
+        return;
+    }
+    CurrentTransition = worker;
+    worker->Start();
+    if (wait) services.ui.ServeUntil(TransitionEnded);
+}
+
+}  // namespace ss

@@ -1,0 +1,62 @@
+#include "transitions/transition_run.h"
+
+#include <algorithm>
+
+#include "platform/raster.h"
+#include "transitions/effect_catalogue.h"
+#include "transitions/transition_flags.h"
+
+namespace ss {
+
+TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& picture,
+                             int frameDelay, int steps, const TransitionServices& services)
+    : Effect(effect), target_(target), services_(services) {
+    NewFrame = picture.convertToFormat(QImage::Format_ARGB32).copy();
+    FrameWidth = NewFrame.width();
+    FrameHeight = NewFrame.height();
+    OldFrame = target.Snapshot(NewFrame.size());
+    Scratch = raster::NewBitmap(FrameWidth, FrameHeight);
+    FrameDelay = frameDelay;
+    Steps = steps;
+}
+
+void TransitionRun::Execute() {
+    try {
+        RunEffect();
+    } catch (...) {
+        // The effect ends here; the final paint below still completes the picture.
+    }
+    if (CloseAfterTransition) return;
+    try {
+        SrcRect = DstRect = raster::Ltrb(0, 0, FrameWidth, FrameHeight);
+        PaintNewFrame();
+    } catch (...) {
+    }
+}
+
+void TransitionRun::RunEffect() {
+    if (Effect < 0 || Effect > kEffectCount) Effect = 1 + Random().Next(kEffectCount);
+    SrcRect = DstRect = raster::Ltrb(0, 0, 0, 0);
+    const EffectEntry* entry = FindEffect(Effect);
+    if (!entry || NewFrame.isNull()) return;
+    Variant = entry->variant;
+    entry->routine(*this);
+}
+
+void TransitionRun::Paint(const QImage& source) {
+    services_.ui.RunBlocking([&] { target_.Paint(source, SrcRect, DstRect); });
+}
+
+bool TransitionRun::StopRequested() const { return AbortTransition || SkipTransition; }
+
+uint32_t TransitionRun::TickMs() { return services_.clock.TickMs(); }
+
+void TransitionRun::WaitFrame(uint32_t frameStart) {
+    // Tick counts wrap; the unsigned difference is the elapsed time across a wrap too.
+    while (!StopRequested() && int64_t(services_.clock.TickMs() - frameStart) < FrameDelay)
+        services_.clock.SleepMs(std::min(FrameDelay, 1));
+}
+
+RandomSource& TransitionRun::Random() { return services_.random; }
+
+}  // namespace ss

@@ -1,0 +1,178 @@
+// Effects 23 to 42: the new picture is revealed in place through windows sweeping
+// from the sides, the corners, the middle, and in staggered strips.
+#include <array>
+
+#include "transitions/effect_families.h"
+#include "transitions/effect_math.h"
+#include "transitions/fold_windows.h"
+#include "transitions/paced_frames.h"
+
+namespace ss {
+namespace {
+
+class UnfoldBuilder {
+public:
+    explicit UnfoldBuilder(const EffectRun& run)
+        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps), w2_(w_ / 2),
+          h2_(h_ / 2) {}
+
+    std::vector<TFold> windows;
+
+    void Build(int variant) {
+        const FoldAxis across = FoldAxis::Horizontal(run_), down = FoldAxis::Vertical(run_);
+        switch (variant) {
+            case 1: return Wipe(across, false);
+            case 2: return Wipe(across, true);
+            case 3: return Wipe(down, false);
+            case 4: return Wipe(down, true);
+            case 5: return CornerL(0, 0);
+            case 6: return CornerL(1, 0);
+            case 7: return CornerL(1, 1);
+            case 8: return CornerL(0, 1);
+            case 9: return BothSides();
+            case 10: return MiddleToSides();
+            case 11: return AllCorners();
+            case 12: return Iris();
+            case 13: return Jaws(down);
+            case 14: return StaggeredStrips(down);
+            case 15: return Jaws(across);
+            case 16: return StaggeredStrips(across);
+            case 17: return TwoParts(down);
+            case 18: return TwoParts(across);
+            case 19: return StripsFromBothEnds(across, 1);
+            case 20: return StripsFromBothEnds(down, 0);
+        }
+    }
+
+private:
+    void Add(const FoldAxis& axis, int along, int across, int alongSize, int acrossSize,
+             double step, int count) {
+        windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
+    }
+
+    double Step(const FoldAxis& axis) const { return double(axis.length) / n_; }
+
+    // A full-breadth window from the near edge, or from the far edge with one more step.
+    void Wipe(const FoldAxis& axis, bool fromFar) {
+        const int size = CeilInt(Step(axis));
+        if (fromFar)
+            Add(axis, axis.length, 0, -size, axis.breadth, -Step(axis), n_ + 1);
+        else
+            Add(axis, 0, 0, size, axis.breadth, Step(axis), n_);
+    }
+
+    // A full-height column one frame height outside and a full-width row one frame
+    // width outside move together along the diagonal from corner (cornerX, cornerY).
+    void CornerL(int cornerX, int cornerY) {
+        const int sx = cornerX ? -1 : 1, sy = cornerY ? -1 : 1;
+        const double dx = sx * (double(w_) / n_), dy = sy * (double(h_) / n_);
+        const int count = (sx > 0 && sy > 0) ? n_ : n_ + 1;
+        const int colW = CeilInt(double(w_) / n_), rowH = CeilInt(double(h_) / n_);
+        windows.emplace_back(cornerX * w_, cornerY * h_ - sy * h_, sx * colW, sy * h_, count, dx,
+                             dy, run_.NewFrame);
+        windows.emplace_back(cornerX * w_ - sx * w_, cornerY * h_, sx * (w_ + colW), sy * rowH,
+                             count, dx, dy, run_.NewFrame);
+    }
+
+    void BothSides() {
+        const double step = w_ / (2.0 * n_);
+        windows.emplace_back(0, 0, CeilInt(step), h_, n_, step, 0.0, run_.NewFrame);
+        windows.emplace_back(w_, 0, -CeilInt(step), h_, n_ + 1, -step, 0.0, run_.NewFrame);
+    }
+
+    void MiddleToSides() {
+        const double step = (double(w_) / n_) / 2;
+        windows.emplace_back(w2_, 0, CeilInt(step), h_, n_, step, 0.0, run_.NewFrame);
+        windows.emplace_back(w2_, 0, -CeilInt(step), h_, n_ + 1, -step, 0.0, run_.NewFrame);
+    }
+
+    // Quarter-frame windows from outside each corner toward the centre.
+    void AllCorners() {
+        struct Corner {
+            int x, y, extraSteps;
+        };
+        static constexpr std::array<Corner, 4> kCorners = {
+            {{0, 0, 1}, {1, 1, 1}, {1, 0, 2}, {0, 1, 2}}};
+        const double dx = (w_ / 2.0) / n_, dy = (h_ / 2.0) / n_;
+        for (const Corner& c : kCorners) {
+            const int sx = c.x ? -1 : 1, sy = c.y ? -1 : 1;
+            windows.emplace_back(c.x ? w_ + w2_ : -w2_, c.y ? h_ + h2_ : -h2_, sx * w2_, sy * h2_,
+                                 n_ + c.extraSteps, sx * dx, sy * dy, run_.NewFrame);
+        }
+    }
+
+    // Strips from the four edges toward the centre.
+    void Iris() {
+        const double dx = (w_ / 2.0) / n_, dy = (h_ / 2.0) / n_;
+        const int colW = CeilInt((double(w_) / n_) / 2), rowH = CeilInt((double(h_) / n_) / 2);
+        const int halfW = CeilInt(w_ / 2.0), halfH = CeilInt(h_ / 2.0);
+        windows.emplace_back(0, 0, colW, halfH, n_ + 1, dx, 0.0, run_.NewFrame);
+        windows.emplace_back(w2_, 0, halfW, rowH, n_ + 1, 0.0, dy, run_.NewFrame);
+        windows.emplace_back(w_, h2_, colW, halfH, n_ + 1, -dx, 0.0, run_.NewFrame);
+        windows.emplace_back(0, h_, halfW, rowH, n_ + 1, 0.0, -dy, run_.NewFrame);
+    }
+
+    // Ten strips, alternately from the near and the far edge.
+    void Jaws(const FoldAxis& axis) {
+        const int size = CeilInt(Step(axis)), breadth = CeilInt(axis.breadth / 10.0);
+        for (int u = 1; u <= 10; ++u) {
+            const int across = Nearest(axis.breadth * (u - 1) / 10.0);
+            if (u % 2)
+                Add(axis, 0, across, size, breadth, Step(axis), n_);
+            else
+                Add(axis, axis.length, across, -size, breadth, -Step(axis), n_ + 1);
+        }
+    }
+
+    // Strip k starts half a frame further out and gets N div 2 more steps.
+    void StaggeredStrips(const FoldAxis& axis) {
+        const int l = axis.length, size = CeilInt(Step(axis));
+        for (int k = 0; k <= 9; ++k)
+            Add(axis, Nearest(l * 0.5 * k - l * k), Nearest(axis.breadth * k / 10.0), size,
+                CeilInt(axis.breadth / 10.0), Step(axis), k * (n_ / 2) + n_);
+    }
+
+    void TwoParts(const FoldAxis& axis) {
+        const int size = CeilInt(Step(axis));
+        Add(axis, 0, 0, size, axis.breadth / 2, Step(axis), n_);
+        Add(axis, axis.length, axis.breadth / 2, -size, axis.breadth, -Step(axis), n_ + 1);
+    }
+
+    // Each strip is revealed from both ends, the meeting point a tenth further in per
+    // strip. The far-end windows are `farExtra` pixels longer than a step.
+    void StripsFromBothEnds(const FoldAxis& axis, int farExtra) {
+        const int l = axis.length, b = axis.breadth, breadth = CeilInt(b / 10.0);
+        const double step = Step(axis);
+        auto count = [&](int i) { return Nearest(i * (n_ * 0.15) + n_); };
+        for (int k = 0; k <= 9; ++k)
+            Add(axis, Nearest(0.75 * l * k - l * k), b * k / 10, CeilInt(step + 1), breadth, step,
+                count(k));
+        for (int a = 1; a <= 10; ++a)
+            Add(axis, Nearest(l * a - 0.75 * l * (a - 1)), b * (11 - a) / 10,
+                -CeilInt(step + farExtra), breadth, -step, count(a - 1));
+    }
+
+    const EffectRun& run_;
+    int w_, h_, n_, w2_, h2_;
+};
+
+}  // namespace
+
+TFold AlongFold(const EffectRun& run, const FoldAxis& axis, int along, int across, int alongSize,
+                int acrossSize, double step, int count) {
+    if (axis.vertical) return TFold(across, along, acrossSize, alongSize, count, 0.0, step, run.NewFrame);
+    return TFold(along, across, alongSize, acrossSize, count, step, 0.0, run.NewFrame);
+}
+
+std::vector<TFold> UnfoldWindows(const EffectRun& run) {
+    UnfoldBuilder builder(run);
+    builder.Build(run.Variant);
+    return builder.windows;
+}
+
+void RunUnfoldEffect(EffectRun& run) {
+    std::vector<TFold> windows = run.Variant <= 20 ? UnfoldWindows(run) : LineWindows(run);
+    RunPacedFrames(run, [&](int) { return StepFolds(run, windows); });
+}
+
+}  // namespace ss
