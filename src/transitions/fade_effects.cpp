@@ -1,12 +1,33 @@
 // Effects 115 to 120: whole-frame blends (crossfade, fade through black) and wipes
 // with a soft edge in which the new picture fades into the old one.
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/raster.h"
 #include "transitions/effect_families.h"
+#include "transitions/effect_math.h"
+#include "transitions/fold_fade.h"
+#include "transitions/moving_rects.h"
 #include "transitions/paced_frames.h"
 
 namespace ss {
+namespace {
+
+struct FadeWipe {
+    bool horizontal;  // the wipe runs across the columns
+    bool backwards;   // from the right or the bottom
+    OpaqueEdge opaqueEdge;
+};
+
+const std::array<FadeWipe, 4> kFadeWipes = {{
+    {true, false, OpaqueEdge::Left},    // 117 Fade Unfold From Left
+    {true, true, OpaqueEdge::Right},    // 118 Fade Unfold From Right
+    {false, false, OpaqueEdge::Top},    // 119 Fade Unfold From Up
+    {false, true, OpaqueEdge::Bottom},  // 120 Fade Unfold From Bottom
+}};
+
+}  // namespace
 
 void RunFadeEffect(EffectRun& run) {
     const bool throughBlack = run.Variant == 2;
@@ -32,6 +53,33 @@ void RunFadeEffect(EffectRun& run) {
         run.SrcRect = run.DstRect = frame;
         run.PaintScratch();
     });
+}
+
+void RunFadeUnfoldEffect(EffectRun& run) {
+    const FadeWipe& wipe = kFadeWipes.at(run.Variant - 1);
+    const int N = run.Steps;
+    const int length = wipe.horizontal ? run.FrameWidth : run.FrameHeight;
+    const int breadth = wipe.horizontal ? run.FrameHeight : run.FrameWidth;
+    const double step = (wipe.backwards ? -1.0 : 1.0) * length / N;
+    const int window = CeilInt(double(length) / N);
+    // The band, a tenth of the frame, runs one step ahead of the wipe at its speed.
+    const int band = CeilInt(length * 0.1);
+    const int foldStart = wipe.backwards ? length : 0;
+    const int foldSize = wipe.backwards ? -window : window;
+    const int bandStart = wipe.backwards ? length - window - band : window;
+    // The wipe from the far side takes one more step to reach the edge.
+    const int foldCount = wipe.backwards ? N + 1 : N;
+
+    std::vector<TFold> folds;
+    std::vector<TFoldFade> bands;
+    if (wipe.horizontal) {
+        folds.emplace_back(foldStart, 0, foldSize, breadth, foldCount, step, 0.0, run.NewFrame);
+        bands.emplace_back(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.opaqueEdge);
+    } else {
+        folds.emplace_back(0, foldStart, breadth, foldSize, foldCount, 0.0, step, run.NewFrame);
+        bands.emplace_back(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame, wipe.opaqueEdge);
+    }
+    RunPacedFrames(run, [&](int) { return StepFadeUnfold(run, folds, bands); });
 }
 
 }  // namespace ss
