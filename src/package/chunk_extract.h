@@ -1,0 +1,35 @@
+// Copies one chunk of the program file into a file of its own, and names the private
+// folder where those files live.
+#pragma once
+
+#include "package/chunk_ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ss {
+
+// Copies PackedSize stored bytes at Position to DestPath, inflating them as a zlib
+// stream when Compressed. The destination is created or truncated first; the copy
+// stops at UnpackedSize bytes, at the end of the stream or at the first failure, and
+// every error is swallowed: a failed extraction shows as an empty or shorter file.
+// Plain chunks with UnpackedSize 0 copy the whole source from Position.
+// Memory stays bounded by two fixed blocks whatever the sizes claim.
+void ExtractChunk(const std::string& SourcePath, const std::string& DestPath, bool Compressed,
+                  int64_t Position, int64_t PackedSize, int64_t UnpackedSize);
+void ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                  const ChunkRef& chunk);
+
+// The current user's private folder for extracted files, ending with '/': a folder of
+// mode 0700 owned by the user, under $XDG_RUNTIME_DIR when that is set, else in the
+// system temporary folder ($TMPDIR, /tmp) with the user id in its name. Never fails.
+std::string TempFolder();
+
+// An extension from the package made safe to append to a file name: path separators,
+// control characters and the second dot of ".." become '_'.
+std::string NeutraliseExtension(const std::string& extension);
+
+// TempFolder() + prefix + the neutralised extension: always a file inside TempFolder.
+std::string TempFilePath(const std::string& prefix, const std::string& extension);
+
+}  // namespace ss

@@ -1,0 +1,172 @@
+#include "sspack/manifest.h"
+
+#include "sspack/record_json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace ss {
+namespace {
+
+QJsonObject ObjectAt(const QJsonValue& value, const std::string& field) {
+    if (!value.isObject()) {
+        throw PackSpecError(field + ": expected an object");
+    }
+    return value.toObject();
+}
+
+[[noreturn]] void UnknownField(const std::string& field) {
+    throw PackSpecError(field + ": unknown field");
+}
+
+class ManifestReader {
+public:
+    explicit ManifestReader(const QString& path) : folder_(QFileInfo(path).absoluteDir()) {}
+
+    PackageSpec Read(const QJsonObject& root) {
+        PackageSpec spec;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const std::string key = it.key().toStdString();
+            if (key == "header") {
+                ReadFields(spec.Header, ObjectAt(*it, key), key);
+            } else if (key == "strings") {
+                ReadStrings(spec.Strings, ObjectAt(*it, key));
+            } else if (key == "items") {
+                ReadRecords(spec.Items, *it, key);
+            } else if (key == "masks") {
+                ReadRecords(spec.Masks, *it, key);
+            } else if (key == "enterSounds") {
+                ReadRecords(spec.EnterSounds, *it, key);
+            } else if (key == "melodies") {
+                ReadRecords(spec.Melodies, *it, key);
+            } else if (std::optional<PackFile>* section = SingleSection(spec, key)) {
+                *section = ReadSection(ObjectAt(*it, key), key);
+            } else {
+                UnknownField(key);
+            }
+        }
+        return spec;
+    }
+
+private:
+    static std::optional<PackFile>* SingleSection(PackageSpec& spec, const std::string& key) {
+        const std::pair<const char*, std::optional<PackFile> PackageSpec::*> sections[] = {
+            {"flashOcx", &PackageSpec::FlashOcx},     {"preview", &PackageSpec::Preview},
+            {"webBanner", &PackageSpec::WebBanner},   {"exitBanner", &PackageSpec::ExitBanner},
+            {"logo", &PackageSpec::Logo},             {"background", &PackageSpec::Background},
+        };
+        for (const auto& [name, member] : sections) {
+            if (key == name) {
+                return &(spec.*member);
+            }
+        }
+        return nullptr;
+    }
+
+    PackFile FileAt(const QJsonObject& object, const std::string& context) {
+        const QJsonValue file = object.value("file");
+        if (!file.isString() || file.toString().isEmpty()) {
+            throw PackSpecError(context + ".file: expected the path of a file");
+        }
+        return {folder_.filePath(file.toString()).toStdString(), {}};
+    }
+
+    PackFile ReadSection(const QJsonObject& object, const std::string& context) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() != "file") {
+                UnknownField(context + "." + it.key().toStdString());
+            }
+        }
+        return FileAt(object, context);
+    }
+
+    template <class R>
+    static void ReadFields(R& record, const QJsonObject& object, const std::string& context,
+                           std::initializer_list<const char*> handledElsewhere = {}) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string key = it.key().toStdString();
+            const bool handled = std::find(handledElsewhere.begin(), handledElsewhere.end(), key) !=
+                                 handledElsewhere.end();
+            if (!handled && !SetField(record, key, *it, context)) {
+                UnknownField(context + "." + key);
+            }
+        }
+    }
+
+    static void ReadStrings(StringBlock& strings, const QJsonObject& object) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string key = it.key().toStdString();
+            int index = 0;
+            while (index < kStringCount && StringName(index) != key) {
+                ++index;
+            }
+            if (index == kStringCount) {
+                UnknownField("strings." + key);
+            }
+            strings.Strings[index] = TextFromJson(*it, IsEffectSelection(key), "strings." + key);
+        }
+    }
+
+    template <class R>
+    void ReadRecords(std::vector<PackRecord<R>>& entries, const QJsonValue& value,
+                     const std::string& name) {
+        if (!value.isArray()) {
+            throw PackSpecError(name + ": expected an array");
+        }
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const std::string context = name + "[" + std::to_string(i) + "]";
+            const QJsonObject object = ObjectAt(array[i], context);
+            PackRecord<R> entry;
+            entry.File = FileAt(object, context);
+            const QJsonValue compress = object.value("compress");
+            if (!compress.isUndefined() && !compress.isBool()) {
+                throw PackSpecError(context + ".compress: expected true or false");
+            }
+            entry.Compress = compress.toBool(false);
+            ReadFields(entry.Record, object, context, {"file", "compress"});
+            if constexpr (std::is_same_v<R, MaskRecord>) {
+                if (!object.contains("MaskFormat")) {
+                    entry.Record.MaskFormat = MaskFormatOf(entry.File.Path, context);
+                }
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+
+    static uint8_t MaskFormatOf(const std::string& path, const std::string& context) {
+        const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+        if (suffix == "bmp") return 0;
+        if (suffix == "png") return 1;
+        if (suffix == "gif") return 2;
+        throw PackSpecError(context + ".MaskFormat: not a .bmp, .png or .gif file; give 0, 1 or 2");
+    }
+
+    QDir folder_;
+};
+
+}  // namespace
+
+PackageSpec ReadManifest(const std::string& path) {
+    const QString qpath = QString::fromStdString(path);
+    QFile file(qpath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw PackSpecError(path + ": cannot read the manifest");
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        throw PackSpecError(path + ": " + error.errorString().toStdString() + " at offset " +
+                            std::to_string(error.offset));
+    }
+    if (!document.isObject()) {
+        throw PackSpecError(path + ": expected a JSON object");
+    }
+    return ManifestReader(qpath).Read(document.object());
+}
+
+}  // namespace ss

@@ -1,0 +1,58 @@
+#include "sspack/record_json.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace ss {
+
+QJsonValue TextToJson(const std::string& text, bool effectSelection) {
+    if (!effectSelection) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    QJsonArray numbers;
+    for (const char c : text) {
+        numbers.append(static_cast<unsigned char>(c));
+    }
+    return numbers;
+}
+
+std::string TextFromJson(const QJsonValue& value, bool effectSelection, const std::string& field) {
+    std::string text;
+    if (effectSelection) {
+        if (!value.isArray()) {
+            throw PackSpecError(field + ": expected an array of effect numbers");
+        }
+        const QJsonArray numbers = value.toArray();
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            const std::string element = field + "[" + std::to_string(i) + "]";
+            text.push_back(static_cast<char>(IntegerFromJson(numbers[i], 0, 255, element)));
+        }
+        return text;
+    }
+    if (!value.isString()) {
+        throw PackSpecError(field + ": expected a string");
+    }
+    for (const QChar c : value.toString()) {
+        if (c.unicode() > 0xFF) {
+            throw PackSpecError(field + ": characters beyond U+00FF cannot be stored");
+        }
+        text.push_back(static_cast<char>(c.unicode()));
+    }
+    return text;
+}
+
+bool IsEffectSelection(const std::string& name) {
+    return name == "Effects" || name == "DefaultEffects";
+}
+
+int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high, const std::string& field) {
+    const double number = value.toDouble(NAN);
+    if (!value.isDouble() || number != std::trunc(number) || number < double(low) || number > double(high)) {
+        throw PackSpecError(field + ": expected an integer from " + std::to_string(low) + " to " +
+                            std::to_string(high));
+    }
+    return static_cast<int64_t>(number);
+}
+
+}  // namespace ss
