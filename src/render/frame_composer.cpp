@@ -1,0 +1,130 @@
+#include "render/frame_composer.h"
+
+#include <QString>
+
+#include "platform/desktop_copy.h"
+#include "platform/picture_loader.h"
+#include "platform/raster.h"
+#include "render/background_fill.h"
+#include "render/caption.h"
+#include "render/compositing.h"
+#include "render/decorations.h"
+#include "render/geometry.h"
+
+namespace ss {
+
+FrameComposer::FrameComposer(Package& package, PictureSource& pictures, RandomSource& random)
+    : package_(package), pictures_(pictures), random_(random) {}
+
+void FrameComposer::DrawRandomChoices(bool colorsForWindow) {
+    PackageHeader& header = package_.Header;
+    if (header.RandomBackgroundColors) {
+        header.BackgroundColor = RandomColor(random_);
+        header.BackgroundColor2 = RandomColor(random_);
+        if (colorsForWindow) windowColor_ = header.BackgroundColor;
+    }
+    if (header.RandomBackgroundPattern) header.BackgroundPattern = RandomPattern(random_);
+}
+
+void FrameComposer::PaintBackground(const QSize& clientSize) {
+    const PackageHeader& header = package_.Header;
+    windowColor_ = header.BackgroundColor;
+    DrawRandomChoices(true);
+    background_ = raster::NewBitmap(clientSize.width(), clientSize.height());
+    if (header.BackgroundFromDesktop) {
+        raster::Clear(background_, 0xFF000000u);
+        CopyDesktop(background_);
+    } else {
+        FillBackground(background_, header.BackgroundPattern, header.BackgroundColor,
+                       header.BackgroundColor2, clientSize);
+    }
+    backgroundPicture_ = QImage();
+    if (header.BackgroundPackedSize != 0) {
+        backgroundPicture_ = pictures_.BackgroundPicture();
+        DrawBackgroundPicture(background_, header.BackgroundPictureMode, backgroundPicture_);
+    }
+}
+
+void FrameComposer::RepaintBackground() {
+    const PackageHeader& header = package_.Header;
+    DrawRandomChoices(false);
+    FillBackground(background_, header.BackgroundPattern, header.BackgroundColor,
+                   header.BackgroundColor2, background_.size());
+    DrawBackgroundPicture(background_, header.BackgroundPictureMode, backgroundPicture_);
+}
+
+void FrameComposer::LoadLogo() {
+    logo_ = QImage();
+    if (package_.Header.LogoPackedSize <= 0) return;
+    try {
+        logo_ = BuildLogo(pictures_.LogoPicture(), package_.Header.LogoTransparentColor);
+    } catch (const PictureError&) {
+        // The show goes on without the logo.
+    }
+}
+
+void FrameComposer::DrawLogo(QImage& frame) const {
+    const PackageHeader& header = package_.Header;
+    DrawAnchored(frame, logo_, header.LogoAnchor, header.LogoOffsetX, header.LogoOffsetY);
+}
+
+bool FrameComposer::IsGifItem(int index) const {
+    if (index < 0 || index >= static_cast<int>(package_.ItemTable.size())) return false;
+    return QString::fromStdString(package_.ItemTable[index].Extension).compare(
+               QLatin1String(".GIF"), Qt::CaseInsensitive) == 0;
+}
+
+int FrameComposer::SizeMode(int index) const {
+    const int own = package_.ItemTable.at(index).Stretch;
+    return own != -1 ? own : package_.Header.DefaultStretch;
+}
+
+QImage FrameComposer::BeginFrame(int index) {
+    const PackageHeader& header = package_.Header;
+    if (header.RepaintBackgroundPerItem && !header.BackgroundFromDesktop) RepaintBackground();
+    if (IsGifItem(index)) {
+        gifBackdrop_ = background_.copy();
+        DrawLogo(gifBackdrop_);
+        DrawCaption(package_.ItemTable[index], gifBackdrop_);
+    }
+    return background_.copy();
+}
+
+std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
+    // An index past the mask table names no mask: the picture shows unmasked.
+    if (item.MaskIndex < 0 || item.MaskIndex >= static_cast<int>(package_.MaskTable.size()))
+        return std::nullopt;
+    try {
+        return PrepareMask(pictures_.MaskPicture(item.MaskIndex),
+                           package_.MaskTable[item.MaskIndex].MaskFormat);
+    } catch (const PictureError&) {
+        return QImage();
+    }
+}
+
+void FrameComposer::ComposePicture(int index, QImage& frame) {
+    const ItemRecord& item = package_.ItemTable.at(index);
+    itemPicture_ = QImage();
+    itemMask_.reset();
+    QImage picture = pictures_.ItemPicture(index);
+    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32)
+        picture = std::move(picture).convertToFormat(QImage::Format_ARGB32);
+    itemPicture_ = std::move(picture);
+    ApplyImageFlags(itemPicture_, item.ImageFlags);
+    itemMask_ = LoadMask(item);
+
+    placementRect_ = PlacePicture(SizeMode(index), frame.width(), frame.height(),
+                                  itemPicture_.width(), itemPicture_.height(), random_);
+    CompositePicture(itemPicture_, frame, placementRect_, !IsGifItem(index),
+                     itemMask_ ? &*itemMask_ : nullptr);
+    DrawLogo(frame);
+    DrawCaption(item, frame);
+}
+
+QImage FrameComposer::PictureFrame(int index) {
+    QImage frame = BeginFrame(index);
+    ComposePicture(index, frame);
+    return frame;
+}
+
+}  // namespace ss

@@ -1,0 +1,89 @@
+// Builds what the show puts on screen for an item: the background, the picture
+// placed and composited with its flags and mask, the logo and the caption. Headless:
+// it draws into QImages only, so the show, tests and benchmarks drive it alike.
+//
+// The main window calls, in this order:
+//   at the start of the show   PaintBackground(client size), then LoadLogo();
+//   for every item             BeginFrame(index), then, by the item's kind,
+//                                picture (GIF too)   ComposePicture(index, frame)
+//                                Flash or video      DrawLogo(frame)
+//                                desktop start       CopyDesktop(frame) (platform/desktop_copy.h)
+//                              and hands the frame on.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+#include "package/package_reader.h"
+#include "platform/random.h"
+#include "render/picture_source.h"
+
+namespace ss {
+
+class FrameComposer {
+public:
+    // The package's header holds the effective settings; the random background
+    // choices are written back into it. All three must outlive the composer.
+    FrameComposer(Package& package, PictureSource& pictures, RandomSource& random);
+
+    // The window colour and the random colours and pattern the header asks for, then
+    // BackgroundBitmap at the client size: a copy of the desktop or the fill, with the
+    // background picture drawn over it. Throws PictureError when the background
+    // picture does not decode: the package is then unusable.
+    void PaintBackground(const QSize& clientSize);
+
+    // The logo, when the package has one; a logo that does not decode is left out.
+    void LoadLogo();
+
+    // The frame every item starts from, -1 (no item) included: BackgroundBitmap,
+    // repainted first when the header asks for that. For a GIF item GifBackdrop is
+    // renewed as well: the background with logo and caption.
+    QImage BeginFrame(int index);
+
+    // Decodes picture item index onto a frame from BeginFrame: image flags, mask,
+    // placement, then logo and caption. Keeps ItemPicture, ItemMask and PlacementRect.
+    // Throws PictureError when the picture does not decode (ItemPicture and ItemMask
+    // are then empty); a mask that does not decode hides the picture instead.
+    void ComposePicture(int index, QImage& frame);
+
+    // BeginFrame and ComposePicture in one.
+    QImage PictureFrame(int index);
+
+    void DrawLogo(QImage& frame) const;
+
+    // The size mode of an item: its own, or the "Stretch" setting when it has none.
+    int SizeMode(int index) const;
+    bool IsGifItem(int index) const;
+
+    Color WindowColor() const { return windowColor_; }
+    const QImage& BackgroundBitmap() const { return background_; }
+    const QImage& BackgroundPicture() const { return backgroundPicture_; }
+    const QImage& LogoBitmap() const { return logo_; }
+    const QImage& ItemPicture() const { return itemPicture_; }
+    // Nothing when the item has no mask; an empty image when its mask did not decode.
+    const std::optional<QImage>& ItemMask() const { return itemMask_; }
+    const QRect& PlacementRect() const { return placementRect_; }
+    const QImage& GifBackdrop() const { return gifBackdrop_; }
+
+private:
+    void DrawRandomChoices(bool colorsForWindow);
+    void RepaintBackground();
+    std::optional<QImage> LoadMask(const ItemRecord& item);
+
+    Package& package_;
+    PictureSource& pictures_;
+    RandomSource& random_;
+
+    Color windowColor_ = 0;
+    QImage background_;
+    QImage backgroundPicture_;
+    QImage logo_;
+    QImage itemPicture_;
+    std::optional<QImage> itemMask_;
+    QRect placementRect_;
+    QImage gifBackdrop_;
+};
+
+}  // namespace ss

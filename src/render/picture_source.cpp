@@ -1,0 +1,61 @@
+#include "render/picture_source.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "package/chunk_extract.h"
+#include "platform/picture_loader.h"
+#include "render/decorations.h"
+
+namespace ss {
+namespace {
+
+class RemovedOnExit {
+public:
+    explicit RemovedOnExit(std::string path) : path_(std::move(path)) {}
+    ~RemovedOnExit() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    RemovedOnExit(const RemovedOnExit&) = delete;
+    RemovedOnExit& operator=(const RemovedOnExit&) = delete;
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string MaskExtension(uint8_t maskFormat) {
+    if (maskFormat == kBmpMask) return ".bmp";
+    if (maskFormat == kPngMask) return ".png";
+    return ".gif";
+}
+
+QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
+                               const std::string& extension) {
+    const std::string path = TempFilePath(prefix, extension);
+    const RemovedOnExit removal(path);
+    ExtractChunk(package_.FilePath, path, chunk);
+    return LoadPicture(path, extension);
+}
+
+QImage PackagePictures::ItemPicture(int itemIndex) {
+    const ItemRecord& item = package_.ItemTable.at(itemIndex);
+    return Decode(ItemChunk(package_, item), "SSIMG", item.Extension);
+}
+
+QImage PackagePictures::MaskPicture(int maskIndex) {
+    const MaskRecord& mask = package_.MaskTable.at(maskIndex);
+    return Decode(MaskChunk(package_, mask), "SSMASK", MaskExtension(mask.MaskFormat));
+}
+
+QImage PackagePictures::LogoPicture() {
+    return Decode(LogoChunk(package_), "SSLG", package_.Header.LogoExt);
+}
+
+QImage PackagePictures::BackgroundPicture() {
+    return Decode(BackgroundChunk(package_), "SSBG", package_.Header.BackgroundExt);
+}
+
+}  // namespace ss

@@ -1,0 +1,44 @@
+// Where the frame composer gets its decoded pictures: the package, or in tests any
+// other source of images.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "package/chunk_ref.h"
+#include "package/package_reader.h"
+
+namespace ss {
+
+// Each call decodes one picture the package carries; a picture that does not decode
+// throws PictureError (platform/picture_loader.h).
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    virtual QImage ItemPicture(int itemIndex) = 0;
+    virtual QImage MaskPicture(int maskIndex) = 0;
+    virtual QImage LogoPicture() = 0;
+    virtual QImage BackgroundPicture() = 0;
+};
+
+// Extracts each picture to its temporary file, decodes it by its extension and
+// deletes the file again, whether or not it decoded.
+class PackagePictures final : public PictureSource {
+public:
+    explicit PackagePictures(const Package& package) : package_(package) {}
+
+    QImage ItemPicture(int itemIndex) override;
+    QImage MaskPicture(int maskIndex) override;
+    QImage LogoPicture() override;
+    QImage BackgroundPicture() override;
+
+private:
+    QImage Decode(const ChunkRef& chunk, const std::string& prefix, const std::string& extension);
+
+    const Package& package_;
+};
+
+// ".bmp", ".png" or ".gif" by MaskRecord::MaskFormat.
+std::string MaskExtension(uint8_t maskFormat);
+
+}  // namespace ss
