@@ -1,0 +1,208 @@
+#include "package/chunk_extract.h"
+
+#include "package/raw_package.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace ss {
+namespace {
+
+constexpr int64_t kBlock = 524288;
+
+std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1103515245 + 12345;
+        // Half predictable, half noise: compresses, but not to nothing.
+        bytes[i] = static_cast<char>(i % 2 ? (state >> 16) & 0xFF : i / 1000 % 256);
+    }
+    return bytes;
+}
+
+class ChunkExtractTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    std::string Write(const std::string& name, std::string_view bytes) const {
+        return testing::WriteFile(dir_.path().toStdString(), name, bytes);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ChunkExtractTest, CopiesPlainChunksInWholeBlocks) {
+    const int64_t size = 1300000;
+    const std::string source = Pattern(size);
+    const std::string sourcePath = Write("source", source);
+    const struct {
+        const char* name;
+        int64_t position, count;
+        std::string expected;
+    } cases[] = {
+        {"range over several blocks", 100, 1100000, source.substr(100, 1100000)},
+        {"UnpackedSize 0 copies the whole file", 0, 0, source},
+        {"the last bytes", size - 3, 3, source.substr(size - 3)},
+        {"running past the end keeps the whole blocks", 1000, 0, source.substr(1000, 2 * kBlock)},
+        {"position past the end", size + 10, 5, ""},
+        {"negative position", -1, 5, ""},
+        {"negative size", 0, -5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dest = Path("SSIMG.jpg");
+        ExtractChunk(sourcePath, dest, false, c.position, c.count, c.count);
+        EXPECT_TRUE(testing::ReadFile(dest) == c.expected);
+    }
+}
+
+TEST_F(ChunkExtractTest, InflatesCompressedChunksUpToUnpackedSize) {
+    const std::string data = Pattern(3000000);
+    const std::string packed = testing::Zlib(data);
+    const std::string prefix(123, 'P');
+    const std::string sourcePath = Write("source", prefix + packed + std::string(1000, 'S'));
+    const int64_t at = static_cast<int64_t>(prefix.size());
+    const int64_t packedSize = static_cast<int64_t>(packed.size());
+    const int64_t dataSize = static_cast<int64_t>(data.size());
+    const struct {
+        const char* name;
+        int64_t position, packedSize, unpackedSize;
+        std::optional<std::string> expected;  // nothing: a proper prefix of the data
+    } cases[] = {
+        {"exact", at, packedSize, dataSize, data},
+        {"stream shorter than UnpackedSize", at, packedSize, dataSize + 1000, data},
+        {"stream longer than UnpackedSize is cut", at, packedSize, 1000001, data.substr(0, 1000001)},
+        {"UnpackedSize 0", at, packedSize, 0, ""},
+        {"stored bytes cut in half", at, packedSize / 2, dataSize, std::nullopt},
+        {"not a zlib stream", 0, packedSize, dataSize, ""},
+        {"position past the end", at + packedSize + 5000, packedSize, dataSize, ""},
+        {"negative PackedSize", at, -1, dataSize, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dest = Path("SSIMG.png");
+        ExtractChunk(sourcePath, dest, true, c.position, c.packedSize, c.unpackedSize);
+        const std::string out = testing::ReadFile(dest);
+        if (c.expected) {
+            EXPECT_EQ(out.size(), c.expected->size());
+            EXPECT_TRUE(out == *c.expected);
+        } else {
+            EXPECT_GT(out.size(), 0u);
+            EXPECT_LT(out.size(), data.size());
+            EXPECT_TRUE(data.starts_with(out));
+        }
+    }
+}
+
+TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
+    const std::string dest = Write("SSIMG.jpg", "picture of the previous item");
+
+    ExtractChunk(Path("missing"), dest, false, 0, 10, 10);
+
+    EXPECT_EQ(testing::ReadFile(dest), "");
+    ExtractChunk(Path("missing"), dir_.path().toStdString(), false, 0, 10, 10);  // a folder
+}
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        Set(value);
+    }
+    ~ScopedEnvironment() { Set(old_); }
+
+private:
+    void Set(const std::optional<std::string>& value) {
+        value ? setenv(name_, value->c_str(), 1) : unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct stat StatusOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+void ExpectPrivateFolder(const std::string& folder) {
+    ASSERT_EQ(folder.back(), '/');
+    const struct stat status = StatusOf(folder);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, geteuid());
+}
+
+class TempFolderTest : public ChunkExtractTest {
+protected:
+    std::string PerUserName() const { return "ssplayer-" + std::to_string(geteuid()); }
+};
+
+TEST_F(TempFolderTest, LivesUnderTheRuntimeFolderWhenThereIsOne) {
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir_.path().toStdString());
+
+    const std::string folder = TempFolder();
+
+    EXPECT_EQ(folder, Path("ssplayer/"));
+    ExpectPrivateFolder(folder);
+}
+
+TEST_F(TempFolderTest, OtherwiseLivesInTheSystemTemporaryFolderUnderTheUserId) {
+    const ScopedEnvironment tmp("TMPDIR", dir_.path().toStdString());
+    for (const std::optional<std::string>& runtime : {std::optional<std::string>(), std::optional<std::string>(Path("absent"))}) {
+        const ScopedEnvironment unset("XDG_RUNTIME_DIR", runtime);
+        const std::string folder = TempFolder();
+        EXPECT_EQ(folder, Path(PerUserName() + "/"));
+        ExpectPrivateFolder(folder);
+    }
+}
+
+TEST_F(TempFolderTest, NarrowsAnOwnFolderThatOthersCouldWrite) {
+    const ScopedEnvironment tmp("TMPDIR", dir_.path().toStdString());
+    const ScopedEnvironment unset("XDG_RUNTIME_DIR", std::nullopt);
+    ASSERT_EQ(mkdir(Path(PerUserName()).c_str(), 0700), 0);
+    ASSERT_EQ(chmod(Path(PerUserName()).c_str(), 0777), 0);
+
+    ExpectPrivateFolder(TempFolder());
+}
+
+TEST_F(TempFolderTest, NeverFollowsALinkPlantedAtItsName) {
+    const ScopedEnvironment tmp("TMPDIR", dir_.path().toStdString());
+    const ScopedEnvironment unset("XDG_RUNTIME_DIR", std::nullopt);
+    ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0777), 0);
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path(PerUserName()).c_str()), 0);
+
+    const std::string folder = TempFolder();
+
+    EXPECT_NE(folder, Path(PerUserName() + "/"));
+    EXPECT_EQ(folder.find(Path("elsewhere")), std::string::npos);
+    ExpectPrivateFolder(folder);
+    EXPECT_EQ(TempFolder(), folder);
+}
+
+TEST_F(TempFolderTest, HostileExtensionsStayInsideTheFolder) {
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir_.path().toStdString());
+    const std::string folder = TempFolder();
+    const std::string extensions[] = {"/../../x", "\\..\\x", "..", "./", "/etc", std::string("\0/", 2),
+                                      "\n.jpg", ".a\x7F"};
+    for (const std::string& extension : extensions) {
+        const std::string path = TempFilePath("SSIMG", extension);
+        ASSERT_TRUE(path.starts_with(folder + "SSIMG")) << path;
+        const std::string name = path.substr(folder.size());
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+        EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }));
+    }
+    EXPECT_EQ(TempFilePath("SSIMG", ".jpeg"), folder + "SSIMG.jpeg");
+    EXPECT_EQ(TempFilePath("SSSnd", ".wav"), folder + "SSSnd.wav");
+}
+
+}  // namespace
+}  // namespace ss
