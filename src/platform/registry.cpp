@@ -1,0 +1,459 @@
+#include "platform/registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace ss {
+namespace {
+
+constexpr char kFileName[] = "registry.ini";
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string Fold(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+std::string NormalisePath(std::string_view path) {
+    std::string normal;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start) {
+            if (!normal.empty()) normal += '\\';
+            normal.append(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return normal;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+void AppendHexByte(std::string& out, unsigned char c) {
+    out += kHexDigits[c >> 4];
+    out += kHexDigits[c & 15];
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Two hex digits at text[pos]; -1 when there are none.
+int HexByteAt(std::string_view text, size_t pos) {
+    if (pos + 2 > text.size()) return -1;
+    int high = HexValue(text[pos]);
+    int low = HexValue(text[pos + 1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Key paths are written bare inside brackets, so only characters that would
+// break the line (and the escape character itself) are encoded, as %HH.
+std::string EncodeKeyPath(std::string_view path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (IsControl(c) || c == '%') {
+            out += '%';
+            AppendHexByte(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> DecodeKeyPath(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        int byte = HexByteAt(text, i + 1);
+        if (byte < 0) return std::nullopt;
+        out += static_cast<char>(byte);
+        i += 2;
+    }
+    return out;
+}
+
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (IsControl(c)) {
+            out += "\\x";
+            AppendHexByte(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + '"';
+}
+
+// Reads a quoted string starting at text[pos] (the opening quote); on success
+// pos is left after the closing quote.
+std::optional<std::string> Unquote(std::string_view text, size_t& pos) {
+    if (pos >= text.size() || text[pos] != '"') return std::nullopt;
+    std::string out;
+    for (size_t i = pos + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            pos = i + 1;
+            return out;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= text.size()) return std::nullopt;
+        char escaped = text[++i];
+        if (escaped == '\\' || escaped == '"') {
+            out += escaped;
+        } else if (escaped == 'x') {
+            int byte = HexByteAt(text, i + 1);
+            if (byte < 0) return std::nullopt;
+            out += static_cast<char>(byte);
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string FormatValue(const RegistryValue& value) {
+    switch (value.Type) {
+    case RegistryType::Number: {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x", static_cast<unsigned>(value.Number));
+        return digits;
+    }
+    case RegistryType::String:
+        return Quote(value.Bytes);
+    case RegistryType::Binary: {
+        std::string out = "hex:";
+        for (size_t i = 0; i < value.Bytes.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendHexByte(out, static_cast<unsigned char>(value.Bytes[i]));
+        }
+        return out;
+    }
+    }
+    return {};
+}
+
+std::optional<RegistryValue> ParseValue(std::string_view text) {
+    if (text.starts_with("dword:")) {
+        std::string_view digits = text.substr(6);
+        if (digits.empty() || digits.size() > 8) return std::nullopt;
+        uint32_t number = 0;
+        for (char c : digits) {
+            int digit = HexValue(c);
+            if (digit < 0) return std::nullopt;
+            number = number * 16 + static_cast<uint32_t>(digit);
+        }
+        return RegistryValue::FromNumber(number);
+    }
+    if (text.starts_with("hex:")) {
+        std::string_view list = text.substr(4);
+        std::string bytes;
+        for (size_t pos = 0; pos < list.size(); pos += 3) {
+            int byte = HexByteAt(list, pos);
+            bool separatorOk = pos + 2 == list.size() || (list[pos + 2] == ',' && pos + 3 < list.size());
+            if (byte < 0 || !separatorOk) return std::nullopt;
+            bytes += static_cast<char>(byte);
+        }
+        return RegistryValue::FromBinary(std::move(bytes));
+    }
+    size_t pos = 0;
+    std::optional<std::string> textValue = Unquote(text, pos);
+    if (!textValue || pos != text.size()) return std::nullopt;
+    return RegistryValue::FromString(std::move(*textValue));
+}
+
+std::string_view Trim(std::string_view line) {
+    constexpr std::string_view kBlank = " \t\r";
+    size_t first = line.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) return {};
+    size_t last = line.find_last_not_of(kBlank);
+    return line.substr(first, last - first + 1);
+}
+
+[[noreturn]] void ThrowSystemError(const std::string& what, const std::filesystem::path& path) {
+    throw RegistryError(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now so that a failing close (a late write error) is reported.
+    bool Close() {
+        int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless the save got as far as renaming it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+    void Keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+void WriteAll(int fd, std::string_view data, const std::filesystem::path& path) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) ThrowSystemError("cannot write", path);
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void LockExclusive(int fd, const std::filesystem::path& path) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) ThrowSystemError("cannot lock", path);
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+void CreatePrivateFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    if (error) throw RegistryError("cannot create " + folder.string() + ": " + error.message());
+}
+
+}  // namespace
+
+bool RegistryTree::KeyExists(std::string_view path) const {
+    std::string folded = Fold(NormalisePath(path));
+    if (folded.empty() || keys_.contains(folded)) return true;
+    std::string prefix = folded + '\\';
+    auto next = keys_.lower_bound(prefix);
+    return next != keys_.end() && next->first.starts_with(prefix);
+}
+
+std::optional<RegistryValue> RegistryTree::Read(std::string_view path, std::string_view name) const {
+    auto key = keys_.find(Fold(NormalisePath(path)));
+    if (key == keys_.end()) return std::nullopt;
+    std::string foldedName = Fold(name);
+    for (const auto& [valueName, value] : key->second.values) {
+        if (Fold(valueName) == foldedName) return value;
+    }
+    return std::nullopt;
+}
+
+RegistryTree::Key& RegistryTree::KeyFor(std::string_view path) {
+    std::string normal = NormalisePath(path);
+    auto [key, created] = keys_.try_emplace(Fold(normal));
+    if (created) key->second.path = std::move(normal);
+    return key->second;
+}
+
+void RegistryTree::CreateKey(std::string_view path) { KeyFor(path); }
+
+void RegistryTree::Write(std::string_view path, std::string_view name, RegistryValue value) {
+    Key& key = KeyFor(path);
+    std::string foldedName = Fold(name);
+    for (auto& [valueName, existing] : key.values) {
+        if (Fold(valueName) == foldedName) {
+            existing = std::move(value);
+            return;
+        }
+    }
+    key.values.emplace_back(std::string(name), std::move(value));
+}
+
+bool RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
+    auto key = keys_.find(Fold(NormalisePath(path)));
+    if (key == keys_.end()) return false;
+    std::string foldedName = Fold(name);
+    return std::erase_if(key->second.values,
+                         [&](const auto& entry) { return Fold(entry.first) == foldedName; }) > 0;
+}
+
+bool RegistryTree::DeleteKey(std::string_view path) {
+    std::string folded = Fold(NormalisePath(path));
+    if (folded.empty()) return false;  // the root itself stays
+    std::string prefix = folded + '\\';
+    return std::erase_if(keys_, [&](const auto& entry) {
+               return entry.first == folded || entry.first.starts_with(prefix);
+           }) > 0;
+}
+
+std::string RegistryTree::Serialize() const {
+    std::string out = "; ssplayer settings of the current user\n";
+    for (const auto& [folded, key] : keys_) {
+        out += "\n[" + EncodeKeyPath(key.path) + "]\n";
+        for (const auto& [name, value] : key.values) {
+            out += Quote(name) + '=' + FormatValue(value) + '\n';
+        }
+    }
+    return out;
+}
+
+RegistryTree RegistryTree::Parse(std::string_view text) {
+    RegistryTree tree;
+    std::optional<std::string> section;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = Trim(text.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        auto damaged = [&](const char* why) {
+            return RegistryError("line " + std::to_string(lineNumber) + ": " + why);
+        };
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']') throw damaged("unterminated key path");
+            section = DecodeKeyPath(line.substr(1, line.size() - 2));
+            if (!section) throw damaged("bad escape in key path");
+            tree.CreateKey(*section);
+            continue;
+        }
+        if (!section) throw damaged("value outside a key");
+        size_t pos = 0;
+        std::optional<std::string> name = Unquote(line, pos);
+        if (!name || pos >= line.size() || line[pos] != '=') throw damaged("expected \"Name\"=value");
+        std::optional<RegistryValue> value = ParseValue(line.substr(pos + 1));
+        if (!value) throw damaged("unreadable value");
+        tree.Write(*section, *name, std::move(*value));
+    }
+    return tree;
+}
+
+Registry Registry::CurrentUser() { return Registry(ConfigFolder() / kFileName); }
+
+std::filesystem::path Registry::ConfigFolder() {
+    auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    };
+    if (std::string own = variable("SSPLAYER_CONFIG_DIR"); !own.empty()) return own;
+    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
+    if (std::filesystem::path xdg = variable("XDG_CONFIG_HOME"); xdg.is_absolute()) {
+        return xdg / "ssplayer";
+    }
+    return std::filesystem::path(variable("HOME")) / ".config" / "ssplayer";
+}
+
+Registry::Registry(std::filesystem::path file) : file_(std::move(file)) {}
+
+RegistryTree Registry::Load() const {
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(file_, error);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (status.type() != std::filesystem::file_type::regular) {
+        throw RegistryError(file_.string() + ": not a readable file");
+    }
+    if (std::filesystem::file_size(file_, error) > kMaxFileSize && !error) {
+        throw RegistryError(file_.string() + ": too large for a settings file");
+    }
+    std::ifstream in(file_, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in || error) throw RegistryError("cannot read " + file_.string());
+    try {
+        return RegistryTree::Parse(content.str());
+    } catch (const RegistryError& damaged) {
+        throw RegistryError(file_.string() + ", " + damaged.what());
+    }
+}
+
+void Registry::Modify(const std::function<void(RegistryTree&)>& change) {
+    std::filesystem::path folder = file_.parent_path();
+    CreatePrivateFolder(folder);
+
+    std::filesystem::path lockPath = file_;
+    lockPath += ".lock";
+    FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.Get() < 0) ThrowSystemError("cannot open", lockPath);
+    LockExclusive(lock.Get(), lockPath);
+
+    // Read again under the lock: another process may have saved since we last looked.
+    RegistryTree tree = Load();
+    change(tree);
+    std::string content = tree.Serialize();
+
+    std::string pattern = file_.string() + ".XXXXXX";
+    FileDescriptor out(::mkstemp(pattern.data()));
+    if (out.Get() < 0) ThrowSystemError("cannot create a temporary file in", folder);
+    TemporaryFile temporary(pattern);
+    WriteAll(out.Get(), content, temporary.Path());
+    if (::fsync(out.Get()) != 0 || !out.Close()) ThrowSystemError("cannot write", temporary.Path());
+
+    if (beforeReplace_) beforeReplace_();
+    if (::rename(temporary.Path().c_str(), file_.c_str()) != 0) ThrowSystemError("cannot replace", file_);
+    temporary.Keep();
+    SyncFolder(folder);
+}
+
+void Registry::CreateKey(std::string_view path) {
+    Modify([&](RegistryTree& tree) { tree.CreateKey(path); });
+}
+
+void Registry::WriteNumber(std::string_view path, std::string_view name, uint32_t number) {
+    Modify([&](RegistryTree& tree) { tree.Write(path, name, RegistryValue::FromNumber(number)); });
+}
+
+void Registry::WriteString(std::string_view path, std::string_view name, std::string text) {
+    Modify([&](RegistryTree& tree) { tree.Write(path, name, RegistryValue::FromString(std::move(text))); });
+}
+
+bool Registry::DeleteValue(std::string_view path, std::string_view name) {
+    bool deleted = false;
+    Modify([&](RegistryTree& tree) { deleted = tree.DeleteValue(path, name); });
+    return deleted;
+}
+
+bool Registry::DeleteKey(std::string_view path) {
+    bool deleted = false;
+    Modify([&](RegistryTree& tree) { deleted = tree.DeleteKey(path); });
+    return deleted;
+}
+
+}  // namespace ss

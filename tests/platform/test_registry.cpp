@@ -1,0 +1,245 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/temp_config_folder.h"
+
+namespace ss {
+namespace {
+
+using testing::TempConfigFolder;
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RegistryTreeTest, WritesTheDocumentedTextForm) {
+    RegistryTree tree;
+    tree.Write("\\Software\\Quorvane\\Demo", "Seconds", RegistryValue::FromNumber(12));
+    tree.Write("\\Software\\Quorvane\\Demo", "Effect", RegistryValue::FromString(std::string("\x01\x05", 2)));
+    tree.Write("Software\\Quorvane\\Demo\\PlayList", "item0", RegistryValue::FromString("C:\\a \"b\".mp3"));
+    tree.CreateKey("Control Panel\\Desktop");
+
+    EXPECT_EQ(tree.Serialize(),
+              "; ssplayer settings of the current user\n"
+              "\n[Control Panel\\Desktop]\n"
+              "\n[Software\\Quorvane\\Demo]\n"
+              "\"Seconds\"=dword:0000000c\n"
+              "\"Effect\"=\"\\x01\\x05\"\n"
+              "\n[Software\\Quorvane\\Demo\\PlayList]\n"
+              "\"item0\"=\"C:\\\\a \\\"b\\\".mp3\"\n");
+}
+
+TEST(RegistryTreeTest, EveryValueSurvivesTheTextForm) {
+    const std::string allBytes = [] {
+        std::string bytes;
+        for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
+        return bytes;
+    }();
+    RegistryTree tree;
+    const std::string oddKey = "Software\\ lead%20[x]\x01\x7f\xc3\xa9 ";
+    tree.Write(oddKey, "", RegistryValue::FromNumber(0xFFFFFFFF));
+    tree.Write(oddKey, "a\"=b\\", RegistryValue::FromString(allBytes));
+    tree.Write(oddKey, "empty", RegistryValue::FromString(""));
+    tree.Write(oddKey, "blob", RegistryValue::FromBinary(allBytes));
+    tree.Write(oddKey, "no bytes", RegistryValue::FromBinary(""));
+    tree.Write("Software\\Other", "zero", RegistryValue::FromNumber(0));
+
+    RegistryTree parsed = RegistryTree::Parse(tree.Serialize());
+
+    EXPECT_EQ(parsed, tree);
+    EXPECT_EQ(parsed.Read(oddKey, "a\"=b\\"), RegistryValue::FromString(allBytes));
+}
+
+TEST(RegistryTreeTest, ReadsHandEditedText) {
+    RegistryTree tree = RegistryTree::Parse(
+        "; comment\r\n"
+        "  [Software\\Quorvane\\Demo]  \r\n"
+        "\t\"Seconds\"=dword:C\r\n"
+        "\"Loop\"=hex:01,00,00,00\r\n");
+
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo", "Seconds"), RegistryValue::FromNumber(12));
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo", "Loop"), RegistryValue::FromBinary(std::string("\x01\0\0\0", 4)));
+}
+
+TEST(RegistryTreeTest, DamagedTextNamesTheLine) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"\"A\"=dword:1\n", "line 1:"},
+        {"[K]\n[Unterminated\n", "line 2:"},
+        {"[K]\n\"A\"=dword:\n", "line 2:"},
+        {"[K]\n\"A\"=dword:123456789\n", "line 2:"},
+        {"[K]\n\"A\"=dword:12g\n", "line 2:"},
+        {"[K]\n\"A\"=qword:1\n", "line 2:"},
+        {"[K]\n\"A\"=\"unterminated\n", "line 2:"},
+        {"[K]\n\"A\"=\"bad \\q escape\"\n", "line 2:"},
+        {"[K]\n\"A\"=\"short \\x4\"\n", "line 2:"},
+        {"[K]\n\"A\"=\"x\" trailing\n", "line 2:"},
+        {"[K]\n\"A\"=hex:1,2\n", "line 2:"},
+        {"[K]\n\"A\"=hex:01,\n", "line 2:"},
+        {"[K]\nA=dword:1\n", "line 2:"},
+        {"[K]\n\n\"A\"\n", "line 3:"},
+        {"[%zz]\n", "line 1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            RegistryTree::Parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const RegistryError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.line), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(RegistryTreeTest, PathsAndNamesIgnoreLetterCaseAndExtraSeparators) {
+    RegistryTree tree;
+    tree.Write("\\Software\\Quorvane\\My Saver\\", "Seconds", RegistryValue::FromNumber(5));
+    tree.Write("SOFTWARE\\quorvane\\MY SAVER", "SECONDS", RegistryValue::FromNumber(7));
+
+    EXPECT_EQ(tree.Read("software\\\\Quorvane\\my saver", "seconds"), RegistryValue::FromNumber(7));
+    EXPECT_EQ(tree.Serialize().find("SECONDS"), std::string::npos) << "the first spelling stays";
+    EXPECT_TRUE(tree.KeyExists("Software"));
+    EXPECT_TRUE(tree.KeyExists("\\Software\\Quorvane\\"));
+    EXPECT_FALSE(tree.KeyExists("Software\\Quorvane\\My"));
+    EXPECT_FALSE(tree.Read("Software\\Quorvane", "Seconds").has_value());
+}
+
+TEST(RegistryTreeTest, DeleteKeyTakesSubkeysButNotSiblings) {
+    RegistryTree tree;
+    tree.Write("Software\\Q\\A", "v", RegistryValue::FromNumber(1));
+    tree.Write("Software\\Q\\A\\PlayList", "item0", RegistryValue::FromString("x"));
+    tree.Write("Software\\Q\\AB", "v", RegistryValue::FromNumber(2));
+
+    EXPECT_TRUE(tree.DeleteKey("software\\q\\a"));
+
+    EXPECT_FALSE(tree.KeyExists("Software\\Q\\A"));
+    EXPECT_FALSE(tree.KeyExists("Software\\Q\\A\\PlayList"));
+    EXPECT_EQ(tree.Read("Software\\Q\\AB", "v"), RegistryValue::FromNumber(2));
+    EXPECT_FALSE(tree.DeleteKey("Software\\Q\\A"));
+    EXPECT_FALSE(tree.DeleteKey("\\"));
+    EXPECT_TRUE(tree.DeleteValue("Software\\Q\\AB", "V"));
+    EXPECT_FALSE(tree.Read("Software\\Q\\AB", "v").has_value());
+    EXPECT_TRUE(tree.KeyExists("Software\\Q\\AB"));
+}
+
+TEST(RegistryTest, ReadingAMissingStoreCreatesNothing) {
+    TempConfigFolder folder;
+    Registry registry(folder.Path() / "sub" / "registry.ini");
+
+    EXPECT_FALSE(registry.KeyExists("Software\\Quorvane\\Demo"));
+    EXPECT_FALSE(registry.Read("Software\\Quorvane\\Demo", "Seconds").has_value());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "sub"));
+}
+
+TEST(RegistryTest, ChangesReachAnotherReaderOfTheSameFile) {
+    TempConfigFolder folder;
+    Registry writer = Registry::CurrentUser();
+    writer.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 12);
+    writer.WriteString("Software\\Quorvane\\Demo", "Effect", "\x03\x04");
+
+    Registry reader(folder.Path() / "registry.ini");
+    EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Seconds"), RegistryValue::FromNumber(12));
+    EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Effect"), RegistryValue::FromString("\x03\x04"));
+    EXPECT_TRUE(writer.DeleteValue("Software\\Quorvane\\Demo", "Seconds"));
+    EXPECT_FALSE(reader.Read("Software\\Quorvane\\Demo", "Seconds").has_value());
+}
+
+TEST(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
+    TempConfigFolder folder;
+    const std::filesystem::path file = folder.Path() / "registry.ini";
+    const std::string damaged = "[Software\\Quorvane\\Demo]\n\"Seconds\"=dword:zz\n\"Effect\"=\"\\x01\"\n";
+    WriteText(file, damaged);
+    Registry registry(file);
+
+    try {
+        registry.Load();
+        ADD_FAILURE() << "accepted";
+    } catch (const RegistryError& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string() + ", line 2"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 5), RegistryError);
+    EXPECT_EQ(ReadText(file), damaged);
+}
+
+TEST(RegistryTest, ConcurrentProcessesSavingDifferentValuesLoseNothing) {
+    TempConfigFolder folder;
+    constexpr int kProcesses = 4;
+    constexpr int kValuesEach = 15;
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Registry registry = Registry::CurrentUser();
+            for (int i = 0; i < kValuesEach; ++i) {
+                registry.WriteNumber("Software\\Quorvane\\Saver" + std::to_string(process), "v" + std::to_string(i),
+                                     static_cast<uint32_t>(i));
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    RegistryTree tree = Registry::CurrentUser().Load();
+    for (int process = 0; process < kProcesses; ++process) {
+        for (int i = 0; i < kValuesEach; ++i) {
+            EXPECT_EQ(tree.Read("Software\\Quorvane\\Saver" + std::to_string(process), "v" + std::to_string(i)),
+                      RegistryValue::FromNumber(static_cast<uint32_t>(i)))
+                << process << "/" << i;
+        }
+    }
+}
+
+TEST(RegistryTest, ConfigFolderFollowsTheEnvironment) {
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cfg/own", "/cfg/xdg", "/cfg/own"},
+        {"", "/cfg/xdg", "/cfg/xdg/ssplayer"},
+        {nullptr, "relative/xdg", "/home/tester/.config/ssplayer"},
+        {nullptr, nullptr, "/home/tester/.config/ssplayer"},
+    };
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    const char* savedXdg = getenv("XDG_CONFIG_HOME");
+    const std::string savedXdgValue = savedXdg ? savedXdg : "";
+    ::setenv("HOME", "/home/tester", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto set = [](const char* name, const char* value) {
+            value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        };
+        set("SSPLAYER_CONFIG_DIR", c.own);
+        set("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(Registry::ConfigFolder(), std::filesystem::path(c.expected));
+    }
+    ::unsetenv("SSPLAYER_CONFIG_DIR");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    savedXdg ? ::setenv("XDG_CONFIG_HOME", savedXdgValue.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace ss

@@ -1,0 +1,220 @@
+#include "settings/user_settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/temp_config_folder.h"
+
+namespace ss {
+namespace {
+
+using testing::TempConfigFolder;
+
+const char* const kValueOrder[] = {
+    "Seconds",       "Stretch",       "DisplayOrder",  "DesktopStart",    "Loop",
+    "Mute",          "ShuffleMelody", "Effect",        "EffectSpeed",     "PlayOneRandom",
+    "ExitMouseMove", "ExitMouseButton", "ExitKeyboard", "ExitESC",        "UseCustomPlaylist",
+    "DisableTwoMonitors",
+};
+
+PackageHeader PackageDefaults() {
+    PackageHeader header;
+    header.DefaultSeconds = 5;
+    header.DefaultStretch = 4;
+    header.DefaultDisplayOrder = 1;
+    header.DefaultLoop = true;
+    header.DefaultExitMouseMove = true;
+    header.DefaultExitKeyboard = true;
+    header.DefaultEffectSpeed = 7;
+    return header;
+}
+
+// Every setting different from PackageDefaults().
+StoredSettings ChangedSettings() {
+    StoredSettings settings;
+    settings.Seconds = 60;
+    settings.Stretch = 3;
+    settings.DisplayOrder = 2;
+    settings.DesktopStart = true;
+    settings.Loop = false;
+    settings.Mute = true;
+    settings.ShuffleMelody = true;
+    settings.Effect = "\x01\x40\x78";
+    settings.EffectSpeed = 10;
+    settings.PlayOneRandom = true;
+    settings.ExitMouseMove = false;
+    settings.ExitMouseButton = true;
+    settings.ExitKeyboard = false;
+    settings.ExitESC = true;
+    settings.UseCustomPlaylist = true;
+    settings.DisableTwoMonitors = true;
+    return settings;
+}
+
+struct Effective {
+    PackageHeader header = PackageDefaults();
+    std::string effect = "\x02\x03";
+    bool useCustomPlaylist = false;
+
+    void ReadFrom(const Registry& registry, const std::string& saverName) {
+        ReadUserSettings(registry, saverName, header, effect, useCustomPlaylist);
+    }
+    StoredSettings Settings() const { return EffectiveSettings(header, effect, useCustomPlaylist); }
+};
+
+class UserSettingsTest : public ::testing::Test {
+protected:
+    TempConfigFolder folder_;
+    Registry registry_ = Registry::CurrentUser();
+};
+
+TEST_F(UserSettingsTest, WithoutAKeyEverySettingIsThePackageDefault) {
+    registry_.WriteNumber(SettingsKeyPath("Another Saver"), "Seconds", 30);
+    Effective effective;
+    const StoredSettings before = effective.Settings();
+
+    effective.ReadFrom(registry_, "Demo");
+
+    EXPECT_EQ(effective.Settings(), before);
+    EXPECT_FALSE(registry_.KeyExists(SettingsKeyPath("Demo"))) << "reading must not create the key";
+}
+
+TEST_F(UserSettingsTest, OneStoredValueReplacesOnlyItsSetting) {
+    registry_.WriteNumber("\\Software\\Quorvane\\Demo", "Seconds", 12);
+    Effective effective;
+    StoredSettings expected = effective.Settings();
+    expected.Seconds = 12;
+
+    effective.ReadFrom(registry_, "Demo");
+
+    EXPECT_EQ(effective.Settings(), expected);
+}
+
+TEST_F(UserSettingsTest, StoredValuesOverrideTheDefaultsTheyLiveIn) {
+    registry_.Modify([](RegistryTree& tree) {
+        tree.Write(SettingsKeyPath("Demo"), "DisableTwoMonitors", RegistryValue::FromNumber(1));
+        tree.Write(SettingsKeyPath("Demo"), "ExitKeyboard", RegistryValue::FromNumber(0));
+        tree.Write(SettingsKeyPath("Demo"), "Mute", RegistryValue::FromNumber(0x100));  // any non-zero is true
+        tree.Write(SettingsKeyPath("Demo"), "EffectSpeed", RegistryValue::FromNumber(0xFFFFFFFF));
+        tree.Write(SettingsKeyPath("Demo"), "Effect", RegistryValue::FromString(""));
+        tree.Write(SettingsKeyPath("Demo"), "UseCustomPlaylist", RegistryValue::FromNumber(1));
+    });
+    Effective effective;
+
+    effective.ReadFrom(registry_, "Demo");
+
+    EXPECT_TRUE(effective.header.DefaultDisableTwoMonitors);
+    EXPECT_FALSE(effective.header.DefaultExitKeyboard);
+    EXPECT_TRUE(effective.header.DefaultMute);
+    EXPECT_EQ(effective.header.DefaultEffectSpeed, -1);
+    EXPECT_EQ(effective.effect, "");
+    EXPECT_TRUE(effective.useCustomPlaylist);
+    EXPECT_EQ(effective.header.DefaultSeconds, 5);
+}
+
+TEST_F(UserSettingsTest, AValueOfTheWrongTypeFailsTheRead) {
+    struct Case {
+        const char* name;
+        RegistryValue stored;
+    };
+    const Case cases[] = {
+        {"Seconds", RegistryValue::FromString("12")},
+        {"Loop", RegistryValue::FromString("1")},
+        {"Effect", RegistryValue::FromNumber(5)},
+        {"DisableTwoMonitors", RegistryValue::FromBinary(std::string("\x01\0\0\0", 4))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry_.DeleteKey(SettingsKeyPath("Demo"));
+        registry_.Modify([&](RegistryTree& tree) { tree.Write(SettingsKeyPath("Demo"), c.name, c.stored); });
+        Effective effective;
+        const StoredSettings before = effective.Settings();
+
+        try {
+            effective.ReadFrom(registry_, "Demo");
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsTypeError& error) {
+            EXPECT_EQ(error.ValueName(), c.name);
+        }
+        EXPECT_EQ(effective.Settings(), before) << "a failed read leaves the defaults";
+        EXPECT_EQ(registry_.Read(SettingsKeyPath("Demo"), c.name), c.stored) << "the value stays stored";
+    }
+}
+
+TEST_F(UserSettingsTest, WrittenSettingsReadBackAndFormTheWholeKeyInOrder) {
+    WriteUserSettings(registry_, "Demo", ChangedSettings());
+
+    Effective effective;
+    effective.ReadFrom(registry_, "Demo");
+    EXPECT_EQ(effective.Settings(), ChangedSettings());
+
+    const std::string text = registry_.Load().Serialize();
+    size_t previous = text.find("[Software\\Quorvane\\Demo]");
+    ASSERT_NE(previous, std::string::npos);
+    for (const char* name : kValueOrder) {
+        size_t at = text.find("\"" + std::string(name) + "\"=");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, previous) << name << " out of order";
+        previous = at;
+    }
+}
+
+TEST_F(UserSettingsTest, AnEmptySaverNameUsesTheVendorKeyItself) {
+    EXPECT_EQ(SettingsKeyPath(""), "\\Software\\Quorvane\\");
+    EXPECT_EQ(PlaylistKeyPath("Demo"), "\\Software\\Quorvane\\Demo\\PlayList");
+
+    WriteUserSettings(registry_, "", ChangedSettings());
+
+    EXPECT_EQ(registry_.Read("Software\\Quorvane", "Seconds"), RegistryValue::FromNumber(60));
+}
+
+TEST_F(UserSettingsTest, ASaveInterruptedBeforeTheReplaceKeepsThePreviousSettingsWhole) {
+    WriteUserSettings(registry_, "Demo", ChangedSettings());
+    StoredSettings next = ChangedSettings();
+    next.Seconds = 9;
+    next.Effect = "\x11";
+
+    EXPECT_EXIT(
+        {
+            registry_.SetBeforeReplaceHook([] { ::_exit(3); });
+            WriteUserSettings(registry_, "Demo", next);
+        },
+        ::testing::ExitedWithCode(3), "");
+
+    Effective effective;
+    effective.ReadFrom(registry_, "Demo");
+    EXPECT_EQ(effective.Settings(), ChangedSettings());
+
+    WriteUserSettings(registry_, "Demo", next);
+    effective.ReadFrom(registry_, "Demo");
+    EXPECT_EQ(effective.Settings(), next) << "a stray temporary file does not block the next save";
+}
+
+TEST_F(UserSettingsTest, SavingKeepsOtherKeysOfTheStore) {
+    registry_.WriteString(PlaylistKeyPath("Demo"), "item0", "/music/a.ogg");
+    registry_.WriteNumber("Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
+
+    WriteUserSettings(registry_, "Demo", ChangedSettings());
+
+    EXPECT_EQ(registry_.Read(PlaylistKeyPath("Demo"), "item0"), RegistryValue::FromString("/music/a.ogg"));
+    EXPECT_EQ(registry_.Read("Control Panel\\Desktop", "ScreenSaveUsePassword"), RegistryValue::FromNumber(1));
+}
+
+TEST(StretchCodeTest, PositionCountsOnlyForSizesThatLeaveRoom) {
+    struct Case {
+        int32_t size;
+        int32_t position;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 1}, {2, 0, 2}, {2, 1, 3}, {4, 0, 4}, {4, 1, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StretchCode(c.size, c.position), c.code) << c.size << "," << c.position;
+    }
+}
+
+}  // namespace
+}  // namespace ss

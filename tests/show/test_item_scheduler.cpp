@@ -1,0 +1,359 @@
+#include "show/item_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <deque>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace ss {
+namespace {
+
+class FakeTimer : public SlideTimer {
+public:
+    void SetInterval(int milliseconds) override { interval = milliseconds; }
+    void SetEnabled(bool on) override { enabled = on; }
+
+    int interval = -1;
+    bool enabled = false;
+};
+
+// Records what the scheduler asks for; the state flags are set by each test.
+class FakeShow : public ShowControl {
+public:
+    explicit FakeShow(const std::string& effectSelection) : effectSelection_(effectSelection) {}
+
+    int LoadedItem() const override { return loadedItem; }
+    bool VideoPlaying() const override { return videoPlaying; }
+    bool FlashPlaying() const override { return flashPlaying; }
+    bool TransitionRunning() const override { return transitionRunning; }
+    bool AbortTransition() const override { return abortTransition; }
+    bool PresentationPaused() const override { return presentationPaused; }
+
+    // "2+" when item 2 is loaded while the global effect selection still has effects.
+    void LoadImage(int index, bool desktopStart) override {
+        if (index >= 0) loadedItem = index;
+        shown.push_back(std::to_string(index) + (effectSelection_.empty() ? "" : "+"));
+        Log("LoadImage " + std::to_string(index) + (desktopStart ? " desktop" : ""));
+    }
+    void StopGif() override { Log("StopGif"); }
+    void AnimateGif() override { Log("AnimateGif"); }
+    void CloseAndStopFlash() override { Log("CloseAndStopFlash"); }
+    void FinishScreenSaver(bool close) override { Log(close ? "Finish close" : "Finish"); }
+    void ShowExitBanner() override { Log("ExitBanner"); }
+
+    int loadedItem = -1;
+    bool videoPlaying = false;
+    bool flashPlaying = false;
+    bool transitionRunning = false;
+    bool abortTransition = false;
+    bool presentationPaused = false;
+    std::vector<std::string> shown;
+    std::string log;
+
+private:
+    void Log(const std::string& action) { log += (log.empty() ? "" : ", ") + action; }
+
+    const std::string& effectSelection_;
+};
+
+class ScriptedRandom : public RandomSource {
+public:
+    explicit ScriptedRandom(std::deque<int> draws) : draws_(std::move(draws)) {}
+    int Next(int n) override {
+        EXPECT_FALSE(draws_.empty()) << "unexpected draw";
+        int draw = draws_.empty() ? 0 : draws_.front();
+        if (!draws_.empty()) draws_.pop_front();
+        EXPECT_LT(draw, n);
+        return draw;
+    }
+    void Reseed(uint64_t) override {}
+    bool Exhausted() const { return draws_.empty(); }
+
+private:
+    std::deque<int> draws_;
+};
+
+// A show of `count` items with everything the scheduler reads.
+struct ShowFixture {
+    ShowFixture(int count, bool intro, int order, RandomSource& random) : items(count), show(effects) {
+        header.ItemCount = count;
+        header.IntroItem = intro;
+        header.DefaultDisplayOrder = order;
+        header.DefaultSeconds = 5;
+        for (ItemRecord& item : items) item.Extension = ".jpg";
+        scheduler.emplace(header, items, effects, random, timer, show);
+    }
+
+    // Starts the show, then lets the timer fire while it is enabled, at most
+    // `ticks` times; returns the items loaded, in order.
+    std::string Run(int ticks) {
+        scheduler->BeginShow(false);
+        for (int i = 0; i < ticks && timer.enabled; ++i) scheduler->TimerTimer();
+        std::string joined;
+        for (const std::string& item : show.shown) joined += (joined.empty() ? "" : " ") + item;
+        return joined;
+    }
+
+    std::vector<int> Choices(int count) {
+        std::vector<int> choices;
+        for (int i = 0; i < count; ++i) {
+            scheduler->ChooseNextCounter();
+            choices.push_back(scheduler->NextIndex());
+        }
+        return choices;
+    }
+
+    PackageHeader header;
+    std::vector<ItemRecord> items;
+    std::string effects = "\x01\x02";
+    FakeTimer timer;
+    FakeShow show;
+    std::optional<ItemScheduler> scheduler;
+};
+
+TEST(ItemSchedulerTest, ShowsItemsInTheOrderOfTheSettings) {
+    struct Case {
+        const char* name;
+        int count;
+        bool intro;
+        int order;
+        int ticks;
+        const char* shown;  // "+": the global effect selection was still in use
+    };
+    const Case cases[] = {
+        {"sequential", 4, false, 0, 5, "0+ 1+ 2+ 3+ 0+ 1+"},
+        {"sequential with intro", 4, true, 0, 7, "0+ 1+ 2+ 3+ 1+ 2+ 3+ 1+"},
+        {"two items with intro", 2, true, 0, 3, "0+ 1+ 1 1"},
+        {"two items", 2, false, 0, 3, "0+ 1+ 0+ 1+"},
+        {"one item never ticks", 1, false, 0, 3, "0"},
+        {"one item with intro", 1, true, 0, 3, "0+"},
+        {"no items: background only, no timer", 0, false, 0, 3, "-1"},
+        {"unknown order: background only", 3, false, 7, 2, "-1+ -1+ -1+"},
+        {"negative order: background only", 3, false, -1, 2, "-1+ -1+ -1+"},
+        {"unknown order with intro repeats the intro", 3, true, 3, 2, "0+ 0+ 0+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadSafeRandom random;
+        ShowFixture fixture(c.count, c.intro, c.order, random);
+        EXPECT_EQ(fixture.Run(c.ticks), c.shown);
+    }
+}
+
+TEST(ItemSchedulerTest, BackMakesTheItemBeforeTheShownOneComeNext) {
+    struct Case {
+        const char* name;
+        bool intro;
+        int ticks;  // after the first item
+        int next;
+    };
+    const Case cases[] = {
+        {"while 2 is shown", false, 2, 1},
+        {"on the first item wraps to the last", false, 0, 3},
+        {"never back onto the intro item", true, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadSafeRandom random;
+        ShowFixture fixture(4, c.intro, 0, random);
+        fixture.Run(c.ticks);
+
+        fixture.scheduler->StepBack();
+
+        EXPECT_EQ(fixture.scheduler->NextIndex(), c.next);
+        EXPECT_FALSE(fixture.scheduler->StepBackwards());
+    }
+}
+
+TEST(ItemSchedulerTest, RandomOrderShowsEachItemOncePerPassWithoutRepeatingAtARefill) {
+    for (int count : {2, 3, 5}) {
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(::testing::Message() << count << " items, seed " << seed);
+            ThreadSafeRandom random(seed);
+            ShowFixture fixture(count, false, 1, random);
+            std::vector<int> choices = fixture.Choices(count * 6);
+
+            for (size_t pass = 0; pass < choices.size(); pass += count) {
+                std::set<int> items(choices.begin() + pass, choices.begin() + pass + count);
+                ASSERT_EQ(items.size(), static_cast<size_t>(count));
+                ASSERT_TRUE(*items.begin() == 0 && *items.rbegin() == count - 1);
+                if (pass > 0) {
+                    ASSERT_NE(choices[pass], choices[pass - 1]);
+                }
+            }
+        }
+    }
+}
+
+TEST(ItemSchedulerTest, RandomOrderWithIntroNeverReturnsToTheIntro) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        ThreadSafeRandom random(seed);
+        ShowFixture fixture(4, true, 1, random);
+        fixture.Run(30);
+
+        ASSERT_EQ(fixture.show.shown.front(), "0+");
+        std::set<std::string> later(fixture.show.shown.begin() + 1, fixture.show.shown.end());
+        EXPECT_EQ(later, (std::set<std::string>{"1+", "2+", "3+"}));
+    }
+}
+
+TEST(ItemSchedulerTest, ShuffleOrderRepeatsOneRandomCycle) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        ThreadSafeRandom random(seed);
+        ShowFixture fixture(4, false, 2, random);
+        std::vector<int> choices = fixture.Choices(16);
+
+        EXPECT_EQ(std::set<int>(choices.begin(), choices.begin() + 4), (std::set<int>{0, 1, 2, 3}));
+        for (size_t i = 4; i < choices.size(); ++i) EXPECT_EQ(choices[i], choices[i - 4]);
+    }
+}
+
+TEST(ItemSchedulerTest, ShuffleDeckIsSwappedMoreThanThreeTimesItsSizeAndRotated) {
+    // Four items: 13 swaps; the last element must differ from -1, so the
+    // 13th swap ends the shuffle. Only the first swap changes anything here.
+    std::deque<int> draws = {0, 3};
+    for (int i = 1; i < 13; ++i) draws.insert(draws.end(), {1, 1});
+    ScriptedRandom random(draws);
+    ShowFixture fixture(4, false, 2, random);
+
+    EXPECT_EQ(fixture.Choices(5), (std::vector<int>{0, 3, 1, 2, 0}));
+    EXPECT_TRUE(random.Exhausted());
+}
+
+TEST(ItemSchedulerTest, RandomEffectDrawsACharacterCode) {
+    ScriptedRandom random({1, 0});
+    ShowFixture fixture(2, false, 0, random);
+
+    EXPECT_EQ(fixture.scheduler->RandomEffect("\x05\xC8\x01"), 200);
+    EXPECT_EQ(fixture.scheduler->RandomEffect("\x78"), 120);
+    EXPECT_EQ(fixture.scheduler->RandomEffect(""), 0);
+}
+
+enum class Phase { Begin, DesktopBegin, Tick };
+
+TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
+    struct Case {
+        const char* name;
+        Phase phase;
+        int count;
+        const char* extension;  // of every item
+        int duration;           // of every item
+        int seconds;
+        bool video, transition, paused;
+        bool enabled;
+        int interval;  // -1: not checked
+    };
+    const Case cases[] = {
+        {"start: Seconds", Phase::Begin, 4, ".jpg", 0, 5, false, false, false, true, 5000},
+        {"start: Duration wins", Phase::Begin, 4, ".jpg", 12, 5, false, false, false, true, 12000},
+        {"start: negative Duration", Phase::Begin, 4, ".jpg", -1, 5, false, false, false, true, 5000},
+        {"start: desktop", Phase::DesktopBegin, 4, ".jpg", 12, 5, false, false, false, true, 1},
+        {"start: no items", Phase::Begin, 0, ".jpg", 0, 5, false, false, false, false, -1},
+        {"start: video", Phase::Begin, 4, ".avi", 0, 5, true, false, false, false, -1},
+        {"start: one picture", Phase::Begin, 1, ".jpg", 0, 5, false, false, false, false, 5000},
+        {"start: one movie", Phase::Begin, 1, ".Swf", 0, 5, false, false, false, true, 5000},
+        {"start: paused", Phase::Begin, 4, ".jpg", 0, 5, false, false, true, false, 5000},
+        {"tick: Seconds", Phase::Tick, 4, ".jpg", 0, 5, false, false, false, true, 5000},
+        {"tick: Duration wins", Phase::Tick, 4, ".jpg", 12, 5, false, false, false, true, 12000},
+        {"tick: transition", Phase::Tick, 4, ".jpg", 0, 5, false, true, false, false, 5000},
+        {"tick: video", Phase::Tick, 4, ".wmv", 0, 5, true, false, false, false, -1},
+        {"tick: paused", Phase::Tick, 4, ".jpg", 0, 5, false, false, true, false, -1},
+        {"tick: one picture", Phase::Tick, 1, ".jpg", 0, 5, false, false, false, false, -1},
+        {"tick: one movie", Phase::Tick, 1, ".fla", 0, 5, false, false, false, true, 5000},
+        {"tick: one movie in a transition", Phase::Tick, 1, ".SWF", 0, 5, false, true, false, true, 5000},
+        {"huge Seconds", Phase::Tick, 4, ".jpg", 0, INT_MAX, false, false, false, true, INT_MAX},
+        {"huge Duration", Phase::Tick, 4, ".jpg", INT_MAX, 5, false, false, false, true, INT_MAX},
+        {"negative Seconds", Phase::Tick, 4, ".jpg", 0, -5, false, false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadSafeRandom random;
+        ShowFixture fixture(c.count, false, 0, random);
+        for (ItemRecord& item : fixture.items) {
+            item.Extension = c.extension;
+            item.Duration = c.duration;
+        }
+        fixture.header.DefaultSeconds = c.seconds;
+        fixture.show.videoPlaying = c.video;
+        fixture.show.transitionRunning = c.transition;
+        fixture.show.presentationPaused = c.paused;
+
+        if (c.phase == Phase::Tick) {
+            fixture.scheduler->ChooseNextCounter();
+            fixture.timer.enabled = true;
+            fixture.scheduler->TimerTimer();
+        } else {
+            fixture.scheduler->BeginShow(c.phase == Phase::DesktopBegin);
+        }
+
+        EXPECT_EQ(fixture.timer.enabled, c.enabled);
+        if (c.interval >= 0) {
+            EXPECT_EQ(fixture.timer.interval, c.interval);
+        }
+    }
+}
+
+TEST(ItemSchedulerTest, DesktopStartShowsTheFirstItemAgainOverTheDesktop) {
+    ThreadSafeRandom random;
+    ShowFixture fixture(3, false, 0, random);
+
+    fixture.scheduler->BeginShow(true);
+    fixture.scheduler->TimerTimer();
+
+    EXPECT_EQ(fixture.show.log, "LoadImage 0 desktop, StopGif, LoadImage 0");
+    EXPECT_EQ(fixture.scheduler->NextIndex(), 1);
+}
+
+TEST(ItemSchedulerTest, TickAndTransitionEndAskForTheirActionsInOrder) {
+    struct Case {
+        const char* name;
+        bool tick;  // else the transition's end
+        bool flash, abort, paused;
+        const char* log;
+        bool timerOn;
+    };
+    const Case cases[] = {
+        {"tick", true, false, false, false, "StopGif, LoadImage 1", true},
+        {"tick after a movie", true, true, false, false, "StopGif, CloseAndStopFlash, LoadImage 1", true},
+        {"tick with a close pending", true, false, true, false, "Finish close", false},
+        {"transition ended", false, false, false, false, "AnimateGif", true},
+        {"transition ended, paused", false, false, false, true, "AnimateGif", false},
+        {"transition aborted", false, false, true, false, "Finish close, ExitBanner", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadSafeRandom random;
+        ShowFixture fixture(3, false, 0, random);
+        fixture.scheduler->BeginShow(false);
+        fixture.show.log.clear();
+        fixture.timer.enabled = false;
+        fixture.show.flashPlaying = c.flash;
+        fixture.show.abortTransition = c.abort;
+        fixture.show.presentationPaused = c.paused;
+
+        c.tick ? fixture.scheduler->TimerTimer() : fixture.scheduler->RestartTimer();
+
+        EXPECT_EQ(fixture.show.log, c.log);
+        EXPECT_EQ(fixture.timer.enabled, c.timerOn);
+    }
+}
+
+TEST(ItemSchedulerTest, AdvanceNowEndsTheItemAtOnce) {
+    ThreadSafeRandom random;
+    ShowFixture fixture(3, false, 0, random);
+    fixture.scheduler->BeginShow(false);
+    fixture.timer.enabled = false;
+
+    fixture.scheduler->AdvanceNow();
+
+    EXPECT_TRUE(fixture.timer.enabled);
+    EXPECT_EQ(fixture.timer.interval, 1);
+}
+
+}  // namespace
+}  // namespace ss
