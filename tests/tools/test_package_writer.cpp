@@ -1,0 +1,86 @@
+// The writer's C++ interface, as tests and the demo use it to make packages.
+#include "sspack/package_writer.h"
+
+#include "package/chunk_extract.h"
+#include "package/package_reader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ss {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<unreadable>");
+}
+
+class PackageWriterTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PackageWriterTest, WritesInMemoryFilesThatTheReaderFindsAgain) {
+    PackageSpec spec;
+    spec.Header.DefaultSeconds = 9;
+    spec.Strings.Strings[StringBlock::kSaverName] = "Writer";
+    spec.Logo = PackFile{{}, "logo bytes"};
+    spec.Header.LogoExt = ".png";
+    PackRecord<ItemRecord> plain;
+    plain.File.Bytes = "plain item";
+    plain.Record.Extension = ".jpg";
+    plain.Record.CaptionText = "Caption";
+    PackRecord<ItemRecord> packed = plain;
+    packed.File.Bytes = std::string(5000, 'z');
+    packed.Compress = true;
+    spec.Items = {plain, packed};
+    PackRecord<MelodyRecord> melody;
+    melody.File.Bytes = "tune";
+    melody.Record.Extension = ".mp3";
+    spec.Melodies = {melody};
+
+    WritePackage(spec, Path("saver.scr"));
+    const Package package = ReadPackage(Path("saver.scr"), true);
+
+    EXPECT_EQ(package.Header.DefaultSeconds, 9);
+    EXPECT_EQ(package.Strings.SaverName(), "Writer");
+    ASSERT_EQ(package.ItemTable.size(), 2u);
+    EXPECT_EQ(package.ItemTable[0].CaptionText, "Caption");
+    EXPECT_EQ(package.ItemTable[0].PackedSize, 0);
+    EXPECT_GT(package.ItemTable[1].PackedSize, 0);
+    EXPECT_LT(package.ItemTable[1].PackedSize, 5000);
+    const std::pair<ChunkRef, std::string> chunks[] = {
+        {ItemChunk(package, package.ItemTable[0]), "plain item"},
+        {ItemChunk(package, package.ItemTable[1]), std::string(5000, 'z')},
+        {MelodyChunk(package, package.MelodyTable[0]), "tune"},
+        {LogoChunk(package), "logo bytes"},
+    };
+    for (const auto& [chunk, expected] : chunks) {
+        ExtractChunk(package.FilePath, Path("chunk"), chunk);
+        EXPECT_EQ(ReadAll(Path("chunk")), expected);
+    }
+}
+
+TEST_F(PackageWriterTest, RefusesContentThatDoesNotFitNamingTheField) {
+    PackageSpec tooLong;
+    tooLong.Items.resize(2);
+    tooLong.Items[1].Record.CaptionText = std::string(252, 'c');
+    PackageSpec unreadable;
+    unreadable.Background = PackFile{Path("missing.jpg"), {}};
+
+    for (const auto& [spec, field] : {std::pair{tooLong, "items[1].CaptionText"},
+                                      std::pair{unreadable, "background.file"}}) {
+        try {
+            WritePackage(spec, Path("bad.scr"));
+            ADD_FAILURE() << field << " was accepted";
+        } catch (const PackSpecError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(field)) << error.what();
+        }
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("bad.scr"))));
+    }
+}
+
+}  // namespace
+}  // namespace ss

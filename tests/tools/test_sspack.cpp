@@ -1,0 +1,234 @@
+// The package tool as its users run it: build from a manifest, list, extract.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Result RunSspack(const QStringList& args) {
+    QProcess process;
+    process.start(SSPACK_PATH, args);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray Content(const QString& name) {
+    QByteArray bytes;
+    for (int i = 0; i < 2000; ++i) {
+        bytes += name.toUtf8() + QByteArray::number(i * i);
+    }
+    return bytes;
+}
+
+class SspackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"a.jpg", "b.mpeg", "mask.png", "ding.wav", "tune.mp3", "tune2.ogg",
+                                 "logo.png", "back.jpg", "exit.gif", "preview.bmp", "web.bmp",
+                                 "control.ocx"}) {
+            WriteInput(name, Content(name));
+        }
+        WriteInput("empty.txt", "");
+    }
+
+    void WriteInput(const QString& name, const QByteArray& bytes) {
+        QFile file(dir_.filePath("in/" + name));
+        QDir().mkpath(dir_.filePath("in"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString WriteManifest(const QJsonObject& manifest) {
+        QFile file(dir_.filePath("in/manifest.json"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(manifest).toJson());
+        return file.fileName();
+    }
+
+    static QJsonObject FullManifest() {
+        const auto file = [](const char* name) { return QJsonObject{{"file", name}}; };
+        return QJsonObject{
+            {"header", QJsonObject{{"DefaultSeconds", 12}, {"DefaultDisplayOrder", 2},
+                                   {"BackgroundColor", 0x00FF8040}, {"LogoTransparentColor", 0x1FFFFFFF},
+                                   {"AllowExeMode", true}, {"HideSoundTab", true}, {"LogoAnchor", 4}}},
+            {"strings", QJsonObject{{"SaverName", QString::fromUtf8("Sommer Grüße")},
+                                    {"ExitUrl", "https://example.org/bye"},
+                                    {"DefaultEffects", QJsonArray{1, 17, 120}},
+                                    {"UiStringTableText", "Screen Saver\r\nAbout=Info"}}},
+            {"flashOcx", file("control.ocx")},
+            {"preview", file("preview.bmp")},
+            {"webBanner", file("web.bmp")},
+            {"exitBanner", file("exit.gif")},
+            {"logo", file("logo.png")},
+            {"background", file("back.jpg")},
+            {"items", QJsonArray{
+                QJsonObject{{"file", "a.jpg"}, {"CaptionText", "Hello\r\nthere"}, {"CaptionShadow", 1},
+                            {"Effects", QJsonArray{3, 4, 99}}, {"EffectSpeed", 2}, {"MaskIndex", 0}},
+                QJsonObject{{"file", "b.mpeg"}, {"compress", true}, {"Duration", -2}},
+                QJsonObject{{"file", "empty.txt"}}}},
+            {"masks", QJsonArray{QJsonObject{{"file", "mask.png"}, {"compress", true}}}},
+            {"enterSounds", QJsonArray{QJsonObject{{"file", "ding.wav"}}}},
+            {"melodies", QJsonArray{QJsonObject{{"file", "tune.mp3"}},
+                                    QJsonObject{{"file", "tune2.ogg"}, {"compress", true}}}},
+        };
+    }
+
+    QString Build(const QStringList& extra = {}) {
+        const QString out = dir_.filePath("out.scr");
+        const Result result = RunSspack(QStringList{"build", WriteManifest(FullManifest()), "-o", out} + extra);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return out;
+    }
+
+    QJsonObject ListJson(const QString& package) {
+        const Result result = RunSspack({"list", package, "--json"});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return QJsonDocument::fromJson(result.out).object();
+    }
+
+    QTemporaryDir dir_;
+};
+
+void ExpectFieldsEqual(const QJsonObject& given, const QJsonObject& listed, const std::string& where) {
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        if (it.key() == "file" || it.key() == "compress") {
+            continue;
+        }
+        EXPECT_EQ(listed.value(it.key()), it.value()) << where << "." << it.key().toStdString();
+    }
+}
+
+TEST_F(SspackTest, ListShowsWhatTheManifestSaid) {
+    const QJsonObject manifest = FullManifest();
+    const QJsonObject listed = ListJson(Build());
+
+    ExpectFieldsEqual(manifest["header"].toObject(), listed["header"].toObject(), "header");
+    ExpectFieldsEqual(manifest["strings"].toObject(), listed["strings"].toObject(), "strings");
+    for (const char* table : {"items", "masks", "enterSounds", "melodies"}) {
+        const QJsonArray given = manifest[table].toArray();
+        const QJsonArray shown = listed[table].toArray();
+        ASSERT_EQ(shown.size(), given.size()) << table;
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            const std::string where = std::string(table) + "[" + std::to_string(i) + "]";
+            const QJsonObject entry = given[i].toObject();
+            const QJsonObject record = shown[i].toObject();
+            ExpectFieldsEqual(entry, record, where);
+            EXPECT_EQ(record["UnpackedSize"].toInteger(), QFileInfo(dir_.filePath("in/" + entry["file"].toString())).size()) << where;
+            EXPECT_EQ(record["PackedSize"].toInteger() > 0, entry["compress"].toBool()) << where;
+        }
+    }
+    const QJsonObject header = listed["header"].toObject();
+    EXPECT_EQ(header["ItemCount"].toInt(), 3);
+    EXPECT_EQ(header["LogoExt"].toString(), ".png");
+    EXPECT_EQ(header["BackgroundExt"].toString(), ".jpg");
+    EXPECT_EQ(listed["items"][1]["Extension"].toString(), ".mpeg");
+    EXPECT_EQ(listed["masks"][0]["MaskFormat"].toInt(), 1);
+    EXPECT_EQ(listed["PackageStart"].toInteger(), 0);
+}
+
+TEST_F(SspackTest, ExtractGivesBackTheInputFilesByteForByte) {
+    const QString package = Build();
+    const QString outDir = dir_.filePath("unpacked");
+
+    const Result result = RunSspack({"extract", package, outDir});
+
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const std::pair<const char*, const char*> expected[] = {
+        {"flashOcx.ocx", "control.ocx"}, {"preview.bmp", "preview.bmp"}, {"webBanner.bmp", "web.bmp"},
+        {"exitBanner.gif", "exit.gif"},  {"logo.png", "logo.png"},       {"background.jpg", "back.jpg"},
+        {"items-0.jpg", "a.jpg"},        {"items-1.mpeg", "b.mpeg"},     {"items-2.txt", "empty.txt"},
+        {"masks-0.png", "mask.png"},     {"enterSounds-0.wav", "ding.wav"},
+        {"melodies-0.mp3", "tune.mp3"},  {"melodies-1.ogg", "tune2.ogg"},
+    };
+    for (const auto& [unpacked, input] : expected) {
+        QFile a(outDir + "/" + unpacked), b(dir_.filePath(QString("in/") + input));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << unpacked;
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << input;
+        EXPECT_TRUE(a.readAll() == b.readAll()) << unpacked;
+    }
+    EXPECT_EQ(QDir(outDir).entryList(QDir::Files).size(), std::size(expected));
+}
+
+TEST_F(SspackTest, PackageFollowsACopyOfThePlayerThatStaysRunnable) {
+    const QByteArray player = Content("player binary");
+    WriteInput("player", player);
+    QFile::setPermissions(dir_.filePath("in/player"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadGroup | QFile::ExeGroup);
+
+    const QString package = Build({"--player", dir_.filePath("in/player")});
+
+    QFile out(package);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(player.size()) == player);
+    EXPECT_TRUE(QFileInfo(package).permissions() & QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo(package).permissions() & QFile::ExeGroup);
+    const QJsonObject listed = ListJson(package);
+    EXPECT_EQ(listed["PackageStart"].toInteger(), player.size());
+    EXPECT_EQ(listed["strings"]["SaverName"].toString(), QString::fromUtf8("Sommer Grüße"));
+    const Result extracted = RunSspack({"extract", package, dir_.filePath("unpacked")});
+    EXPECT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
+}
+
+TEST_F(SspackTest, BadManifestsNameTheFieldAndExitWithStatus2) {
+    const struct {
+        const char* manifest;
+        const char* message;
+    } cases[] = {
+        {R"({"header": {"NoSuchField": 1}})", "header.NoSuchField"},
+        {R"({"header": {"DefaultSeconds": "ten"}})", "header.DefaultSeconds"},
+        {R"({"header": {"DefaultSeconds": 1.5}})", "header.DefaultSeconds"},
+        {R"({"header": {"AllowExeMode": 1}})", "header.AllowExeMode"},
+        {R"({"header": {"ItemCount": 4}})", "header.ItemCount"},
+        {R"({"header": {"LogoExt": ".toolong"}})", "header.LogoExt"},
+        {R"({"strings": {"SaverNam": "x"}})", "strings.SaverNam"},
+        {R"({"strings": {"SaverName": "\u20ac"}})", "strings.SaverName"},
+        {R"({"strings": {"DefaultEffects": [1, 256]}})", "strings.DefaultEffects[1]"},
+        {R"({"logo": {"file": "missing.png"}})", "logo.file"},
+        {R"({"logo": {"file": "logo.png", "compress": false}})", "logo.compress"},
+        {R"({"items": [{"CaptionText": "x"}]})", "items[0].file"},
+        {R"({"items": [{"file": "a.jpg"}, {"file": "missing.jpg"}]})", "items[1].file"},
+        {R"({"items": [{"file": "a.jpg", "compress": "yes"}]})", "items[0].compress"},
+        {R"({"items": [{"file": "a.jpg", "ChunkOffset": 0}]})", "items[0].ChunkOffset"},
+        {R"({"items": [{"file": "a.jpg", "Effects": "abc"}]})", "items[0].Effects"},
+        {R"({"items": {"file": "a.jpg"}})", "items"},
+        {R"({"masks": [{"file": "a.jpg"}]})", "masks[0].MaskFormat"},
+        {R"({"enterSounds": [{"file": "a.jpg", "Extension": ".abcdefgh"}]})", "enterSounds[0].Extension"},
+        {R"({"Items": []})", "Items"},
+        {R"({"header": )", "manifest.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        QFile file(dir_.filePath("in/manifest.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.manifest);
+        file.close();
+        const QString out = dir_.filePath("bad.scr");
+
+        const Result result = RunSspack({"build", file.fileName(), "-o", out});
+
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST_F(SspackTest, FileWithoutAPackageIsAnError) {
+    const Result result = RunSspack({"list", dir_.filePath("in/a.jpg")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("no package")) << result.err.toStdString();
+}
+
+}  // namespace
