@@ -1,0 +1,109 @@
+// Test doubles for running whole transitions: a surface in memory that logs every
+// paint request, a clock that only moves when the code under test sleeps, and a
+// helper that runs one effect number through the real transition body.
+#pragma once
+
+#include <QImage>
+#include <thread>
+#include <vector>
+
+#include "platform/raster.h"
+#include "transitions/image_target.h"
+#include "transitions/transition_flags.h"
+#include "transitions/transition_run.h"
+
+namespace ss::test {
+
+// Time advances only by SleepMs. With a frame delay of 1 ms every frame sleeps
+// exactly once, so the time is the index of the frame being painted.
+class ManualClock final : public FrameClock {
+public:
+    uint32_t TickMs() override { return now_; }
+    void SleepMs(int ms) override { now_ += ms; }
+    uint32_t Now() const { return now_; }
+
+private:
+    uint32_t now_ = 0;
+};
+
+struct PaintRequest {
+    qint64 sourceKey;  // QImage::cacheKey() of the picture painted from
+    QRect srcRect, dstRect;
+    uint32_t frame;  // the clock's time when the request arrived
+    std::thread::id thread;
+};
+
+class RecordingTarget final : public PaintTarget {
+public:
+    explicit RecordingTarget(QImage surface, const ManualClock* clock = nullptr)
+        : surface_(std::move(surface)), clock_(clock) {}
+
+    void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override {
+        requests.push_back({source.cacheKey(), srcRect, dstRect, clock_ ? clock_->Now() : 0,
+                            std::this_thread::get_id()});
+        surface_.Paint(source, srcRect, dstRect);
+    }
+    QImage Snapshot(const QSize& size) const override { return surface_.Snapshot(size); }
+
+    const QImage& Surface() const { return surface_.Surface(); }
+
+    std::vector<PaintRequest> requests;
+
+private:
+    ImageTarget surface_;
+    const ManualClock* clock_;
+};
+
+// Pictures whose pixels all differ from each other and between the two.
+inline QImage TestPicture(int width, int height, uint32_t tag) {
+    QImage picture = raster::NewBitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, 0xFF000000u | (tag << 20) | uint32_t(y << 10) | uint32_t(x));
+    return picture;
+}
+
+// One effect run through TransitionRun::Execute on the test's thread, paced at 1 ms
+// per frame by a ManualClock.
+struct RecordedRun {
+    QImage oldPicture, newPicture;
+    ManualClock clock;
+    RecordingTarget target;
+    qint64 newKey = 0, oldKey = 0;
+    bool finalPaint = !CloseAfterTransition;
+
+    RecordedRun(int effect, int width, int height, int steps, RandomSource* random = nullptr)
+        : oldPicture(TestPicture(width, height, 1)), newPicture(TestPicture(width, height, 2)),
+          target(oldPicture, &clock) {
+        InlineUiInvoker ui;
+        ThreadSafeRandom seeded(7);
+        TransitionRun run(effect, target, newPicture, 1, steps,
+                          {ui, clock, random ? *random : seeded});
+        newKey = run.NewFrame.cacheKey();
+        oldKey = run.OldFrame.cacheKey();
+        run.Execute();
+    }
+
+    // The requests of the effect itself, without the closing full-frame paint.
+    std::vector<PaintRequest> EffectRequests() const {
+        std::vector<PaintRequest> result = target.requests;
+        if (finalPaint && !result.empty()) result.pop_back();
+        return result;
+    }
+
+    // The frames the effect painted: up to the last frame with a request.
+    int Frames() const {
+        const auto effect = EffectRequests();
+        return effect.empty() ? 0 : int(effect.back().frame) + 1;
+    }
+
+    // The requests of one frame, in order.
+    std::vector<PaintRequest> FrameRequests(uint32_t frame) const {
+        std::vector<PaintRequest> result;
+        for (const PaintRequest& r : EffectRequests())
+            if (r.frame == frame) result.push_back(r);
+        return result;
+    }
+};
+
+}  // namespace ss::test

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "transitions/effect_catalogue.h"
+#include "transitions/effect_families.h"
+#include "transitions/step_tables.h"
+
+namespace ss {
+namespace {
+
+TEST(EffectCatalogueTest, EveryRoutineOwnsOneRunOfNumbersWithVariantsFromOne) {
+    const auto catalogue = EffectCatalogue();
+    ASSERT_EQ(catalogue.size(), 120u);
+    std::map<EffectRoutine, int> firstNumber;
+    std::set<std::string> labels;
+    EffectRoutine previous = nullptr;
+    for (const EffectEntry& entry : catalogue) {
+        SCOPED_TRACE(entry.number);
+        EXPECT_EQ(FindEffect(entry.number), &entry);
+        if (entry.routine != previous) {
+            EXPECT_FALSE(firstNumber.count(entry.routine)) << "routine appears in two runs";
+            firstNumber[entry.routine] = entry.number;
+        }
+        previous = entry.routine;
+        EXPECT_EQ(entry.variant, entry.number - firstNumber[entry.routine] + 1);
+        labels.insert(entry.label);
+    }
+    // Effects 89 and 90 carry the same label.
+    EXPECT_EQ(labels.size(), 119u);
+    EXPECT_EQ(firstNumber.size(), 12u);
+}
+
+TEST(EffectCatalogueTest, NumbersMapOntoTheirRoutines) {
+    struct Case {
+        int number;
+        EffectRoutine routine;
+        int variant;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, RunSlideEffect, 1, "Slide From Up Left"},
+        {22, RunSlideEffect, 22, "Blinds Slide Left"},
+        {23, RunUnfoldEffect, 1, "Unfold From Left"},
+        {64, RunUnfoldEffect, 42, "Download From Up"},
+        {65, RunLineDropEffect, 1, "Line Drop From Right"},
+        {69, RunBoxOutEffect, 1, "Box Out"},
+        {70, RunBoxInEffect, 1, "Box In"},
+        {90, RunTriangleEffect, 14, "Quarter Clock To Up Left"},
+        {102, RunSpiralEffect, 2, "Sweep From Outside In"},
+        {120, RunFadeUnfoldEffect, 4, "Fade Unfold From Bottom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const EffectEntry* entry = FindEffect(c.number);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->routine, c.routine);
+        EXPECT_EQ(entry->variant, c.variant);
+        EXPECT_STREQ(entry->label, c.label);
+    }
+    EXPECT_EQ(FindEffect(0), nullptr);
+    EXPECT_EQ(FindEffect(121), nullptr);
+    EXPECT_EQ(FindEffect(-1), nullptr);
+}
+
+TEST(StepsForWidthTest, TablesForTheirWidthsElseWidthBySpeedInFours) {
+    struct Case {
+        int width, speed, steps;
+    };
+    const Case cases[] = {
+        {800, 4, 200},  {800, 1, 800},  {800, 10, 4},  {1024, 10, 4}, {1024, 2, 768},
+        {1280, 4, 320}, {640, 3, 212},  {1920, 4, 480}, {3, 4, 0},    {801, 1, 800},
+        // Speeds outside the slider's range count as its nearest end.
+        {1024, 0, 1024}, {1024, 11, 4}, {1000, -3, 1000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepsForWidth(c.width, c.speed), c.steps) << c.width << " at speed " << c.speed;
+}
+
+}  // namespace
+}  // namespace ss
