@@ -43,8 +43,9 @@ void RunFadeEffect(EffectRun& run) {
             raster::Blend(run.Scratch, frame, run.NewFrame, frame, v);
         } else {
             // The old picture darkens to black over the first half, the new one
-            // brightens from black over the second.
-            raster::Clear(run.Scratch, 0);
+            // brightens from black over the second. The black is opaque: a blend
+            // over transparent pixels would keep the picture's colour at full strength.
+            raster::Clear(run.Scratch, 0xFF000000u);
             if (v > 126)
                 raster::Blend(run.Scratch, frame, run.NewFrame, frame, std::min(255, 2 * v - 254));
             else

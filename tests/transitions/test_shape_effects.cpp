@@ -1,0 +1,292 @@
+// The worked examples of effects 69 to 120, and the pieces they are built from.
+#include <gtest/gtest.h>
+
+#include <QRegion>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/raster.h"
+#include "transitions/effect_recorder.h"
+#include "transitions/fold_fade.h"
+#include "transitions/region_reveal.h"
+
+namespace ss {
+namespace {
+
+using raster::Ltrb;
+using raster::Pixel;
+using test::EffectRecorder;
+using test::PaintSource;
+
+constexpr Pixel kOld = 0xFFFF0000u;  // pure red
+constexpr Pixel kNew = 0xFF0000FFu;  // pure blue
+
+QImage Solid(int width, int height, Pixel pixel) {
+    QImage image = raster::NewBitmap(width, height);
+    image.fill(pixel);
+    return image;
+}
+
+// A pixel's colour alone; blends over the cleared Scratch leave it translucent.
+QRgb Colour(QRgb pixel) { return pixel | 0xFF000000u; }
+
+bool IsNew(const QImage& surface, int x, int y) { return surface.pixel(x, y) == kNew; }
+
+// The new picture with the old one left inside box.
+QImage OldInside(const QRect& box, int width, int height) {
+    QImage expected = Solid(width, height, kNew);
+    raster::CopyOpaque(expected, box, Solid(width, height, kOld), box);
+    return expected;
+}
+
+std::vector<int> FramesUpTo(int last) {
+    std::vector<int> frames;
+    for (int f = 0; f <= last; ++f) frames.push_back(f);
+    return frames;
+}
+
+struct Shown {
+    const EffectRecorder& run;
+    std::map<int, QImage> frames;  // the surface after each kept frame
+};
+
+struct WorkedExample {
+    std::string name;
+    int effect, width, height, steps;
+    std::vector<int> keep;
+    std::function<void(const Shown&)> check;
+};
+
+void PrintTo(const WorkedExample& example, std::ostream* os) { *os << example.name; }
+
+const std::vector<WorkedExample> kWorkedExamples = {
+    {"BoxOutGrowsFourPixelsPerSide", 69, 1024, 768, 256, {},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 128);
+         const auto& paints = s.run.Paints();
+         ASSERT_EQ(paints.size(), 128u);
+         EXPECT_EQ(paints.front().dstRect, Ltrb(508, 381, 516, 387));
+         EXPECT_EQ(paints.back().dstRect, Ltrb(0, 0, 1024, 768));
+         for (const auto& paint : paints) {
+             EXPECT_EQ(paint.source, PaintSource::New);
+             EXPECT_EQ(paint.srcRect, paint.dstRect);
+         }
+     }},
+    {"BoxInShrinksOnePixelPerSideWhenStepsExceedWidth", 70, 60, 40, 100, {0, 10, 29},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 30);
+         EXPECT_EQ(s.frames.at(0), Solid(60, 40, kOld));
+         EXPECT_EQ(s.frames.at(10), OldInside(Ltrb(10, 7, 50, 33), 60, 40));
+         EXPECT_EQ(s.frames.at(29), OldInside(Ltrb(29, 19, 31, 21), 60, 40));
+     }},
+    {"EllipseOutStartsUnchangedAndEndsAfterFrame22", 71, 119, 95, 32, {0},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 23);
+         EXPECT_EQ(s.frames.at(0), Solid(119, 95, kOld));
+     }},
+    {"EllipseInClosesOnTheCentre", 72, 119, 95, 32, {0, 20},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 23);
+         EXPECT_EQ(s.frames.at(0), Solid(119, 95, kOld));
+         const QImage& nearEnd = s.frames.at(20);
+         EXPECT_FALSE(IsNew(nearEnd, 59, 47));
+         EXPECT_TRUE(IsNew(nearEnd, 0, 0));
+         EXPECT_TRUE(IsNew(nearEnd, 118, 94));
+     }},
+    {"EllipseFromLeftRuns152FramesAndSquaresOff", 73, 40, 30, 100, {},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 152);
+         EXPECT_EQ(s.run.Surface(), Solid(40, 30, kNew));
+     }},
+    {"ClockSweepsEachEdgeInTwoFrames", 83, 64, 48, 8, FramesUpTo(8),
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 9);
+         EXPECT_EQ(s.frames.at(0), Solid(64, 48, kOld));
+         // Frames 1-2 the top edge, 3-4 the right, 5-6 the bottom, 7-8 the left.
+         const std::vector<std::function<QPoint(int)>> edges = {
+             [](int k) { return QPoint(k, 0); }, [](int k) { return QPoint(63, k); },
+             [](int k) { return QPoint(k, 47); }, [](int k) { return QPoint(0, k); }};
+         for (int frame = 1; frame <= 8; ++frame) {
+             const auto& edge = edges[(frame - 1) / 2];
+             bool reached = false;
+             for (int k = 1; k < 47; ++k) {
+                 const QPoint p = edge(k);
+                 reached |= !IsNew(s.frames.at(frame - 1), p.x(), p.y()) &&
+                            IsNew(s.frames.at(frame), p.x(), p.y());
+             }
+             EXPECT_TRUE(reached) << "frame " << frame;
+         }
+     }},
+    {"TrianglesCoverTheGridAtFrameCAndStopOneFrameLater", 87, 120, 96, 8, {4},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 6);
+         EXPECT_EQ(s.frames.at(4), Solid(120, 96, kNew));
+     }},
+    {"QuarterClockPassesTheFarCornerAtFrame115", 88, 800, 600, 200, {114, 115, 116},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 201);
+         EXPECT_FALSE(IsNew(s.frames.at(114), 798, 0));
+         EXPECT_TRUE(IsNew(s.frames.at(115), 798, 0));
+         EXPECT_FALSE(IsNew(s.frames.at(115), 799, 5));
+         EXPECT_TRUE(IsNew(s.frames.at(116), 799, 5));
+         EXPECT_EQ(s.run.Surface(), Solid(800, 600, kNew));
+     }},
+    {"RandomLinesRevealEveryStripOnce", 96, 8, 768, 256, FramesUpTo(255),
+     [](const Shown& s) {
+         ASSERT_EQ(s.run.Frames(), 256);
+         std::set<int> strips;
+         for (int frame = 0; frame < 256; ++frame) {
+             std::vector<int> revealed;
+             for (int y = 0; y < 768; ++y) {
+                 const bool before = frame > 0 && IsNew(s.frames.at(frame - 1), 0, y);
+                 if (!before && IsNew(s.frames.at(frame), 0, y)) revealed.push_back(y);
+             }
+             ASSERT_EQ(revealed.size(), 3u) << "frame " << frame;
+             EXPECT_EQ(revealed[0] % 3, 0);
+             EXPECT_EQ(revealed[2], revealed[0] + 2);
+             strips.insert(revealed[0] / 3);
+         }
+         EXPECT_EQ(strips.size(), 256u);
+     }},
+    {"RandomRectanglesTake148CellsPerFrame", 98, 20, 600, 200, {},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 155);
+         EXPECT_EQ(s.run.Surface(), Solid(20, 600, kNew));
+     }},
+    {"RandomLargeEllipsesTakeOneCellPerFrame", 100, 119, 95, 32, {},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 121);
+         EXPECT_EQ(s.run.Surface(), Solid(119, 95, kNew));
+     }},
+    {"RandomEllipsesOnAFrameTooLowForOneCell", 99, 30, 6, 32, {},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 4);
+         EXPECT_EQ(s.run.Surface(), Solid(30, 6, kNew));
+     }},
+    {"SpiralStartsBesideTheCentre", 101, 119, 95, 32, {},
+     [](const Shown& s) {
+         ASSERT_FALSE(s.run.Paints().empty());
+         const auto& first = s.run.Paints().front();
+         EXPECT_EQ(first.source, PaintSource::New);
+         EXPECT_EQ(first.dstRect, Ltrb(44, 35, 59, 47));
+         // The block moves 12 pixels a frame.
+         EXPECT_EQ(s.run.Paints()[1].dstRect, Ltrb(56, 35, 71, 47));
+     }},
+    {"ZoomInGrowsFromTheCentreRoundingHalvesToEven", 103, 800, 600, 200, {},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 200);
+         const auto& paints = s.run.Paints();
+         ASSERT_EQ(paints.size(), 200u);
+         EXPECT_EQ(paints.front().source, PaintSource::Scratch);
+         EXPECT_EQ(paints.front().dstRect, Ltrb(398, 298, 402, 302));
+         EXPECT_EQ(paints.back().dstRect, Ltrb(0, 0, 800, 600));
+         EXPECT_EQ(s.run.Surface(), Solid(800, 600, kNew));
+     }},
+    {"CrossfadeStepsTheAlphaByTwo", 115, 16, 12, 256, {0, 126},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 127);
+         EXPECT_EQ(qBlue(s.frames.at(0).pixel(5, 5)), 2);
+         EXPECT_EQ(qRed(s.frames.at(0).pixel(5, 5)), 253);
+         EXPECT_EQ(qBlue(s.frames.at(126).pixel(5, 5)), 254);
+     }},
+    {"CrossfadeInThePreviewTakes11Frames", 115, 119, 95, 32, {},
+     [](const Shown& s) { EXPECT_EQ(s.run.Frames(), 11); }},
+    {"FadeToBlackIsBlackInTheMiddleFrame", 116, 16, 12, 765, {125, 126, 253},
+     [](const Shown& s) {
+         EXPECT_EQ(s.run.Frames(), 254);
+         EXPECT_EQ(qRgb(3, 0, 0), Colour(s.frames.at(125).pixel(5, 5)));
+         EXPECT_EQ(qRgb(0, 0, 0), Colour(s.frames.at(126).pixel(5, 5)));
+         EXPECT_EQ(qRgb(0, 0, 254), Colour(s.frames.at(253).pixel(5, 5)));
+     }},
+    {"FadeUnfoldBandRunsOneStepAheadOfTheWipe", 117, 1000, 10, 100, {0},
+     [](const Shown& s) {
+         const auto& paints = s.run.Paints();
+         ASSERT_GE(paints.size(), 2u);
+         EXPECT_EQ(paints[0].source, PaintSource::New);
+         EXPECT_EQ(paints[0].dstRect, Ltrb(0, 0, 10, 10));
+         EXPECT_EQ(paints[1].source, PaintSource::Scratch);
+         EXPECT_EQ(paints[1].dstRect, Ltrb(10, 0, 110, 10));
+         const QImage& first = s.frames.at(0);
+         EXPECT_EQ(first.pixel(10, 5), kNew);  // opaque where it meets the wipe
+         EXPECT_EQ(first.pixel(109, 5), kOld);  // gone at the far side
+         EXPECT_GT(qBlue(first.pixel(60, 5)), 0);
+         EXPECT_GT(qRed(first.pixel(60, 5)), 0);
+         EXPECT_EQ(first.pixel(110, 5), kOld);
+     }},
+};
+
+class WorkedExampleTest : public testing::TestWithParam<WorkedExample> {};
+
+TEST_P(WorkedExampleTest, RunsAsDescribed) {
+    const WorkedExample& example = GetParam();
+    EffectRecorder run(Solid(example.width, example.height, kOld),
+                       Solid(example.width, example.height, kNew), example.steps);
+    Shown shown{run, {}};
+    const std::set<int> keep(example.keep.begin(), example.keep.end());
+    run.OnFrameShown = [&](int frame, const QImage& surface) {
+        if (keep.count(frame)) shown.frames[frame] = surface.copy();
+    };
+    run.Run(example.effect);
+    example.check(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects69To120, WorkedExampleTest, testing::ValuesIn(kWorkedExamples),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RoundRectRegion, CornersAsLargeAsTheRectangleGiveTheInscribedEllipse) {
+    EXPECT_EQ(RoundRectRegion(-25, -16, 143, 110, 500, 400),
+              EllipseRegion(Ltrb(-25, -16, 143, 110)));
+}
+
+TEST(RoundRectRegion, TakesItsCornersInEitherOrder) {
+    EXPECT_EQ(RoundRectRegion(40, 30, 0, 0, 10, 8), RoundRectRegion(0, 0, 40, 30, 10, 8));
+    EXPECT_EQ(RoundRectRegion(5, 5, 5, 20, 10, 8), QRegion());
+}
+
+TEST(RoundRectRegion, CutsOnlyTheCorners) {
+    const QRegion region = RoundRectRegion(0, 0, 40, 30, 10, 8);
+    EXPECT_EQ(region.boundingRect(), Ltrb(0, 0, 40, 30));
+    EXPECT_FALSE(region.contains(QPoint(0, 0)));
+    EXPECT_FALSE(region.contains(QPoint(39, 29)));
+    EXPECT_TRUE(region.contains(QPoint(20, 0)));
+    EXPECT_TRUE(region.contains(QPoint(0, 15)));
+    EXPECT_EQ(RoundRectRegion(0, 0, 40, 30, 0, 8), QRegion(Ltrb(0, 0, 40, 30)));
+}
+
+struct BandCase {
+    OpaqueEdge edge;
+    int width, height;
+    std::vector<int> alphas;  // along the gradient
+};
+
+class FoldFadeBandTest : public testing::TestWithParam<BandCase> {};
+
+TEST_P(FoldFadeBandTest, CarriesTheNewPictureUnderAnAlphaGradient) {
+    const BandCase& band = GetParam();
+    QImage picture = Solid(20, 20, 0xFF123456u);
+    TFoldFade fold(3, 2, band.width, band.height, 1, 0, 0, picture, band.edge);
+    fold.Step();
+    ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));
+    const bool acrossColumns = band.edge == OpaqueEdge::Left || band.edge == OpaqueEdge::Right;
+    for (int k = 0; k < int(band.alphas.size()); ++k) {
+        const Pixel pixel = acrossColumns ? fold.Band.pixel(k, 0) : fold.Band.pixel(0, k);
+        EXPECT_EQ(qAlpha(pixel), band.alphas[k]) << "at " << k;
+        EXPECT_EQ(pixel & 0xFFFFFFu, 0x123456u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, FoldFadeBandTest,
+    testing::Values(BandCase{OpaqueEdge::Left, 5, 2, {255, 192, 128, 64, 0}},
+                    BandCase{OpaqueEdge::Right, 5, 2, {0, 64, 128, 192, 255}},
+                    BandCase{OpaqueEdge::Top, 2, 5, {255, 192, 128, 64, 0}},
+                    BandCase{OpaqueEdge::Bottom, 2, 5, {0, 64, 128, 192, 255}},
+                    // One pixel across leaves nothing to fade: the band stays opaque.
+                    BandCase{OpaqueEdge::Left, 1, 3, {255}},
+                    BandCase{OpaqueEdge::Bottom, 3, 1, {255}}));
+
+}  // namespace
+}  // namespace ss
