@@ -2,32 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "platform/raster.h"
+#include "render/scripted_random.h"
 
 namespace ss {
 namespace {
 
 using raster::Ltrb;
-
-// Hands out the scripted draws in order and records each range asked for.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::deque<int> draws = {}) : draws_(std::move(draws)) {}
-    int Next(int n) override {
-        ranges.push_back(n);
-        if (n <= 0 || draws_.empty()) return 0;
-        const int draw = draws_.front();
-        draws_.pop_front();
-        return draw % n;
-    }
-    void Reseed(uint64_t) override {}
-    std::vector<int> ranges;
-
-private:
-    std::deque<int> draws_;
-};
 
 TEST(FitRect, KeepsAspectAndCentres) {
     struct Case { int aw, ah, sw, sh; QRect expected; };

@@ -1,0 +1,222 @@
+#include "render/frame_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/picture_loader.h"
+#include "platform/raster.h"
+#include "render/decorations.h"
+#include "render/geometry.h"
+#include "render/scripted_random.h"
+
+namespace ss {
+namespace {
+
+using raster::Pixel;
+
+QImage Filled(int w, int h, Pixel pixel) {
+    QImage image = raster::NewBitmap(w, h);
+    raster::Clear(image, pixel);
+    return image;
+}
+
+// Serves prepared images; a missing one fails to decode, as a damaged file would.
+class FakePictures final : public PictureSource {
+public:
+    std::map<int, QImage> items, masks;
+    QImage logo, background;
+    std::vector<std::string> calls;
+
+    QImage ItemPicture(int index) override { return Find(items, index, "item"); }
+    QImage MaskPicture(int index) override { return Find(masks, index, "mask"); }
+    QImage LogoPicture() override { return Served(logo, "logo"); }
+    QImage BackgroundPicture() override { return Served(background, "background"); }
+
+private:
+    QImage Find(const std::map<int, QImage>& images, int index, const std::string& kind) {
+        const auto it = images.find(index);
+        return Served(it == images.end() ? QImage() : it->second, kind + std::to_string(index));
+    }
+    QImage Served(const QImage& image, const std::string& name) {
+        calls.push_back(name);
+        if (image.isNull()) throw PictureError(name + " does not decode");
+        return image;
+    }
+};
+
+class FrameComposerTest : public testing::Test {
+protected:
+    FrameComposerTest() {
+        package.Header.BackgroundColor = 0x0000FF;  // red
+        package.Header.BackgroundColor2 = 0x0000FF;
+        package.Header.BackgroundPattern = 1;
+        package.Header.DefaultStretch = kNaturalCentred;
+    }
+
+    ItemRecord& AddItem(const std::string& extension, QImage picture) {
+        pictures.items[static_cast<int>(package.ItemTable.size())] = std::move(picture);
+        package.ItemTable.emplace_back();
+        package.ItemTable.back().Extension = extension;
+        return package.ItemTable.back();
+    }
+
+    Package package;
+    FakePictures pictures;
+    ScriptedRandom random;
+    FrameComposer composer{package, pictures, random};
+};
+
+TEST_F(FrameComposerTest, PaintsTheFillAndTheBackgroundPicture) {
+    package.Header.BackgroundPackedSize = 10;
+    package.Header.BackgroundPictureMode = 2;  // centred
+    pictures.background = Filled(2, 2, 0xFF00FF00u);
+    composer.PaintBackground(QSize(6, 4));
+    const QImage& background = composer.BackgroundBitmap();
+    ASSERT_EQ(background.size(), QSize(6, 4));
+    EXPECT_EQ(background.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(background.pixel(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(composer.WindowColor(), 0x0000FF);
+}
+
+TEST_F(FrameComposerTest, BackgroundPictureThatDoesNotDecodeReachesTheCaller) {
+    package.Header.BackgroundPackedSize = -1;  // any non-zero size names a picture
+    EXPECT_THROW(composer.PaintBackground(QSize(6, 4)), PictureError);
+}
+
+TEST_F(FrameComposerTest, RandomColoursAtStartAndPerItemRepaint) {
+    package.Header.RandomBackgroundColors = true;
+    package.Header.RandomBackgroundPattern = true;
+    random = ScriptedRandom({1, 2, 3, 4, 5, 6, 0, /* repaint: */ 10, 20, 30, 40, 50, 60, 1});
+    composer.PaintBackground(QSize(256, 256));  // one gradient band per row or column
+    EXPECT_EQ(composer.WindowColor(), 0x030201);
+    EXPECT_EQ(package.Header.BackgroundColor, 0x030201);
+    EXPECT_EQ(package.Header.BackgroundColor2, 0x060504);
+    EXPECT_EQ(package.Header.BackgroundPattern, 1);
+    EXPECT_EQ(composer.BackgroundBitmap().pixel(0, 0), 0xFF010203u);
+
+    composer.BeginFrame(-1);  // no per-item repaint asked for: nothing drawn
+    EXPECT_EQ(package.Header.BackgroundColor, 0x030201);
+
+    package.Header.RepaintBackgroundPerItem = true;
+    const QImage frame = composer.BeginFrame(-1);
+    EXPECT_EQ(package.Header.BackgroundColor, 0x1E140A);
+    EXPECT_EQ(package.Header.BackgroundColor2, 0x3C3228);
+    EXPECT_EQ(package.Header.BackgroundPattern, 2);
+    EXPECT_EQ(composer.WindowColor(), 0x030201);  // the window keeps its colour
+    EXPECT_EQ(frame.pixel(0, 0), 0xFF0A141Eu);
+    EXPECT_EQ(frame.pixel(255, 0), 0xFF28323Cu);  // pattern 2 runs across,
+    EXPECT_EQ(frame.pixel(255, 255), 0xFF28323Cu);  // not down
+}
+
+TEST_F(FrameComposerTest, DesktopBackgroundIsNeverRepainted) {
+    package.Header.BackgroundFromDesktop = true;
+    package.Header.RepaintBackgroundPerItem = true;
+    package.Header.RandomBackgroundColors = true;
+    composer.PaintBackground(QSize(4, 4));
+    const std::vector<int> drawsAtStart = random.ranges;
+    composer.BeginFrame(-1);
+    EXPECT_EQ(random.ranges, drawsAtStart);
+}
+
+TEST_F(FrameComposerTest, PictureFramePlacesFlagsMasksAndKeepsTheState) {
+    QImage picture = Filled(4, 2, 0xFF00FF00u);
+    picture.setPixel(0, 0, 0x000000FFu);  // transparent blue, made opaque
+    ItemRecord& item = AddItem(".jpg", picture);
+    item.ImageFlags = 1;  // mirrored
+    composer.PaintBackground(QSize(8, 6));
+    const QImage frame = composer.PictureFrame(0);
+    EXPECT_EQ(composer.PlacementRect(), raster::Ltrb(2, 2, 6, 4));
+    EXPECT_EQ(frame.pixel(5, 2), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(frame.pixel(1, 2), 0xFFFF0000u);
+    EXPECT_EQ(composer.ItemPicture().pixel(3, 0), 0xFF0000FFu);
+    EXPECT_FALSE(composer.ItemMask());
+}
+
+TEST_F(FrameComposerTest, ItemSizeModeOverridesTheSetting) {
+    AddItem(".png", Filled(2, 2, 0xFF00FF00u)).Stretch = kStretchToFrame;
+    AddItem(".png", Filled(2, 2, 0xFF00FF00u));
+    composer.PaintBackground(QSize(8, 6));
+    composer.PictureFrame(0);
+    EXPECT_EQ(composer.PlacementRect(), raster::Ltrb(0, 0, 8, 6));
+    composer.PictureFrame(1);
+    EXPECT_EQ(composer.PlacementRect(), raster::Ltrb(3, 2, 5, 4));
+}
+
+TEST_F(FrameComposerTest, MaskCasesDecideWhatShows) {
+    package.MaskTable.resize(2);
+    package.MaskTable[0].MaskFormat = kPngMask;
+    pictures.masks[0] = Filled(1, 1, 0xFF0000FFu);  // blue: fully shown
+    struct Case { int maskIndex; bool hasMask; bool shown; };
+    const Case cases[] = {
+        {0, true, true},    // decodes
+        {1, true, false},   // does not decode: empty mask, picture hidden
+        {5, false, true},   // beyond the table: no mask
+        {-1, false, true},
+    };
+    for (const Case& c : cases) {
+        AddItem(".png", Filled(2, 2, 0xFF00FF00u)).MaskIndex = c.maskIndex;
+        composer.PaintBackground(QSize(4, 4));
+        const QImage frame = composer.PictureFrame(static_cast<int>(package.ItemTable.size()) - 1);
+        EXPECT_EQ(composer.ItemMask().has_value(), c.hasMask) << c.maskIndex;
+        EXPECT_EQ(frame.pixel(2, 2), c.shown ? 0xFF00FF00u : 0xFFFF0000u) << c.maskIndex;
+    }
+}
+
+TEST_F(FrameComposerTest, PictureThatDoesNotDecodeReachesTheCaller) {
+    AddItem(".jpg", Filled(2, 2, 0xFF00FF00u));
+    AddItem(".jpg", QImage());
+    composer.PaintBackground(QSize(4, 4));
+    composer.PictureFrame(0);
+    QImage frame = composer.BeginFrame(1);
+    EXPECT_THROW(composer.ComposePicture(1, frame), PictureError);
+    EXPECT_TRUE(composer.ItemPicture().isNull());
+    EXPECT_EQ(frame.pixel(2, 2), 0xFFFF0000u);
+}
+
+TEST_F(FrameComposerTest, LogoIsDrawnAtItsAnchorAndAFailingLogoIsLeftOut) {
+    package.Header.LogoPackedSize = 5;
+    package.Header.LogoAnchor = 4;
+    package.Header.LogoTransparentColor = kNoColor;
+    pictures.logo = Filled(1, 1, 0xFFFFFFFFu);
+    composer.PaintBackground(QSize(4, 4));
+    composer.LoadLogo();
+    QImage frame = composer.BeginFrame(-1);
+    composer.DrawLogo(frame);
+    EXPECT_EQ(frame.pixel(3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(frame.pixel(2, 3), 0xFFFF0000u);
+
+    pictures.logo = QImage();
+    composer.LoadLogo();
+    EXPECT_TRUE(composer.LogoBitmap().isNull());
+}
+
+TEST_F(FrameComposerTest, GifItemKeepsItsTransparencyAndGetsABackdrop) {
+    QImage gif = Filled(2, 2, 0xFF00FF00u);
+    gif.setPixel(0, 0, 0u);
+    AddItem(".gif", gif);
+    package.Header.LogoPackedSize = 5;
+    package.Header.LogoAnchor = 0;
+    package.Header.LogoTransparentColor = kNoColor;
+    pictures.logo = Filled(1, 1, 0xFFFFFFFFu);
+    composer.PaintBackground(QSize(4, 4));
+    composer.LoadLogo();
+    ASSERT_TRUE(composer.IsGifItem(0));
+    const QImage frame = composer.PictureFrame(0);
+    EXPECT_EQ(frame.pixel(1, 1), 0xFFFF0000u);  // the transparent pixel shows the background
+    EXPECT_EQ(frame.pixel(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(composer.GifBackdrop().pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(composer.GifBackdrop().pixel(2, 2), 0xFFFF0000u);
+}
+
+TEST_F(FrameComposerTest, ExtensionsAreMatchedWithoutRegardToCase) {
+    AddItem(".Gif", Filled(1, 1, 0xFF000000u));
+    AddItem(".GIFF", Filled(1, 1, 0xFF000000u));
+    EXPECT_TRUE(composer.IsGifItem(0));
+    EXPECT_FALSE(composer.IsGifItem(1));
+    EXPECT_FALSE(composer.IsGifItem(-1));
+}
+
+}  // namespace
+}  // namespace ss
