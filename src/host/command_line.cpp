@@ -1,0 +1,68 @@
+#include "host/command_line.h"
+
+namespace ss {
+namespace {
+
+// A window id as xscreensaver writes it (decimal or 0x-hex), as the decimal text
+// the preview argument expects.
+QString DecimalWindowId(const QString& text) {
+    bool ok = false;
+    qulonglong id = text.trimmed().toULongLong(&ok, 0);
+    if (!ok || id == 0) throw CommandLineError("not a window id: " + text.toStdString());
+    return QString::number(id);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow) {
+    CommandLine result;
+    if (!arguments.isEmpty()) result.ProgramFile = arguments.front();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= arguments.size())
+                throw CommandLineError(argument.toStdString() + " needs a value");
+            return arguments[++i];
+        };
+        if (argument == QLatin1String("--help")) {
+            result.Help = true;
+        } else if (argument == QLatin1String("--package")) {
+            result.ProgramFile = value();
+        } else if (argument.startsWith(QLatin1String("--package="))) {
+            result.ProgramFile = argument.mid(10);
+        } else if (argument == QLatin1String("-window-id") || argument == QLatin1String("--window-id")) {
+            result.Arguments << QStringLiteral("/p") << DecimalWindowId(value());
+        } else if (argument == QLatin1String("-root") || argument == QLatin1String("--root")) {
+            result.Arguments << QStringLiteral("/s");
+        } else {
+            result.Arguments << argument;
+        }
+    }
+    if (result.Arguments.isEmpty() && !xscreensaverWindow.isEmpty())
+        result.Arguments << QStringLiteral("/p") << DecimalWindowId(xscreensaverWindow);
+    return result;
+}
+
+QString HelpText() {
+    return QStringLiteral(
+        "Usage: ssplayer [--package FILE] [MODE [WINDOW]]\n"
+        "Plays the screen-saver package at the end of the program's own file.\n"
+        "\n"
+        "Modes (the character after the first one decides, so /s, -s and /S are alike):\n"
+        "  /s            full-screen show\n"
+        "  /p WINDOW     preview: a 152x112 child of the X11 window WINDOW (decimal id)\n"
+        "  /c, none      configuration\n"
+        "  /a            password change (this system has none: the program ends)\n"
+        "\n"
+        "Options:\n"
+        "  --package FILE   play the package at the end of FILE; FILE stands for the\n"
+        "                   program's own file, so a FILE named *.EXE runs as a presentation\n"
+        "  -window-id ID    as /p ID, with ID in decimal or 0x-hex (xscreensaver)\n"
+        "  -root            as /s (xscreensaver)\n"
+        "  --help           this text\n"
+        "\n"
+        "Without a mode argument, XSCREENSAVER_WINDOW (when set) names the preview window.\n"
+        "A full-screen show ends as its settings say (mouse move, button, key, Esc).\n");
+}
+
+}  // namespace ss

@@ -1,0 +1,210 @@
+#include "host/screen_saver.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/registry.h"
+#include "platform/x11_screen_saver.h"
+#include "platform/x11_windows.h"
+#include "show/application_state.h"
+#include "show/cursor_visibility.h"
+#include "show/message_box.h"
+
+namespace ss {
+namespace {
+
+constexpr int kPreviewWidth = 152;
+constexpr int kPreviewHeight = 112;
+const char kDisplayPropertiesTitle[] = "Display Properties";
+const char kDesktopKey[] = "Control Panel\\Desktop";
+const char kUsePasswordValue[] = "ScreenSaveUsePassword";
+
+// The second argument as a decimal number; `fallback` when it is missing or not a number.
+long long SecondArgument(const QStringList& arguments, long long fallback) {
+    if (arguments.size() < 2) return fallback;
+    bool ok = false;
+    long long value = arguments[1].trimmed().toUpper().toLongLong(&ok, 10);
+    return ok ? value : fallback;
+}
+
+// X11 has no disabled state for another program's window; raising it is what is left.
+void DisplayPropertiesToFront() {
+    BringX11WindowToFront(FindTopLevelWindow(kDisplayPropertiesTitle));
+}
+
+}  // namespace
+
+TScreenSaver::TScreenSaver(QWidget& owner, QStringList arguments)
+    : ConfigurationBoxMessage(QStringLiteral("This screen saver has no options that you can set.")),
+      owner_(owner),
+      arguments_(std::move(arguments)) {}
+
+TScreenSaver::~TScreenSaver() {
+    UnhookOwnerWindow();
+    if (SystemKeysDisabled) SetSaverRunning(false);
+    if (AutoMouseHide) ShowCursor(true);
+}
+
+QString TScreenSaver::ModeLetterOf(const QStringList& arguments) {
+    if (arguments.isEmpty()) return {};
+    return arguments.front().toUpper().mid(1, 1);
+}
+
+void TScreenSaver::Loaded() {
+    bool panelOnForm = ConfigurationBoxPanel != nullptr && owner_.isAncestorOf(ConfigurationBoxPanel);
+    if (!panelOnForm) {
+        ConfigurationBoxStyle = TConfigBoxStyle::cbsMessageDlg;
+        ConfigurationBoxPanel = nullptr;
+    } else if (AutoPanelHide) {
+        ConfigurationBoxPanel->hide();
+    }
+    if (AutoEnable) ActivateFromCommandLine();
+}
+
+void TScreenSaver::ActivateFromCommandLine() {
+    QString letter = ModeLetter();
+    if (letter == QLatin1String("P"))
+        ActivatePreview();
+    else if (letter == QLatin1String("S"))
+        ActivateMainSaver();
+    else if (letter == QLatin1String("A"))
+        ActivatePasswordChange();
+    else
+        ActivateConfigBox();
+}
+
+void TScreenSaver::ActivatePreview() {
+    Raise(OnBeforePreviewActive);
+    if (PreviewWindow) {
+        long long parent = SecondArgument(arguments_, -1);
+        if (parent != -1) EmbedIntoForeignWindow(static_cast<unsigned long>(parent));
+    }
+    Raise(OnPreviewActive);
+}
+
+void TScreenSaver::EmbedIntoForeignWindow(unsigned long parent) {
+    if (!X11WindowExists(parent))
+        throw ForeignWindowError("window " + std::to_string(parent) + " does not exist; no preview shown");
+    QWindow* foreign = QWindow::fromWinId(parent);
+    owner_.setParent(nullptr);
+    owner_.setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    owner_.setEnabled(false);
+    owner_.winId();
+    owner_.windowHandle()->setParent(foreign);
+    if (AutoMaximize) owner_.resize(QGuiApplication::primaryScreen()->size());
+    // Children follow the form's size through its layout; there are no
+    // fixed-size controls to scale.
+    owner_.setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
+}
+
+void TScreenSaver::ActivateMainSaver() {
+    Raise(OnBeforeMainSaverActive);
+    if (MainScreenSaver) {
+        if (SystemKeysDisabled) SetSaverRunning(true);
+        if (AutoMouseHide) ShowCursor(false);
+        if (AutoMaximize) {
+            owner_.setGeometry(QGuiApplication::primaryScreen()->geometry());
+            owner_.setWindowState(Qt::WindowFullScreen);
+        }
+        Qt::WindowFlags flags = owner_.windowFlags();
+        if (AutoBorderLess) flags |= Qt::FramelessWindowHint;
+        if (AutoOnTop) flags |= Qt::WindowStaysOnTopHint;
+        owner_.setWindowFlags(flags);
+    }
+    HookOwnerWindow();
+    Raise(OnMainSaverActive);
+}
+
+void TScreenSaver::ActivateConfigBox() {
+    Raise(OnBeforeConfigBoxActive);
+    bool fromDisplayProperties = ModeLetter() == QLatin1String("C");
+    if (ConfigurationBox && ConfigurationBoxStyle == TConfigBoxStyle::cbsPanel) {
+        ShowConfigurationPanel();
+        if (fromDisplayProperties) DisplayPropertiesToFront();
+    }
+    if (ConfigurationBox && ConfigurationBoxStyle == TConfigBoxStyle::cbsMessageDlg) {
+        owner_.setWindowState(Qt::WindowNoState);
+        owner_.move(-owner_.width() - 100, owner_.y());
+        ShowMessageBox(QMessageBox::Information, ConfigurationBoxMessage);
+        Raise(OnConfigBoxActive);
+        if (fromDisplayProperties) DisplayPropertiesToFront();
+        RequestTermination(0);
+    }
+    Raise(OnConfigBoxActive);
+}
+
+void TScreenSaver::ShowConfigurationPanel() {
+    for (QFrame* panel : owner_.findChildren<QFrame*>()) {
+        if (panel != ConfigurationBoxPanel) panel->hide();
+    }
+    ConfigurationBoxPanel->show();
+    ConfigurationBoxPanel->move(0, 0);
+    ConfigurationBoxPanel->raise();
+    owner_.setWindowState(Qt::WindowNoState);
+    owner_.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    owner_.resize(ConfigurationBoxPanel->size());
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    owner_.move(screen.center() - owner_.rect().center());
+}
+
+void TScreenSaver::ActivatePasswordChange() {
+    Raise(OnBeforePasswordSet);
+    // No password-change service exists on this platform: only the window state
+    // and the events remain.
+    if (PasswordSetting) owner_.setWindowState(Qt::WindowMinimized);
+    Raise(OnPasswordSet);
+    if (PasswordSetting) RequestTermination(0);
+}
+
+bool TScreenSaver::VerifyPassword() {
+    if (AutoMouseHide) ShowCursor(true);
+    if (ModeLetter() != QLatin1String("S")) return true;
+    if (PasswordRequired()) {
+        // This platform offers no screen-saver password verifier; as where the
+        // verifier is missing, the saver may close. Say so rather than pretend.
+        std::fprintf(stderr, "ssplayer: %s is set, but there is no password verifier; closing unchecked\n",
+                     kUsePasswordValue);
+    }
+    return true;
+}
+
+bool TScreenSaver::PasswordRequired() const {
+    try {
+        auto value = Registry::CurrentUser().Read(kDesktopKey, kUsePasswordValue);
+        if (!value) return false;
+        if (value->Type == RegistryType::Number) return value->Number != 0;
+        return value->Bytes.empty() ? false : std::atoi(value->Bytes.c_str()) != 0;
+    } catch (const RegistryError&) {
+        return false;
+    }
+}
+
+void TScreenSaver::Raise(const NotifyEvent& event) {
+    if (event) event(*this);
+}
+
+void TScreenSaver::HookOwnerWindow() {
+    // Keeping the system from starting a screen saver over ours is the X screen
+    // saver's suspension, held from here until destruction.
+    hooked_ = true;
+    SetSaverRunning(true);
+}
+
+void TScreenSaver::UnhookOwnerWindow() {
+    if (!hooked_) return;
+    hooked_ = false;
+    SetSaverRunning(false);
+}
+
+void TScreenSaver::SetSaverRunning(bool running) {
+    if (running == saverRunning_) return;
+    saverRunning_ = running;
+    SuspendX11ScreenSaver(running);
+}
+
+}  // namespace ss

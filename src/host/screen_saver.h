@@ -1,0 +1,92 @@
+// TScreenSaver: reads the screen-saver mode from the command line, prepares its
+// owning form for it (preview child of a foreign window, full-screen show,
+// configuration dialog, password-change request), raises an event before and
+// after each activation, keeps the X screen saver from starting while it runs and
+// offers the password check that decides whether the full-screen saver may close.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "show/screen_saver_mode.h"
+
+namespace ss {
+
+// The preview's parent window does not exist.
+class ForeignWindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TConfigBoxStyle { cbsMessageDlg, cbsPanel };
+
+class TScreenSaver final : public ScreenSaverMode {
+public:
+    using NotifyEvent = std::function<void(TScreenSaver& sender)>;
+
+    // `arguments` are the command-line arguments after the program's own options,
+    // the mode argument first.
+    TScreenSaver(QWidget& owner, QStringList arguments);
+    ~TScreenSaver() override;
+    TScreenSaver(const TScreenSaver&) = delete;
+    TScreenSaver& operator=(const TScreenSaver&) = delete;
+
+    bool AutoEnable = true;
+    bool AutoMaximize = true;
+    bool AutoBorderLess = true;
+    bool AutoOnTop = true;
+    bool AutoMouseHide = true;
+    bool AutoPanelHide = true;
+    bool PreviewWindow = true;
+    bool MainScreenSaver = true;
+    bool ConfigurationBox = true;
+    TConfigBoxStyle ConfigurationBoxStyle = TConfigBoxStyle::cbsMessageDlg;
+    QWidget* ConfigurationBoxPanel = nullptr;
+    QString ConfigurationBoxMessage;
+    bool SystemKeysDisabled = true;
+    bool PasswordSetting = true;
+
+    NotifyEvent OnPreviewActive;
+    NotifyEvent OnMainSaverActive;
+    NotifyEvent OnConfigBoxActive;
+    NotifyEvent OnPasswordSet;
+    NotifyEvent OnBeforePreviewActive;
+    NotifyEvent OnBeforeMainSaverActive;
+    NotifyEvent OnBeforeConfigBoxActive;
+    NotifyEvent OnBeforePasswordSet;
+
+    // The upper-cased character after the first one of the first argument; empty
+    // without one.
+    static QString ModeLetterOf(const QStringList& arguments);
+    QString ModeLetter() const { return ModeLetterOf(arguments_); }
+
+    // Called once the owner's properties are set: checks the configuration panel
+    // and, with AutoEnable, activates from the command line.
+    void Loaded();
+
+    void ActivateFromCommandLine() override;
+    void ActivatePreview();
+    void ActivateMainSaver() override;
+    void ActivateConfigBox();
+    void ActivatePasswordChange();
+    bool VerifyPassword() override;
+
+private:
+    void Raise(const NotifyEvent& event);
+    void HookOwnerWindow();
+    void UnhookOwnerWindow();
+    void SetSaverRunning(bool running);
+    void EmbedIntoForeignWindow(unsigned long parent);
+    void ShowConfigurationPanel();
+    bool PasswordRequired() const;
+
+    QWidget& owner_;
+    QStringList arguments_;
+    bool hooked_ = false;
+    bool saverRunning_ = false;
+};
+
+}  // namespace ss

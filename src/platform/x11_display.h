@@ -1,0 +1,19 @@
+// The X11 connection Qt opened, for the few calls Qt has no counterpart for.
+#pragma once
+
+#include <functional>
+
+typedef struct _XDisplay Display;
+
+namespace ss {
+
+// The display of the running xcb platform, or nullptr under any other platform
+// (offscreen tests, Wayland without XWayland), where X11 helpers do nothing.
+Display* X11Display();
+
+// Runs `call` with X errors recorded instead of reported (the default handler would
+// end the process); true when none occurred. Windows and grabs of other programs may
+// change at any moment, so every call that touches them goes through here.
+bool WithoutXErrors(Display* display, const std::function<void()>& call);
+
+}  // namespace ss

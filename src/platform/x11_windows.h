@@ -1,0 +1,21 @@
+// Looking up and probing windows of other programs through X11.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ss {
+
+using X11WindowId = unsigned long;
+
+// The first top-level window (child of the root, or its WM frame's client) whose
+// title equals `title`; 0 when there is none or no X11 display.
+X11WindowId FindTopLevelWindow(const std::string& title);
+
+// True when `id` names an existing window on the X11 display.
+bool X11WindowExists(X11WindowId id);
+
+// Raises the window and gives it the input focus; nothing for 0.
+void BringX11WindowToFront(X11WindowId id);
+
+}  // namespace ss

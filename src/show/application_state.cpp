@@ -1,0 +1,35 @@
+#include "show/application_state.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace ss {
+namespace {
+
+QString g_title = QStringLiteral("Screen Saver");
+bool g_terminationRequested = false;
+int g_terminationStatus = 0;
+
+}  // namespace
+
+QString ApplicationTitle() { return g_title; }
+
+void SetApplicationTitle(const QString& title) { g_title = title; }
+
+void RequestTermination(int status) {
+    if (g_terminationRequested) return;
+    g_terminationRequested = true;
+    g_terminationStatus = status;
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(status);
+}
+
+bool TerminationRequested() { return g_terminationRequested; }
+
+int TerminationStatus() { return g_terminationStatus; }
+
+bool DialogsSuppressed() {
+    if (!qEnvironmentVariableIsEmpty("SSPLAYER_NO_DIALOGS")) return true;
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+}  // namespace ss

@@ -1,0 +1,22 @@
+// The pointer's show counter: the pointer is visible while the counter is 0 or
+// more. Hide and show requests nest, so the mode component and the main window
+// can each hide the pointer and undo exactly what they did.
+#pragma once
+
+namespace ss {
+
+// Raises (true) or lowers (false) the counter by one; returns the new count.
+int ShowCursor(bool show);
+
+// The main window's cursor switch: remembers one visibility (initially hidden)
+// and moves the counter only when asked for the other one.
+class CursorSwitch {
+public:
+    void Set(bool visible);
+    bool Visible() const { return visible_; }
+
+private:
+    bool visible_ = false;
+};
+
+}  // namespace ss

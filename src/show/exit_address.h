@@ -1,0 +1,12 @@
+// Opening the exit web address when the show has ended.
+#pragma once
+
+#include <QString>
+
+namespace ss {
+
+// Hands `url` to the desktop's opener (xdg-open) as a single argument, without a
+// shell, and does not wait for it.
+void OpenExitAddress(const QString& url);
+
+}  // namespace ss

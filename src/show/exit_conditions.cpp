@@ -1,0 +1,48 @@
+#include "show/exit_conditions.h"
+
+#include <qnamespace.h>
+
+#include <cstdlib>
+
+namespace ss {
+
+ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor, bool cursorInPresPanel) {
+    ExitDecision decision;
+    if (suspended_) return decision;
+
+    if (kind == InputKind::MouseMove) {
+        bool moved = std::abs(cursor.x() - lastCursorPos_.x()) > kMoveThreshold ||
+                     std::abs(cursor.y() - lastCursorPos_.y()) > kMoveThreshold;
+        if (settings_.PresentationMode && moved) {
+            lastCursorPos_ = cursor;
+            decision.ShowPresPanel = true;
+            decision.ShowCursor = true;
+        }
+        if (!settings_.ExitMouseMove && moved) {
+            decision.ShowCursor = true;
+            moved = false;
+        }
+        decision.Close = moved;
+    } else {
+        if (settings_.PresentationMode && kind == InputKind::LeftButton && !cursorInPresPanel)
+            decision.NextItem = true;
+        bool isKey = kind == InputKind::KeyDown || kind == InputKind::KeyUp;
+        bool isButton = kind == InputKind::LeftButton || kind == InputKind::RightButton ||
+                        kind == InputKind::MiddleButton;
+        if (isKey && settings_.ExitKeyboard)
+            decision.Close = true;
+        else if ((kind == InputKind::Activation || isButton) && settings_.ExitMouseButton)
+            decision.Close = true;
+        else
+            decision.Close = settings_.ExitESC && kind == InputKind::KeyDown && key == Qt::Key_Escape;
+    }
+
+    if (decision.Close && kind == InputKind::KeyDown && key == Qt::Key_F1) decision.UseF1Url = true;
+    if (decision.Close && kind == InputKind::KeyDown && key == Qt::Key_F2 && settings_.AllowWallpaperKey) {
+        decision.SetWallpaper = true;
+        decision.Close = false;
+    }
+    return decision;
+}
+
+}  // namespace ss

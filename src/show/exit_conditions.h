@@ -1,0 +1,67 @@
+// The rules that decide, for each input the application receives during a show,
+// whether the show ends and what else the input does (show the pointer or the
+// control bar, step on, choose the F1 address, set the wallpaper). No window is
+// needed: the main window's application-wide event filter feeds inputs in and
+// carries the decisions out.
+#pragma once
+
+#include <QPoint>
+
+namespace ss {
+
+enum class InputKind {
+    MouseMove,
+    KeyDown,  // also a key pressed with Alt
+    KeyUp,
+    LeftButton,
+    RightButton,
+    MiddleButton,
+    Activation,  // the application lost the activation to another program
+    Other,
+};
+
+struct ExitSettings {
+    bool ExitMouseMove = false;
+    bool ExitMouseButton = false;
+    bool ExitKeyboard = false;
+    bool ExitESC = false;
+    bool PresentationMode = false;
+    bool AllowWallpaperKey = false;
+};
+
+struct ExitDecision {
+    bool Close = false;
+    bool ShowCursor = false;     // switch the pointer to visible
+    bool ShowPresPanel = false;  // show the control bar and restart its hide timer
+    bool NextItem = false;       // presentation: a click outside the control bar
+    bool UseF1Url = false;       // the exit address becomes F1Url (when it has one)
+    bool SetWallpaper = false;
+    bool operator==(const ExitDecision&) const = default;
+};
+
+class ExitConditions {
+public:
+    // A move counts only beyond this many pixels in x or in y.
+    static constexpr int kMoveThreshold = 5;
+
+    explicit ExitConditions(const ExitSettings& settings) : settings_(settings) {}
+
+    // The reference point of the mouse-move exit, recorded when the window shows.
+    void SetLastCursorPos(QPoint position) { lastCursorPos_ = position; }
+    QPoint LastCursorPos() const { return lastCursorPos_; }
+
+    // While suspended (the close check runs) every input is ignored.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool Suspended() const { return suspended_; }
+
+    // `key` is a Qt::Key for key inputs; `cursor` the pointer position now;
+    // `cursorInPresPanel` whether it lies inside the control bar.
+    ExitDecision Decide(InputKind kind, int key, QPoint cursor, bool cursorInPresPanel);
+
+private:
+    ExitSettings settings_;
+    QPoint lastCursorPos_;
+    bool suspended_ = false;
+};
+
+}  // namespace ss

@@ -1,0 +1,40 @@
+#include "show/image32.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/raster.h"
+
+namespace ss {
+Image32::Image32(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+void Image32::SetBitmapSize(const QSize& size) {
+    bitmap_ = raster::NewBitmap(size.width(), size.height());
+    raster::Clear(bitmap_, 0xFF000000);
+    surface_ = bitmap_.copy();
+}
+
+void Image32::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
+    raster::CopyOpaque(surface_, dstRect, source, srcRect);
+    repaint(dstRect);
+}
+
+void Image32::ShowBitmap() {
+    Paint(bitmap_, bitmap_.rect(), bitmap_.rect());
+}
+
+void Image32::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect area = event->rect();
+    if (!surface_.rect().contains(area)) painter.fillRect(area, Qt::black);
+    painter.drawImage(area.topLeft(), surface_, area);
+}
+
+QImage Image32::Snapshot(const QSize& size) const { return surface_.copy(QRect(QPoint(0, 0), size)); }
+
+}  // namespace ss

@@ -1,0 +1,41 @@
+// Image32: the show's display control. It keeps its own picture (`Bitmap`, where
+// the next frame is prepared) apart from the surface the screen shows; paint
+// requests copy into the surface and repaint that rectangle at once, so a
+// transition reveals the new frame over the old one. The transition worker's
+// requests reach it on this thread through the engine's UI invoker.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "transitions/effect_run.h"
+
+namespace ss {
+
+class Image32 : public QWidget, public PaintTarget {
+    Q_OBJECT
+public:
+    explicit Image32(QWidget* parent);
+
+    QImage& Bitmap() { return bitmap_; }
+    // Both the picture and the surface get this size, cleared to opaque black.
+    void SetBitmapSize(const QSize& size);
+
+    // Puts the whole picture on screen.
+    void ShowBitmap();
+
+    // Copies srcRect of `source` onto dstRect of the surface (stretched by nearest
+    // neighbour when the sizes differ) and repaints that rectangle before returning.
+    // As the transition's drawing surface, called on this widget's thread.
+    void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
+    QImage Snapshot(const QSize& size) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage bitmap_;
+    QImage surface_;
+};
+
+}  // namespace ss

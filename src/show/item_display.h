@@ -1,0 +1,66 @@
+// Turns the item the scheduler names into what the screen shows: composes its
+// frame, puts the first frame (or the desktop copy) on screen at once and hands
+// every later one to a transition on the display that MonitorToggle picks.
+#pragma once
+
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "package/package_reader.h"
+#include "platform/random.h"
+#include "render/frame_composer.h"
+#include "render/picture_source.h"
+#include "transitions/qt_ui_invoker.h"
+#include "transitions/system_frame_clock.h"
+#include "transitions/transition_run.h"
+
+namespace ss {
+
+class Image32;
+
+class ItemDisplay {
+public:
+    // How LoadImage left the screen.
+    enum class Outcome {
+        Unchanged,          // no item, or one that could not be shown
+        Shown,              // the new frame is on screen
+        TransitionStarted,  // a transition reveals it; CurrentTransition runs it
+    };
+
+    // Paints the show's background (ReadData's last steps): throws when the
+    // package's background picture does not decode. `randomEffect` draws an
+    // effect number from a selection. All references must outlive the display.
+    ItemDisplay(Package& package, std::string& effectSelection, RandomSource& random, Image32& mainImage,
+                std::function<int(const std::string&)> randomEffect);
+
+    void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
+
+    // Shows item `index` (-1: none). An item that cannot be shown (undecodable,
+    // or a kind whose player this build lacks) is reported on stderr in one line
+    // and leaves the screen and the state as they were.
+    Outcome LoadImage(int index, bool desktopStart);
+
+    bool FirstFrame = true;
+    int ShownItem = 0;
+    int LoadedItem = -1;
+    bool VideoPlaying = false;
+    bool FlashPlaying = false;
+    bool MonitorToggle = false;
+
+private:
+    Outcome Show(QImage& frame, Image32& target);
+
+    Package& package_;
+    std::string& effectSelection_;
+    Image32& mainImage_;
+    Image32* secondImage_ = nullptr;
+    std::function<int(const std::string&)> randomEffect_;
+    PackagePictures pictures_;
+    FrameComposer composer_;
+    QtUiInvoker ui_;
+    SystemFrameClock clock_;
+    TransitionServices services_;
+};
+
+}  // namespace ss

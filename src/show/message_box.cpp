@@ -1,0 +1,17 @@
+#include "show/message_box.h"
+
+#include <cstdio>
+
+#include "show/application_state.h"
+
+namespace ss {
+
+void ShowMessageBox(QMessageBox::Icon icon, const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (DialogsSuppressed()) return;
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace ss

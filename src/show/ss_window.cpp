@@ -1,0 +1,299 @@
+#include "show/ss_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <chrono>
+#include <cstdio>
+
+#include "package/chunk_extract.h"
+#include "package/ui_string_table.h"
+#include "platform/x11_key_grab.h"
+#include "show/application_state.h"
+#include "show/exit_address.h"
+#include "show/image32.h"
+#include "show/item_display.h"
+#include "show/second_monitor.h"
+#include "transitions/trans.h"
+#include "transitions/transition_flags.h"
+
+namespace ss {
+namespace {
+
+// Input as the exit rules see it. Only events addressed to a window count: Qt
+// hands the same input on to widgets afterwards, and each input counts once.
+InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
+    if (event->type() == QEvent::ApplicationStateChange)
+        return static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() ==
+                       Qt::ApplicationActive
+                   ? InputKind::Other
+                   : InputKind::Activation;
+    if (!receiver->isWindowType()) return InputKind::Other;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        return InputKind::MouseMove;
+    case QEvent::KeyPress:
+        return InputKind::KeyDown;
+    case QEvent::KeyRelease:
+        return InputKind::KeyUp;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        switch (static_cast<const QMouseEvent*>(event)->button()) {
+        case Qt::LeftButton:
+            return InputKind::LeftButton;
+        case Qt::RightButton:
+            return InputKind::RightButton;
+        case Qt::MiddleButton:
+            return InputKind::MiddleButton;
+        default:
+            return InputKind::Other;
+        }
+    default:
+        return InputKind::Other;
+    }
+}
+
+}  // namespace
+
+TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
+    : programFile_(std::move(programFile)) {
+    setWindowTitle(ApplicationTitle());
+    setMouseTracking(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    image32_ = new Image32(this);
+    layout->addWidget(image32_);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
+    FormCreate(modeFactory);
+}
+
+TSSWindow::~TSSWindow() {
+    if (filterInstalled_) qApp->removeEventFilter(this);
+    printScreenGrab_.reset();
+    ReleaseUiStringTable();
+}
+
+void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
+    ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
+                          [this] { ScreenSaverConfigBoxActive(); }};
+    screenSaver_ = modeFactory(*this, std::move(handlers));
+    PresentationMode = QFileInfo(programFile_).suffix().toUpper() == QLatin1String("EXE");
+    if (PresentationMode) {
+        screenSaver_->ActivateMainSaver();
+        // The control bar's place at the bottom of the screen comes with the bar.
+        cursor_.Set(false);
+    } else {
+        screenSaver_->ActivateFromCommandLine();
+    }
+    // No taskbar entry to hide: the full-screen window is frameless and stays on top.
+    image32_->SetBitmapSize(QGuiApplication::primaryScreen()->size());
+
+    if (SaverActive) {
+        if (PreviewMode) {
+            // The preview picture (Part of the banners) comes with its loader; the
+            // preview shows the window colour until then.
+            setStyleSheet(QStringLiteral("background: black"));
+        } else {
+            random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+            if (!ReadData(false)) {
+                RequestTermination(1);
+            } else if (PresentationMode && !package_.Header.AllowExeMode) {
+                RequestTermination(0);
+            } else {
+                StartShow();
+            }
+        }
+    }
+    // Configuration mode: the effect preview and the playlist controls come with the panel.
+    printScreenGrab_ = std::make_unique<PrintScreenGrab>();
+}
+
+void TSSWindow::StartShow() {
+    // A package carrying the Flash control would create it here (Flash playback).
+    qApp->installEventFilter(this);
+    filterInstalled_ = true;
+    OpenSecondMonitor();
+    // Music starts here once the music player exists ("Mute", "ShuffleMelody").
+    if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
+    scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, effectSelection_, random_,
+                                                 static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
+    scheduler_->BeginShow(package_.Header.DefaultDesktopStart);
+    package_.Header.DefaultDesktopStart = false;
+}
+
+void TSSWindow::OpenSecondMonitor() {
+    const auto screens = QGuiApplication::screens();
+    TwoMonitors = screens.size() > 1 && !package_.Header.DefaultDisableTwoMonitors;
+    if (!TwoMonitors) return;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    QScreen* second = screens[0] == primary ? screens[1] : screens[0];
+    secondMonitor_ = CreateSecondMonitorWindow(*second);
+}
+
+void TSSWindow::ScreenSaverMainSaverActive() { SaverActive = true; }
+
+void TSSWindow::ScreenSaverPreviewActive() {
+    PreviewMode = true;
+    ScreenSaverMainSaverActive();
+}
+
+void TSSWindow::ScreenSaverConfigBoxActive() {
+    // The configuration panel reads the package when it opens; its controls come
+    // with the panel. A second raising of the event finds the work done.
+    if (!TerminationRequested() && package_.FilePath.empty()) ReadData(true);
+}
+
+QString TSSWindow::ExitUrl() const { return QString::fromStdString(package_.Strings.ExitUrl()); }
+
+void TSSWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (exitConditions_) exitConditions_->SetLastCursorPos(QCursor::pos());
+}
+
+void TSSWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (filterInstalled_) {
+        qApp->removeEventFilter(this);
+        filterInstalled_ = false;
+    }
+}
+
+bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!exitConditions_ || closed_) return false;
+    InputKind kind = ClassifyInput(watched, event);
+    if (kind == InputKind::Other) return false;
+    int key = 0;
+    if (kind == InputKind::KeyDown || kind == InputKind::KeyUp) key = static_cast<QKeyEvent*>(event)->key();
+    ApplyExitDecision(exitConditions_->Decide(kind, key, QCursor::pos(), false));
+    return false;
+}
+
+void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
+    // The control bar (presentation) shows itself here once it exists.
+    if (decision.ShowCursor) cursor_.Set(true);
+    if (decision.NextItem && scheduler_) {
+        if (ss::TransitionRunning.load()) ss::SkipTransition = true;
+        scheduler_->AdvanceNow();
+    }
+    if (decision.UseF1Url && !package_.Strings.F1Url().empty())
+        package_.Strings.Strings[StringBlock::kExitUrl] = package_.Strings.F1Url();
+    if (decision.SetWallpaper)
+        std::fprintf(stderr, "ssplayer: setting the current picture as wallpaper is not available yet\n");
+    FinishScreenSaver(decision.Close);
+}
+
+void TSSWindow::Suspend() {
+    exitConditions_->SetSuspended(true);
+    timerWasActive_ = timer_.isActive();
+    timer_.stop();
+}
+
+void TSSWindow::Resume() {
+    if (timerWasActive_) timer_.start();
+    exitConditions_->SetSuspended(false);
+}
+
+void TSSWindow::FinishScreenSaver(bool Close) {
+    try {
+        if (Close && !TransitionRunning()) {
+            Suspend();
+            if (screenSaver_ && !screenSaver_->VerifyPassword()) Close = false;
+            Resume();
+        }
+        if (!Close) return;
+        StopGif();
+        StopPlayers();
+        if (TransitionRunning()) {
+            // The worker stops at its next frame without its final paint; its
+            // completion handler finishes the show.
+            ss::AbortTransition = true;
+            ss::CloseAfterTransition = true;
+        } else {
+            close();
+        }
+    } catch (const std::exception&) {
+        // Ending the show must never fail: whatever is left is cleaned up at exit.
+    }
+}
+
+void TSSWindow::StopPlayers() {
+    // The video, music and item-sound players stop here and delete their files
+    // once they exist.
+}
+
+void TSSWindow::closeEvent(QCloseEvent* event) {
+    if (!closed_) FormClose();
+    event->accept();
+}
+
+void TSSWindow::FormClose() {
+    closed_ = true;
+    ss::AbortTransition = true;
+    timer_.stop();
+    hide();
+    cursor_.Set(true);
+    QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
+    screenSaver_.reset();
+    if (!PreviewMode) {
+        // The current music file is deleted here once music plays.
+        if (SaverActive && !ExitUrl().isEmpty()) OpenExitAddress(ExitUrl());
+        // Leaving the configuration panel saves its settings; that comes with the panel.
+    }
+    if (SaverActive) {
+        ReleaseShowPictures();
+        // The exit banner shows here once it exists (ExitBannerPackedSize > 0).
+    }
+}
+
+void TSSWindow::ReleaseShowPictures() {
+    scheduler_.reset();
+    display_.reset();
+    secondMonitor_.reset();
+    package_.ItemTable.clear();
+}
+
+int TSSWindow::LoadedItem() const { return display_->LoadedItem; }
+bool TSSWindow::VideoPlaying() const { return display_->VideoPlaying; }
+bool TSSWindow::FlashPlaying() const { return display_->FlashPlaying; }
+bool TSSWindow::TransitionRunning() const { return ss::TransitionRunning.load(); }
+bool TSSWindow::AbortTransition() const { return ss::AbortTransition.load(); }
+bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
+
+void TSSWindow::LoadImage(int index, bool desktopStart) {
+    switch (display_->LoadImage(index, desktopStart)) {
+    case ItemDisplay::Outcome::TransitionStarted:
+        CurrentTransition.load()->OnTerminate = [this] { scheduler_->RestartTimer(); };
+        break;
+    case ItemDisplay::Outcome::Shown:
+        AnimateGif();
+        break;
+    case ItemDisplay::Outcome::Unchanged:
+        break;
+    }
+}
+
+// GIF animation comes with its player: a GIF item shows its first frame still.
+void TSSWindow::StopGif() {}
+void TSSWindow::AnimateGif() {}
+
+// Flash items never play until Flash playback exists, so there is nothing to close.
+void TSSWindow::CloseAndStopFlash() {}
+
+// The exit banner comes with the banners; there is none to show yet.
+void TSSWindow::ShowExitBanner() {}
+
+void TSSWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+
+void TSSWindow::SetEnabled(bool enabled) {
+    if (!enabled)
+        timer_.stop();
+    else if (!timer_.isActive())
+        timer_.start();
+}
+
+}  // namespace ss

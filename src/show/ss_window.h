@@ -1,0 +1,113 @@
+// TSSWindow: the program's main window. Its creation lets the mode component
+// choose the mode, reads the package and starts the show; an application-wide
+// event filter decides when the show ends; closing cleans up, opens the exit
+// address and restores the system.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "package/package_reader.h"
+#include "platform/random.h"
+#include "show/cursor_visibility.h"
+#include "show/exit_conditions.h"
+#include "show/item_scheduler.h"
+#include "show/screen_saver_mode.h"
+
+namespace ss {
+
+class Image32;
+class ItemDisplay;
+class PrintScreenGrab;
+
+class TSSWindow final : public QWidget, private ShowControl, private SlideTimer {
+    Q_OBJECT
+public:
+    // `programFile` stands for the program's own file (the package at its end,
+    // the presentation rule on its name). Runs the whole creation; when it fails
+    // the termination has been requested (see application_state.h).
+    TSSWindow(QString programFile, const ModeFactory& modeFactory);
+    ~TSSWindow() override;
+
+    bool SaverActive = false;
+    bool PreviewMode = false;
+    bool PresentationMode = false;
+    bool PresentationPlaying = true;
+    bool TwoMonitors = false;
+
+    // Reads the package and the user's settings; on failure shows the error box,
+    // requests termination and returns false.
+    bool ReadData(bool FromConfigPanel);
+    // Ends the show when `Close` and the close check allows it.
+    void FinishScreenSaver(bool Close) override;
+
+    const Package& Data() const { return package_; }
+    QString ExitUrl() const;
+    bool Closed() const { return closed_; }
+
+    Image32& MainImage() { return *image32_; }
+    ItemScheduler* Scheduler() { return scheduler_.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
+    void showEvent(QShowEvent* event) override;                   // FormShow
+    void hideEvent(QHideEvent* event) override;                   // FormHide
+    void closeEvent(QCloseEvent* event) override;                 // FormClose
+
+private:
+    void FormCreate(const ModeFactory& modeFactory);
+    void StartShow();
+    void OpenSecondMonitor();
+    void ScreenSaverMainSaverActive();
+    void ScreenSaverPreviewActive();
+    void ScreenSaverConfigBoxActive();
+    void ApplyExitDecision(const ExitDecision& decision);
+    void Suspend();
+    void Resume();
+    void StopPlayers();
+    void FormClose();
+    void ReleaseShowPictures();
+
+    // ShowControl: what the scheduler asks of the show.
+    int LoadedItem() const override;
+    bool VideoPlaying() const override;
+    bool FlashPlaying() const override;
+    bool TransitionRunning() const override;
+    bool AbortTransition() const override;
+    bool PresentationPaused() const override;
+    void LoadImage(int index, bool desktopStart) override;
+    void StopGif() override;
+    void AnimateGif() override;
+    void CloseAndStopFlash() override;
+    void ShowExitBanner() override;
+
+    // SlideTimer: the slide timer `Timer`.
+    void SetInterval(int milliseconds) override;
+    void SetEnabled(bool enabled) override;
+
+    QString programFile_;
+    std::unique_ptr<ScreenSaverMode> screenSaver_;
+    Package package_;
+    std::string effectSelection_;  // the in-memory "Effect" setting
+    bool useCustomPlaylist_ = false;
+    ThreadSafeRandom random_;
+
+    QTimer timer_;
+    Image32* image32_ = nullptr;
+    std::unique_ptr<QWidget> secondMonitor_;
+    std::unique_ptr<ItemDisplay> display_;
+    std::unique_ptr<ItemScheduler> scheduler_;
+    std::optional<ExitConditions> exitConditions_;
+    std::unique_ptr<PrintScreenGrab> printScreenGrab_;
+    CursorSwitch cursor_;
+    bool filterInstalled_ = false;
+    bool timerWasActive_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace ss

@@ -1,0 +1,49 @@
+// TSSWindow::ReadData: the package, the user's settings and what the show
+// prepares from them before the first item.
+#include <QMessageBox>
+#include <cstdio>
+
+#include "package/ui_string_table.h"
+#include "platform/registry.h"
+#include "settings/user_settings.h"
+#include "show/application_state.h"
+#include "show/cursor_visibility.h"
+#include "show/item_display.h"
+#include "show/message_box.h"
+#include "show/ss_window.h"
+
+namespace ss {
+
+bool TSSWindow::ReadData(bool FromConfigPanel) {
+    try {
+        package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
+        // The configuration panel's web banner is loaded here once the panel exists.
+        LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
+        effectSelection_ = package_.Strings.DefaultEffects();
+        ReadUserSettings(Registry::CurrentUser(), package_.Strings.SaverName(), package_.Header, effectSelection_,
+                         useCustomPlaylist_);
+        const QString saverName = QString::fromStdString(package_.Strings.SaverName());
+        SetApplicationTitle(saverName);
+        setWindowTitle(saverName);
+        if (!FromConfigPanel) {
+            display_ = std::make_unique<ItemDisplay>(
+                package_, effectSelection_, random_, *image32_,
+                [this](const std::string& selection) { return scheduler_->RandomEffect(selection); });
+            // The melody table's playlist choices are applied here once music plays.
+        }
+        if (PresentationMode) ForcePresentationExitSettings(package_.Header);
+        const PackageHeader& h = package_.Header;
+        exitConditions_.emplace(ExitSettings{h.DefaultExitMouseMove, h.DefaultExitMouseButton, h.DefaultExitKeyboard,
+                                             h.DefaultExitESC, PresentationMode, h.AllowWallpaperKey});
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(), error.what());
+        display_.reset();
+        ShowCursor(true);
+        ShowMessageBox(QMessageBox::Critical, QString::fromLatin1(kPackageErrorText));
+        RequestTermination(1);
+        return false;
+    }
+}
+
+}  // namespace ss
