@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -378,7 +379,12 @@ std::filesystem::path Registry::ConfigFolder() {
     if (std::filesystem::path xdg = variable("XDG_CONFIG_HOME"); xdg.is_absolute()) {
         return xdg / "ssplayer";
     }
-    return std::filesystem::path(variable("HOME")) / ".config" / "ssplayer";
+    std::filesystem::path home = variable("HOME");
+    if (home.empty()) {
+        const passwd* user = ::getpwuid(::getuid());
+        if (user && user->pw_dir) home = user->pw_dir;
+    }
+    return home / ".config" / "ssplayer";
 }
 
 Registry::Registry(std::filesystem::path file) : file_(std::move(file)) {}

@@ -1,6 +1,7 @@
 // A small stand-in for the current user's registry: keys named by backslash
-// paths, holding typed values (32-bit numbers and strings; binary values are
-// kept and read back but count as "another type" for every typed reader).
+// paths, holding typed values (32-bit numbers and strings; binary values, which
+// only a hand-edited file holds, are kept so readers can reject them as a value
+// of the wrong type).
 // The whole store is one human-readable text file under the user's config
 // folder. Reads never create anything; every change is one atomic, locked
 // read-modify-write of the file, so concurrent writers keep each other's keys.
@@ -82,7 +83,8 @@ class Registry {
 public:
     // The store of the current user: registry.ini in ConfigFolder().
     static Registry CurrentUser();
-    // $SSPLAYER_CONFIG_DIR, else $XDG_CONFIG_HOME/ssplayer, else ~/.config/ssplayer.
+    // $SSPLAYER_CONFIG_DIR, else $XDG_CONFIG_HOME/ssplayer, else ~/.config/ssplayer
+    // (the password database's home folder when $HOME is unset).
     static std::filesystem::path ConfigFolder();
 
     explicit Registry(std::filesystem::path file);
