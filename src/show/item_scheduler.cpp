@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "show/item_kind.h"
+
 namespace ss {
 namespace {
 
 enum DisplayOrder { kSequential = 0, kRandom = 1, kShuffle = 2 };
-
-bool IsFlashExtension(const std::string& extension) {
-    std::string upper = extension;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
-    return upper == ".SWF" || upper == ".FLA";
-}
 
 // Stored settings can hold any 32-bit number; a timer takes 0..INT_MAX ms.
 int Milliseconds(int64_t seconds) { return static_cast<int>(std::clamp<int64_t>(seconds * 1000, 0, INT_MAX)); }
