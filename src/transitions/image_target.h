@@ -1,4 +1,4 @@
-// A drawing surface that is a picture in memory.
+// A drawing surface that is a picture in memory (kept in Format_ARGB32).
 #pragma once
 
 #include <QImage>
@@ -9,7 +9,7 @@ namespace ss {
 
 class ImageTarget : public PaintTarget {
 public:
-    explicit ImageTarget(QImage surface) : surface_(std::move(surface)) {}
+    explicit ImageTarget(QImage surface);
 
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
     QImage Snapshot(const QSize& size) const override;

@@ -1,0 +1,105 @@
+// Time per frame of every transition effect with pacing off, painting into a
+// surface in memory, at the step count the show uses at speed 4; and the time of
+// one full-frame copy into the same surface for comparison.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "platform/raster.h"
+#include "transitions/effect_catalogue.h"
+#include "transitions/image_target.h"
+#include "transitions/step_tables.h"
+#include "transitions/transition_run.h"
+
+namespace ss {
+namespace {
+
+constexpr int kSpeed = 4;
+const QSize kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+QImage Picture(int width, int height, uint32_t pixel) {
+    QImage picture = raster::NewBitmap(width, height);
+    raster::Clear(picture, pixel);
+    return picture;
+}
+
+// Time passes only by sleeping, and sleeping takes no time: every frame waits
+// exactly one tick, so the frames are counted and nothing is paced.
+class CountingClock final : public FrameClock {
+public:
+    uint32_t TickMs() override { return now_; }
+    void SleepMs(int ms) override { now_ += ms; }
+    uint32_t Now() const { return now_; }
+
+private:
+    uint32_t now_ = 0;
+};
+
+void BM_Effect(benchmark::State& state, int effect, QSize size) {
+    const QImage oldPicture = Picture(size.width(), size.height(), 0xFF204060u);
+    const QImage newPicture = Picture(size.width(), size.height(), 0xFFC0A080u);
+    const int steps = StepsForWidth(size.width(), kSpeed);
+    InlineUiInvoker ui;
+    ThreadSafeRandom random;
+    double totalMs = 0;
+    int64_t totalFrames = 0;
+    for (auto _ : state) {
+        ImageTarget target(oldPicture.copy());
+        CountingClock clock;
+        TransitionRun run(effect, target, newPicture, 1, steps, {ui, clock, random});
+        const auto start = std::chrono::steady_clock::now();
+        run.Execute();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        totalMs += elapsed.count() * 1000;
+        totalFrames += clock.Now() + 1;  // no wait follows the last frame
+    }
+    state.counters["frame_ms"] = totalMs / double(std::max<int64_t>(totalFrames, 1));
+}
+
+void BM_Copy(benchmark::State& state, QSize size) {
+    const QImage picture = Picture(size.width(), size.height(), 0xFFC0A080u);
+    ImageTarget target(Picture(size.width(), size.height(), 0xFF204060u));
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        target.Paint(picture, picture.rect(), picture.rect());
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        totalMs += elapsed.count() * 1000;
+    }
+    state.counters["frame_ms"] = totalMs / double(state.iterations());
+}
+
+std::string SizeName(QSize size) {
+    return std::to_string(size.width()) + "/" + std::to_string(size.height());
+}
+
+void RegisterAll() {
+    for (const QSize size : kSizes) {
+        benchmark::RegisterBenchmark(("copy/" + SizeName(size)).c_str(), BM_Copy, size)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        for (const EffectEntry& entry : EffectCatalogue())
+            benchmark::RegisterBenchmark(
+                ("effect/" + std::to_string(entry.number) + "/" + SizeName(size)).c_str(),
+                BM_Effect, entry.number, size)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+}  // namespace ss
+
+int main(int argc, char** argv) {
+    ss::RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
