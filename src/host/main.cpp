@@ -6,6 +6,7 @@
 
 #include "host/command_line.h"
 #include "host/screen_saver.h"
+#include "host/termination_signals.h"
 #include "show/application_state.h"
 #include "show/ss_window.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The playlist editor and the About window of the configuration mode are
         // created here once they exist.
+        ss::FinishOnTerminationSignals(window, [&window] { window.FinishScreenSaver(true); });
         window.show();
         int status = QApplication::exec();
         return ss::TerminationRequested() ? ss::TerminationStatus() : status;

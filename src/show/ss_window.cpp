@@ -188,14 +188,14 @@ void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
 }
 
 void TSSWindow::Suspend() {
-    exitConditions_->SetSuspended(true);
+    if (exitConditions_) exitConditions_->SetSuspended(true);
     timerWasActive_ = timer_.isActive();
     timer_.stop();
 }
 
 void TSSWindow::Resume() {
     if (timerWasActive_) timer_.start();
-    exitConditions_->SetSuspended(false);
+    if (exitConditions_) exitConditions_->SetSuspended(false);
 }
 
 void TSSWindow::FinishScreenSaver(bool Close) {
@@ -227,6 +227,14 @@ void TSSWindow::StopPlayers() {
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
+    if (!closed_ && TransitionRunning()) {
+        // Closing under a running worker would pull its surface away; it stops at
+        // its next frame and its completion handler closes the window again.
+        ss::AbortTransition = true;
+        ss::CloseAfterTransition = true;
+        event->ignore();
+        return;
+    }
     if (!closed_) FormClose();
     event->accept();
 }

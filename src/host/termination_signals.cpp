@@ -1,0 +1,38 @@
+#include "host/termination_signals.h"
+
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ss {
+namespace {
+
+int g_signalSocket[2] = {-1, -1};
+
+// Only async-signal-safe work here: the event loop does the rest.
+void NotifyEventLoop(int) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t written = ::write(g_signalSocket[0], &byte, 1);
+}
+
+}  // namespace
+
+void FinishOnTerminationSignals(QObject& context, std::function<void()> finish) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSocket) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &context);
+    QObject::connect(notifier, &QSocketNotifier::activated, &context, [notifier, finish = std::move(finish)] {
+        char byte = 0;
+        [[maybe_unused]] ssize_t got = ::read(g_signalSocket[1], &byte, 1);
+        notifier->setEnabled(false);
+        finish();
+    });
+    struct sigaction action {};
+    action.sa_handler = NotifyEventLoop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace ss
