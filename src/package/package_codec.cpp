@@ -171,11 +171,13 @@ void EncodeString(const FieldSpec<R>& field, const std::string& value, uint8_t* 
 
 }  // namespace
 
-std::span<const FieldSpec<PackageHeader>> HeaderFields() { return kHeaderFields; }
-std::span<const FieldSpec<ItemRecord>> ItemFields() { return kItemFields; }
-std::span<const FieldSpec<MelodyRecord>> MelodyFields() { return kMelodyFields; }
-std::span<const FieldSpec<MaskRecord>> MaskFields() { return kMaskFields; }
-std::span<const FieldSpec<EnterSoundRecord>> EnterSoundFields() { return kEnterSoundFields; }
+std::span<const FieldSpec<PackageHeader>> RecordLayout<PackageHeader>::Fields() { return kHeaderFields; }
+std::span<const FieldSpec<ItemRecord>> RecordLayout<ItemRecord>::Fields() { return kItemFields; }
+std::span<const FieldSpec<MelodyRecord>> RecordLayout<MelodyRecord>::Fields() { return kMelodyFields; }
+std::span<const FieldSpec<MaskRecord>> RecordLayout<MaskRecord>::Fields() { return kMaskFields; }
+std::span<const FieldSpec<EnterSoundRecord>> RecordLayout<EnterSoundRecord>::Fields() {
+    return kEnterSoundFields;
+}
 
 int32_t ReadInt32Le(const uint8_t* bytes) {
     return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |

@@ -22,51 +22,56 @@ enum class FieldKind {
 };
 
 template <class Record>
-using FieldMember =
-    std::variant<int32_t Record::*, bool Record::*, uint8_t Record::*, std::string Record::*>;
+struct FieldSpec;
+
+// Encoded width, the member types its fields use and the field table of each record kind.
+template <class Record>
+struct RecordLayout;
+template <>
+struct RecordLayout<PackageHeader> {
+    static constexpr int kSize = kHeaderSize;
+    using Member = std::variant<int32_t PackageHeader::*, bool PackageHeader::*,
+                                std::string PackageHeader::*>;
+    static std::span<const FieldSpec<PackageHeader>> Fields();
+};
+template <>
+struct RecordLayout<ItemRecord> {
+    static constexpr int kSize = kItemRecordSize;
+    using Member = std::variant<int32_t ItemRecord::*, std::string ItemRecord::*>;
+    static std::span<const FieldSpec<ItemRecord>> Fields();
+};
+template <>
+struct RecordLayout<MelodyRecord> {
+    static constexpr int kSize = kMelodyRecordSize;
+    using Member = std::variant<int32_t MelodyRecord::*, std::string MelodyRecord::*>;
+    static std::span<const FieldSpec<MelodyRecord>> Fields();
+};
+template <>
+struct RecordLayout<MaskRecord> {
+    static constexpr int kSize = kMaskRecordSize;
+    using Member = std::variant<int32_t MaskRecord::*, uint8_t MaskRecord::*>;
+    static std::span<const FieldSpec<MaskRecord>> Fields();
+};
+template <>
+struct RecordLayout<EnterSoundRecord> {
+    static constexpr int kSize = kEnterSoundRecordSize;
+    using Member = std::variant<int32_t EnterSoundRecord::*, std::string EnterSoundRecord::*>;
+    static std::span<const FieldSpec<EnterSoundRecord>> Fields();
+};
 
 template <class Record>
 struct FieldSpec {
     const char* Name;
     int Offset;
     FieldKind Kind;
-    int Width;           // bytes the field occupies
-    bool Layout;         // sizes, counts and positions that the writer derives from the content
-    FieldMember<Record> Member;
+    int Width;    // bytes the field occupies
+    bool Layout;  // sizes, counts and positions that the writer derives from the content
+    typename RecordLayout<Record>::Member Member;
 
     // Longest string the field can hold (0 for numbers).
     int MaxLength() const {
         return Kind == FieldKind::Chars ? Width : Kind == FieldKind::ShortString ? Width - 1 : 0;
     }
-};
-
-std::span<const FieldSpec<PackageHeader>> HeaderFields();
-std::span<const FieldSpec<ItemRecord>> ItemFields();
-std::span<const FieldSpec<MelodyRecord>> MelodyFields();
-std::span<const FieldSpec<MaskRecord>> MaskFields();
-std::span<const FieldSpec<EnterSoundRecord>> EnterSoundFields();
-
-// Field tables and encoded widths by record type, for code generic over the record kinds.
-template <class Record> struct RecordLayout;
-template <> struct RecordLayout<PackageHeader> {
-    static constexpr int kSize = kHeaderSize;
-    static std::span<const FieldSpec<PackageHeader>> Fields() { return HeaderFields(); }
-};
-template <> struct RecordLayout<ItemRecord> {
-    static constexpr int kSize = kItemRecordSize;
-    static std::span<const FieldSpec<ItemRecord>> Fields() { return ItemFields(); }
-};
-template <> struct RecordLayout<MelodyRecord> {
-    static constexpr int kSize = kMelodyRecordSize;
-    static std::span<const FieldSpec<MelodyRecord>> Fields() { return MelodyFields(); }
-};
-template <> struct RecordLayout<MaskRecord> {
-    static constexpr int kSize = kMaskRecordSize;
-    static std::span<const FieldSpec<MaskRecord>> Fields() { return MaskFields(); }
-};
-template <> struct RecordLayout<EnterSoundRecord> {
-    static constexpr int kSize = kEnterSoundRecordSize;
-    static std::span<const FieldSpec<EnterSoundRecord>> Fields() { return EnterSoundFields(); }
 };
 
 int32_t ReadInt32Le(const uint8_t* bytes);

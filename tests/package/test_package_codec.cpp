@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace ss {
@@ -11,15 +10,14 @@ namespace {
 // Gives every field a value no other field has (strings at their full width), so a
 // field written over another or cut short shows up after the round trip.
 template <class R>
-std::unique_ptr<R> DistinctRecord() {
-    // On the heap: GCC cannot tell that a 16-byte record is never given a string field.
-    auto record = std::make_unique<R>();
+R DistinctRecord() {
+    R record;
     int k = 0;
     for (const auto& field : RecordLayout<R>::Fields()) {
         ++k;
         std::visit(
             [&](auto member) {
-                auto& value = (*record).*member;
+                auto& value = record.*member;
                 using T = std::remove_reference_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::string>) {
                     value = std::string(field.MaxLength(), static_cast<char>('A' + k % 26));
@@ -43,14 +41,14 @@ using RecordKinds = ::testing::Types<PackageHeader, ItemRecord, MelodyRecord, Ma
 TYPED_TEST_SUITE(RecordCodecTest, RecordKinds);
 
 TYPED_TEST(RecordCodecTest, EveryFieldSurvivesTheRoundTrip) {
-    const std::unique_ptr<TypeParam> original = DistinctRecord<TypeParam>();
+    const TypeParam original = DistinctRecord<TypeParam>();
     std::vector<uint8_t> bytes(RecordLayout<TypeParam>::kSize);
 
-    EncodeRecord(*original, std::span(bytes));
-    const auto decoded = std::make_unique<TypeParam>(DecodeRecord<TypeParam>(bytes));
+    EncodeRecord(original, std::span(bytes));
+    const TypeParam decoded = DecodeRecord<TypeParam>(bytes);
 
     for (const auto& field : RecordLayout<TypeParam>::Fields()) {
-        std::visit([&](auto member) { EXPECT_EQ((*decoded).*member, (*original).*member) << field.Name; },
+        std::visit([&](auto member) { EXPECT_EQ(decoded.*member, original.*member) << field.Name; },
                    field.Member);
     }
 }

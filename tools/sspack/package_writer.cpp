@@ -75,7 +75,7 @@ Piece Prepare(const PackFile& file, bool compress, const std::string& field) {
 // ".png" for "pictures/a.png"; empty for a name without a suffix.
 std::string ExtensionOf(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
-    return suffix.isEmpty() ? std::string() : "." + suffix.toStdString();
+    return suffix.isEmpty() ? std::string() : QString("." + suffix).toStdString();
 }
 
 template <class R>
