@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ss::raster {
 namespace {
@@ -60,16 +61,20 @@ void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const Q
 
     const int64_t dstW = dstRect.width(), dstH = dstRect.height();
     const int64_t srcW = srcRect.width(), srcH = srcRect.height();
+    // Source column of each visible destination column, -1 where it falls off src.
+    std::vector<int> columns(static_cast<size_t>(visible.width()));
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+        const int64_t sx = srcRect.left() + (x - dstRect.left()) * srcW / dstW;
+        columns[x - visible.left()] = (sx >= 0 && sx < src.width()) ? static_cast<int>(sx) : -1;
+    }
+    const int count = visible.width();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         const int64_t sy = srcRect.top() + (y - dstRect.top()) * srcH / dstH;
         if (sy < 0 || sy >= src.height()) continue;
         const Pixel* srcRow = Row(src, static_cast<int>(sy));
-        Pixel* dstRow = Row(dst, y);
-        for (int x = visible.left(); x <= visible.right(); ++x) {
-            const int64_t sx = srcRect.left() + (x - dstRect.left()) * srcW / dstW;
-            if (sx < 0 || sx >= src.width()) continue;
-            dstRow[x] = combine(srcRow[sx], dstRow[x]);
-        }
+        Pixel* dstRow = Row(dst, y) + visible.left();
+        for (int i = 0; i < count; ++i)
+            if (columns[i] >= 0) dstRow[i] = combine(srcRow[columns[i]], dstRow[i]);
     }
 }
 

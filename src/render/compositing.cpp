@@ -43,6 +43,21 @@ QImage ScaledToRect(const QImage& source, const QSize& size, bool opaque) {
     return raster::StretchLinear(source, size);
 }
 
+QImage Cropped(QImage image, const QRect& part) {
+    return part == image.rect() ? image : image.copy(part);
+}
+
+// The mask stretched over the picture's rectangle, cut to its visible part. Where
+// the mask is translucent the black ground below it shows through.
+QImage MaskLayer(const QImage& mask, const QSize& size, const QRect& part) {
+    QImage scaled = raster::StretchLinear(mask, size);
+    if (!mask.hasAlphaChannel()) return Cropped(std::move(scaled), part);
+    QImage layer = raster::NewBitmap(part.width(), part.height());
+    raster::Clear(layer, 0xFF000000u);
+    raster::Blend(layer, layer.rect(), scaled, part);
+    return layer;
+}
+
 }  // namespace
 
 void ApplyImageFlags(QImage& bitmap, int flags) {
@@ -54,8 +69,13 @@ void ApplyImageFlags(QImage& bitmap, int flags) {
 
 void ApplyMask(QImage& bitmap, const QImage& maskLayer) {
     if (maskLayer.isNull() || bitmap.isNull()) return;
-    QImage stretched = raster::NewBitmap(bitmap.width(), bitmap.height());
-    raster::CopyOpaque(stretched, stretched.rect(), maskLayer, maskLayer.rect());
+    QImage stretched = maskLayer;
+    if (maskLayer.size() != bitmap.size()) {
+        stretched = raster::NewBitmap(bitmap.width(), bitmap.height());
+        raster::CopyOpaque(stretched, stretched.rect(), maskLayer, maskLayer.rect());
+    } else if (maskLayer.format() != QImage::Format_ARGB32 && maskLayer.format() != QImage::Format_RGB32) {
+        stretched = maskLayer.convertToFormat(QImage::Format_ARGB32);
+    }
     if (bitmap.format() != QImage::Format_ARGB32)
         bitmap = std::move(bitmap).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < bitmap.height(); ++y) {
@@ -75,17 +95,14 @@ void CompositePicture(QImage& source, QImage& frame, const QRect& rect, bool opa
     if (opaque) raster::SetOpaque(source);
     if (mask && mask->isNull()) return;
 
-    const QImage scaled = ScaledToRect(source, rect.size(), opaque);
+    QImage scaled = ScaledToRect(source, rect.size(), opaque);
     const QRect part = visible.translated(-rect.topLeft());
     if (!mask) {
         raster::Blend(frame, visible, scaled, part);
         return;
     }
-    QImage layer = scaled.copy(part);
-    QImage maskLayer = raster::NewBitmap(part.width(), part.height());
-    raster::Clear(maskLayer, 0xFF000000u);
-    raster::Blend(maskLayer, maskLayer.rect(), raster::StretchLinear(*mask, rect.size()), part);
-    ApplyMask(layer, maskLayer);
+    QImage layer = Cropped(std::move(scaled), part);
+    ApplyMask(layer, MaskLayer(*mask, rect.size(), part));
     raster::Blend(frame, visible, layer, layer.rect());
 }
 

@@ -1,5 +1,7 @@
 #include "render/decorations.h"
 
+#include <utility>
+
 #include "platform/raster.h"
 #include "render/compositing.h"
 #include "render/geometry.h"
@@ -33,7 +35,7 @@ QImage PrepareMask(const QImage& decoded, uint8_t maskFormat) {
     if (decoded.isNull() || maskFormat == kBmpMask) return decoded;
     QImage mask = OverGround(decoded, 0);
     raster::SetOpaque(mask);
-    return mask;
+    return std::move(mask).convertToFormat(QImage::Format_RGB32);  // the same words, known opaque
 }
 
 QImage BuildLogo(const QImage& decoded, Color transparentColor) {
