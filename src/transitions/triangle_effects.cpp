@@ -194,13 +194,11 @@ QRegion GrowingTriangleGrid(const TriangleFrame& f) {
     const int c = GridGrowthFrames(f.N);
     const int i = f.i > c ? f.N + 1 : f.i;
     const int p = CeilInt(double(f.H) * i / c / 3), q = CeilInt(double(f.W) * i / c / 3);
-    QRegion region = Union({{QPoint(0, 0), QPoint(0, p), QPoint(q, 0)}});
-    for (int j = 0; j <= 6; ++j) {
-        for (int k = 0; k <= 6; ++k) {
-            const int x = f.W * k / 6, y = f.H * j / 6;
-            region += TriangleRegion(QPoint(x, y), QPoint(x, y + p), QPoint(x + q, y));
-        }
-    }
+    // Every triangle of the grid is the one at the origin, moved.
+    const QRegion corner = TriangleRegion(QPoint(0, 0), QPoint(0, p), QPoint(q, 0));
+    QRegion region = corner;
+    for (int j = 0; j <= 6; ++j)
+        for (int k = 0; k <= 6; ++k) region += corner.translated(f.W * k / 6, f.H * j / 6);
     return region;
 }
 
