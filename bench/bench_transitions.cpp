@@ -10,6 +10,7 @@
 #include "platform/raster.h"
 #include "transitions/effect_catalogue.h"
 #include "transitions/image_target.h"
+#include "transitions/manual_frame_clock.h"
 #include "transitions/step_tables.h"
 #include "transitions/transition_run.h"
 
@@ -25,18 +26,6 @@ QImage Picture(int width, int height, uint32_t pixel) {
     return picture;
 }
 
-// Time passes only by sleeping, and sleeping takes no time: every frame waits
-// exactly one tick, so the frames are counted and nothing is paced.
-class CountingClock final : public FrameClock {
-public:
-    uint32_t TickMs() override { return now_; }
-    void SleepMs(int ms) override { now_ += ms; }
-    uint32_t Now() const { return now_; }
-
-private:
-    uint32_t now_ = 0;
-};
-
 void BM_Effect(benchmark::State& state, int effect, QSize size) {
     const QImage oldPicture = Picture(size.width(), size.height(), 0xFF204060u);
     const QImage newPicture = Picture(size.width(), size.height(), 0xFFC0A080u);
@@ -47,7 +36,7 @@ void BM_Effect(benchmark::State& state, int effect, QSize size) {
     int64_t totalFrames = 0;
     for (auto _ : state) {
         ImageTarget target(oldPicture.copy());
-        CountingClock clock;
+        ManualFrameClock clock;  // no real sleeping: pacing off
         TransitionRun run(effect, target, newPicture, 1, steps, {ui, clock, random});
         const auto start = std::chrono::steady_clock::now();
         run.Execute();

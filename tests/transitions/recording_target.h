@@ -1,6 +1,6 @@
 // Test doubles for running whole transitions: a surface in memory that logs every
-// paint request, a clock that only moves when the code under test sleeps, and a
-// helper that runs one effect number through the real transition body.
+// paint request, and a helper that runs one effect number through the real
+// transition body.
 #pragma once
 
 #include <QImage>
@@ -9,22 +9,11 @@
 
 #include "platform/raster.h"
 #include "transitions/image_target.h"
+#include "transitions/manual_frame_clock.h"
 #include "transitions/transition_flags.h"
 #include "transitions/transition_run.h"
 
 namespace ss::test {
-
-// Time advances only by SleepMs. With a frame delay of 1 ms every frame sleeps
-// exactly once, so the time is the index of the frame being painted.
-class ManualClock final : public FrameClock {
-public:
-    uint32_t TickMs() override { return now_; }
-    void SleepMs(int ms) override { now_ += ms; }
-    uint32_t Now() const { return now_; }
-
-private:
-    uint32_t now_ = 0;
-};
 
 struct PaintRequest {
     qint64 sourceKey;  // QImage::cacheKey() of the picture painted from
@@ -35,7 +24,7 @@ struct PaintRequest {
 
 class RecordingTarget final : public PaintTarget {
 public:
-    explicit RecordingTarget(QImage surface, const ManualClock* clock = nullptr)
+    explicit RecordingTarget(QImage surface, const ManualFrameClock* clock = nullptr)
         : surface_(std::move(surface)), clock_(clock) {}
 
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override {
@@ -51,7 +40,7 @@ public:
 
 private:
     ImageTarget surface_;
-    const ManualClock* clock_;
+    const ManualFrameClock* clock_;
 };
 
 // Pictures whose pixels all differ from each other and between the two.
@@ -64,10 +53,10 @@ inline QImage TestPicture(int width, int height, uint32_t tag) {
 }
 
 // One effect run through TransitionRun::Execute on the test's thread, paced at 1 ms
-// per frame by a ManualClock.
+// per frame by a ManualFrameClock.
 struct RecordedRun {
     QImage oldPicture, newPicture;
-    ManualClock clock;
+    ManualFrameClock clock;
     RecordingTarget target;
     qint64 newKey = 0, oldKey = 0;
     bool finalPaint = !CloseAfterTransition;

@@ -11,7 +11,6 @@
 namespace ss {
 namespace {
 
-using test::ManualClock;
 using test::RecordedRun;
 using test::RecordingTarget;
 using test::TestPicture;
@@ -82,7 +81,7 @@ TEST_F(TransitionRunTest, AFailureInsideTheEffectStillEndsOnTheNewPicture) {
     const QImage oldPicture = TestPicture(119, 95, 1), newPicture = TestPicture(119, 95, 2);
     FailingTarget target(oldPicture, 3);
     InlineUiInvoker ui;
-    ManualClock clock;
+    ManualFrameClock clock;
     ThreadSafeRandom random;
     TransitionRun run(23, target, newPicture, 1, 32, {ui, clock, random});
     run.Execute();
@@ -111,7 +110,7 @@ private:
 TEST_F(TransitionRunTest, FramesArePacedAndAStopEndsTheEffectWithinAFrame) {
     for (std::atomic<bool>* flag : {&AbortTransition, &SkipTransition}) {
         const QImage newPicture = TestPicture(200, 150, 2);
-        ManualClock frameStamps;  // never advanced: requests are stamped 0
+        ManualFrameClock frameStamps;  // never advanced: requests are stamped 0
         RecordingTarget target(TestPicture(200, 150, 1), &frameStamps);
         InlineUiInvoker ui;
         FlagRaisingClock clock(*flag, 20);
