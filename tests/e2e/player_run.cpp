@@ -1,0 +1,148 @@
+#include "player_run.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+#include "sspack/package_writer.h"
+
+namespace ss::e2e {
+
+const QColor kItemColors[3] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+
+namespace {
+
+constexpr char kRecorder[] = R"(#!/bin/sh
+printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
+)";
+
+std::string SolidPng(const QColor& color) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+}  // namespace
+
+PlayerRun::PlayerRun() {
+    QDir root(dir_.path());
+    root.mkpath(QStringLiteral("bin"));
+    root.mkpath(QStringLiteral("config"));
+    root.mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                        QFileDevice::WriteOwner |
+                                                                        QFileDevice::ExeOwner);
+    QFile recorder(root.filePath(QStringLiteral("bin/xdg-open")));
+    recorder.open(QIODevice::WriteOnly);
+    recorder.write(kRecorder);
+    recorder.close();
+    recorder.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+PlayerRun::~PlayerRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+QString PlayerRun::WritePackage(const TestShow& show) {
+    PackageSpec spec;
+    PackageHeader& h = spec.Header;
+    h.DefaultSeconds = show.seconds;
+    h.DefaultStretch = 1;  // every item covers the whole screen
+    h.DefaultEffectSpeed = 10;
+    h.DefaultMute = true;
+    h.DefaultExitMouseMove = show.exitMouseMove;
+    h.DefaultExitMouseButton = show.exitMouseButton;
+    h.DefaultExitKeyboard = show.exitKeyboard;
+    h.DefaultExitESC = show.exitEsc;
+    h.BackgroundPattern = 1;
+    spec.Strings.Strings[StringBlock::kSaverName] = "e2e show";
+    spec.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
+    spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
+    for (const QColor& color : kItemColors) {
+        PackRecord<ItemRecord> item;
+        item.File.Bytes = SolidPng(color);
+        item.Record.Extension = ".png";
+        item.Compress = true;
+        spec.Items.push_back(std::move(item));
+    }
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("show.scr"));
+    ss::WritePackage(spec, path.toStdString());
+    return path;
+}
+
+void PlayerRun::Start(const QStringList& arguments) {
+    QDir root(dir_.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SSPLAYER_CONFIG_DIR"), root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("PATH"), root.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("SSPLAYER_NO_DIALOGS"));
+    process_.setProcessEnvironment(env);
+    process_.start(QStringLiteral(SSPLAYER_BIN), arguments);
+    process_.waitForStarted();
+}
+
+bool PlayerRun::WaitForExit(int ms) {
+    return WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, ms);
+}
+
+QString PlayerRun::Stderr() {
+    stderr_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return stderr_;
+}
+
+QStringList PlayerRun::OpenedAddresses() const {
+    QFile file(QDir(dir_.path()).filePath(QStringLiteral("opened.txt")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList PlayerRun::LeftoverFiles() const {
+    QStringList files;
+    QDirIterator it(QDir(dir_.path()).filePath(QStringLiteral("runtime")), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    return files;
+}
+
+QColor CentreColor() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QImage shot = screen->grabWindow(0).toImage();
+    return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool SameColor(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
+           std::abs(a.blue() - b.blue()) < 8;
+}
+
+void Xdotool(const QStringList& arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
+
+}  // namespace ss::e2e

@@ -1,0 +1,59 @@
+// One run of the player under the test's X server, with its own settings store,
+// temporary folder and a recording `xdg-open` first on PATH.
+#pragma once
+
+#include <QColor>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+
+namespace ss::e2e {
+
+// The settings a test package carries; its items are solid colour pictures
+// stretched over the whole screen, shown in order.
+struct TestShow {
+    bool exitMouseMove = false;
+    bool exitMouseButton = false;
+    bool exitKeyboard = false;
+    bool exitEsc = true;
+    std::string exitUrl;
+    int seconds = 1;
+};
+
+// Item colours in show order.
+extern const QColor kItemColors[3];
+
+class PlayerRun {
+public:
+    PlayerRun();
+    ~PlayerRun();
+
+    // Writes the package for `show` into the run's folder and returns its path.
+    QString WritePackage(const TestShow& show);
+    void Start(const QStringList& arguments);
+    // True when the player ended within `ms`.
+    bool WaitForExit(int ms);
+    int ExitCode() const { return process_.exitCode(); }
+    QString Stderr();
+    // Each call of the recording xdg-open: its argument count, '|', its arguments.
+    QStringList OpenedAddresses() const;
+    // Files the player left in its temporary folder.
+    QStringList LeftoverFiles() const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString stderr_;
+};
+
+// The colour at the centre of the screen.
+QColor CentreColor();
+// Pumps events until `done` or `ms` have passed; returns `done()`.
+bool WaitUntil(const std::function<bool()>& done, int ms);
+bool SameColor(const QColor& a, const QColor& b);
+// Runs xdotool with these arguments and waits for it.
+void Xdotool(const QStringList& arguments);
+
+}  // namespace ss::e2e

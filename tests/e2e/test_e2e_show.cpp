@@ -1,0 +1,180 @@
+// The player as a user meets it, on a private X server: the show, its ends, the
+// exit address, the preview inside another window and the bare player's error box.
+#include <QApplication>
+#include <QProcess>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "platform/x11_display.h"
+#include "player_run.h"
+#include "xvfb_session.h"
+
+// Last: Xlib's macros clash with Qt's names.
+#include <X11/Xlib.h>
+
+namespace ss::e2e {
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+void CentrePointer() {
+    Xdotool({"mousemove", QString::number(kScreenWidth / 2), QString::number(kScreenHeight / 2)});
+}
+
+// Starts a show of `show` and waits until its first item is on screen.
+void StartShow(PlayerRun& run, const TestShow& show) {
+    CentrePointer();
+    run.Start({"--package", run.WritePackage(show), "/s"});
+    ASSERT_TRUE(WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000)) << run.Stderr().toStdString();
+}
+
+TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
+    PlayerRun run;
+    StartShow(run, TestShow{});
+    EXPECT_TRUE(WaitUntil([] { return SameColor(CentreColor(), kItemColors[1]); }, 4000));
+    EXPECT_TRUE(WaitUntil([] { return SameColor(CentreColor(), kItemColors[2]); }, 4000));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 0);
+}
+
+struct ExitCase {
+    const char* name;
+    TestShow show;
+    QStringList input;  // xdotool arguments
+    bool ends;
+};
+
+TestShow Exits(bool mouseMove, bool mouseButton, bool keyboard, bool esc) {
+    TestShow show;
+    show.exitMouseMove = mouseMove;
+    show.exitMouseButton = mouseButton;
+    show.exitKeyboard = keyboard;
+    show.exitEsc = esc;
+    return show;
+}
+
+const ExitCase kExitCases[] = {
+    {"MoveEndsWithMoveExit", Exits(true, false, false, false), {"mousemove", "20", "20"}, true},
+    {"MoveKeepsShowWhenOnlyEsc", Exits(false, false, false, true), {"mousemove", "20", "20"}, false},
+    {"KeyKeepsShowWhenOnlyEsc", Exits(false, false, false, true), {"key", "a"}, false},
+    {"EscEndsWhenOnlyEsc", Exits(false, false, false, true), {"key", "Escape"}, true},
+    {"ClickEndsWithButtonExit", Exits(false, true, false, false), {"click", "1"}, true},
+    {"ClickKeepsShowWhenOnlyEsc", Exits(false, false, false, true), {"click", "3"}, false},
+    {"KeyEndsWithKeyboardExit", Exits(false, false, true, false), {"key", "a"}, true},
+};
+
+class E2eExit : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(E2eExit, EndsAsTheSettingsSay) {
+    const ExitCase& c = GetParam();
+    PlayerRun run;
+    StartShow(run, c.show);
+    Xdotool(c.input);
+    if (c.ends) {
+        ASSERT_TRUE(run.WaitForExit(4000));
+        EXPECT_EQ(run.ExitCode(), 0);
+    } else {
+        EXPECT_FALSE(run.WaitForExit(1500));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, E2eExit, testing::ValuesIn(kExitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(E2eShow, OpensTheExitAddressOnceAndLeavesNoFiles) {
+    // Shell syntax in the address must reach the opener as plain text.
+    const std::string url = "https://example.org/bye?a=1&b=$(touch /tmp/ssplayer-e2e-pwned);c";
+    TestShow show;
+    show.exitUrl = url;
+    PlayerRun run;
+    StartShow(run, show);
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    ASSERT_TRUE(WaitUntil([&] { return !run.OpenedAddresses().isEmpty(); }, 3000));
+    WaitUntil([] { return false; }, 500);  // a second opening would show up by now
+    EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|" + QString::fromStdString(url)});
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+// The direct children of `window` as (x, y, width, height).
+std::vector<QRect> ChildWindows(unsigned long window) {
+    Display* display = X11Display();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<QRect> result;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return result;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0)
+            result.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
+    }
+    if (children != nullptr) XFree(children);
+    return result;
+}
+
+TEST(E2ePreview, EmbedsASmallChildIntoTheGivenWindow) {
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("preview host"));
+    host.resize(400, 300);
+    host.show();
+    const unsigned long hostId = host.winId();
+    ASSERT_TRUE(WaitUntil([&] { return host.isVisible(); }, 2000));
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(TestShow{}), "/p", QString::number(hostId)});
+    bool embedded = WaitUntil(
+        [&] {
+            for (const QRect& child : ChildWindows(hostId))
+                if (child == QRect(0, 0, 152, 112)) return true;
+            return false;
+        },
+        4000);
+    EXPECT_TRUE(embedded) << run.Stderr().toStdString();
+}
+
+TEST(E2ePreview, AMissingWindowIsReportedWithStatusTwo) {
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(TestShow{}), "/p", "4194303"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 2);
+    EXPECT_NE(run.Stderr().indexOf("does not exist"), -1);
+}
+
+// The id of a mapped window with this title, or "".
+QString VisibleWindowTitled(const QString& title) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    search.waitForFinished();
+    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+}
+
+TEST(E2eBarePlayer, ShowsTheErrorBoxAndEndsWithAFailure) {
+    PlayerRun run;
+    run.Start({"/s"});  // the player's own file carries no package
+    QString box;
+    ASSERT_TRUE(WaitUntil([&] { return !(box = VisibleWindowTitled("Screen Saver")).isEmpty(); }, 4000))
+        << run.Stderr().toStdString();
+    EXPECT_FALSE(run.WaitForExit(300)) << "the box waits for the user";
+    EXPECT_NE(run.Stderr().indexOf("* The file is corrupted"), -1);
+    Xdotool({"windowfocus", "--sync", box});
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 1);
+}
+
+}  // namespace
+}  // namespace ss::e2e
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    bool listing = testing::GTEST_FLAG(list_tests);
+    std::optional<ss::e2e::XvfbSession> server;
+    if (!listing) server.emplace(ss::e2e::kScreenWidth, ss::e2e::kScreenHeight);
+    // Only tests that run need the display; listing them must work without one.
+    if (listing) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
