@@ -47,17 +47,41 @@ Pixel BlendPixel(Pixel src, Pixel dst, uint32_t masterAlpha) {
     return (((total + 127u) / 255u) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+// The rows of a same-size transfer: dst's visible part of dstRect, and where each
+// row starts on src. Empty when nothing of src lands on dst.
+struct RowSpan {
+    QRect visible;   // on dst
+    QPoint srcStart;  // src pixel under visible.topLeft()
+};
+
+RowSpan SameSizeSpan(const QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
+    const QPoint shift = srcRect.topLeft() - dstRect.topLeft();
+    const QRect visible =
+        dstRect.intersected(dst.rect()).intersected(src.rect().translated(-shift));
+    return {visible, visible.topLeft() + shift};
+}
+
 // Walks every destination pixel of dstRect that lies on dst and whose source
 // pixel (nearest neighbour through the rectangles' scale) lies on src.
-template <typename Combine>
+// combineRow(srcRow, dstRow, count) handles runs of equal scale, which are most
+// transfers; combine(src, dst) the single pixels of a stretch.
+template <typename CombineRow, typename Combine>
 void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const QRect& srcRect,
-              Combine combine) {
+              CombineRow combineRow, Combine combine) {
     if (dstRect.isEmpty() || srcRect.isEmpty() || dst.isNull() || srcImage.isNull()) return;
     const QRect visible = dstRect.intersected(dst.rect());
     if (visible.isEmpty()) return;
     MakeArgb(dst);
     // A copy within one bitmap must read the pixels as they were before the copy.
     const QImage src = (&srcImage == &dst) ? srcImage.copy() : AsArgbWords(srcImage);
+
+    if (dstRect.size() == srcRect.size()) {
+        const RowSpan span = SameSizeSpan(dst, dstRect, src, srcRect);
+        for (int row = 0; row < span.visible.height(); ++row)
+            combineRow(Row(src, span.srcStart.y() + row) + span.srcStart.x(),
+                       Row(dst, span.visible.top() + row) + span.visible.left(), span.visible.width());
+        return;
+    }
 
     const int64_t dstW = dstRect.width(), dstH = dstRect.height();
     const int64_t srcW = srcRect.width(), srcH = srcRect.height();
@@ -76,6 +100,28 @@ void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const Q
         for (int i = 0; i < count; ++i)
             if (columns[i] >= 0) dstRow[i] = combine(srcRow[columns[i]], dstRow[i]);
     }
+}
+
+bool AllOpaque(const Pixel* row, int count) {
+    Pixel all = 0xFFFFFFFFu;
+    for (int i = 0; i < count; ++i) all &= row[i];
+    return (all >> 24) == 0xFFu;
+}
+
+// Blends one run. When both runs are opaque every channel, alpha included, is the
+// same weighted mean, which the compiler vectorises over the bytes.
+void BlendRow(const Pixel* src, Pixel* dst, int count, uint32_t masterAlpha) {
+    if (AllOpaque(src, count) && AllOpaque(dst, count)) {
+        const auto* s = reinterpret_cast<const uint8_t*>(src);
+        auto* d = reinterpret_cast<uint8_t*>(dst);
+        const uint32_t keep = 255u - masterAlpha;
+        for (int i = 0; i < count * 4; ++i) {
+            const uint32_t t = s[i] * masterAlpha + d[i] * keep + 128u;
+            d[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);  // t / 255, rounded
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], masterAlpha);
 }
 
 }  // namespace
@@ -109,15 +155,20 @@ void SetOpaque(QImage& bitmap) {
 }
 
 void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
-    Transfer(dst, dstRect, src, srcRect, [](Pixel s, Pixel) { return s; });
+    Transfer(
+        dst, dstRect, src, srcRect,
+        [](const Pixel* s, Pixel* d, int count) { std::copy_n(s, count, d); },
+        [](Pixel s, Pixel) { return s; });
 }
 
 void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
            int masterAlpha) {
     const auto master = static_cast<uint32_t>(std::clamp(masterAlpha, 0, 255));
     if (master == 0) return;
-    Transfer(dst, dstRect, src, srcRect,
-             [master](Pixel s, Pixel d) { return BlendPixel(s, d, master); });
+    Transfer(
+        dst, dstRect, src, srcRect,
+        [master](const Pixel* s, Pixel* d, int count) { BlendRow(s, d, count, master); },
+        [master](Pixel s, Pixel d) { return BlendPixel(s, d, master); });
 }
 
 QImage StretchLinear(const QImage& src, const QSize& size) {
