@@ -82,7 +82,8 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {
         speed = package_.ItemTable[ShownItem].EffectSpeed;
     }
     int effect = randomEffect_(selection);
-    int steps = StepsForWidth(mainImage_.window()->width(), speed);
+    // The frame has the window's client size: the screen in a show.
+    int steps = StepsForWidth(frame.width(), speed);
     StartTransition(services_, target, frame, effect, kFrameDelayMs, steps, false);
     return CurrentTransition.load() != nullptr ? Outcome::TransitionStarted : Outcome::Shown;
 }

@@ -1,0 +1,134 @@
+#include "host/screen_saver.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "platform/temp_config_folder.h"
+#include "show/application_state.h"
+
+namespace ss {
+namespace {
+
+TEST(ScreenSaverModeLetter, IsTheCharacterAfterTheFirst) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{"/s"}, "S"}, {{"-s"}, "S"},  {{"/S"}, "S"},      {{"s"}, ""},          {{}, ""},
+        {{"/"}, ""},   {{"/c:1234"}, "C"}, {{"/p", "99"}, "P"}, {{"xa"}, "A"},
+    };
+    for (const auto& [arguments, letter] : cases)
+        EXPECT_EQ(TScreenSaver::ModeLetterOf(arguments), letter) << arguments.join(' ').toStdString();
+}
+
+// Every event the component raised, in order.
+struct EventLog {
+    std::vector<std::string> events;
+    void Connect(TScreenSaver& saver) {
+        auto log = [this](const char* name) { return [this, name](TScreenSaver&) { events.push_back(name); }; };
+        saver.OnBeforePreviewActive = log("BeforePreview");
+        saver.OnPreviewActive = log("Preview");
+        saver.OnBeforeMainSaverActive = log("BeforeMainSaver");
+        saver.OnMainSaverActive = log("MainSaver");
+        saver.OnBeforeConfigBoxActive = log("BeforeConfigBox");
+        saver.OnConfigBoxActive = log("ConfigBox");
+        saver.OnBeforePasswordSet = log("BeforePasswordSet");
+        saver.OnPasswordSet = log("PasswordSet");
+    }
+};
+
+struct ActivationCase {
+    const char* name;
+    QStringList arguments;
+    std::vector<std::string> events;
+};
+
+const ActivationCase kActivations[] = {
+    {"SlashS", {"/s"}, {"BeforeMainSaver", "MainSaver"}},
+    {"DashUpperS", {"-S"}, {"BeforeMainSaver", "MainSaver"}},
+    {"PreviewWithoutWindow", {"/p"}, {"BeforePreview", "Preview"}},
+    {"PreviewWithNonNumericWindow", {"/p", "abc"}, {"BeforePreview", "Preview"}},
+    // The message style raises the configuration event a second time.
+    {"Configuration", {"/c"}, {"BeforeConfigBox", "ConfigBox", "ConfigBox"}},
+    {"NoArgument", {}, {"BeforeConfigBox", "ConfigBox", "ConfigBox"}},
+    {"LoneLetterIsConfiguration", {"s"}, {"BeforeConfigBox", "ConfigBox", "ConfigBox"}},
+    {"PasswordChange", {"/a"}, {"BeforePasswordSet", "PasswordSet"}},
+};
+
+class ScreenSaverActivation : public ::testing::TestWithParam<ActivationCase> {};
+
+TEST_P(ScreenSaverActivation, RunsTheActivationTheModeAsksFor) {
+    QWidget form;
+    const QSize sizeBefore = form.size();
+    EventLog log;
+    {
+        TScreenSaver saver(form, GetParam().arguments);
+        log.Connect(saver);
+        saver.ActivateFromCommandLine();
+    }
+    EXPECT_EQ(log.events, GetParam().events);
+    if (GetParam().arguments.value(0) == QLatin1String("/p")) {
+        EXPECT_EQ(form.size(), sizeBefore) << "a preview without a window id leaves the form alone";
+        EXPECT_EQ(form.windowHandle(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenSaverActivation, ::testing::ValuesIn(kActivations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenSaver, ConfigurationBoxOffOnlyRaisesTheEvents) {
+    QWidget form;
+    EventLog log;
+    TScreenSaver saver(form, {"/c"});
+    saver.ConfigurationBox = false;
+    log.Connect(saver);
+    saver.ActivateFromCommandLine();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"BeforeConfigBox", "ConfigBox"}));
+}
+
+TEST(ScreenSaver, FullScreenMakesTheFormFramelessAndOnTop) {
+    QWidget form;
+    TScreenSaver saver(form, {"/s"});
+    saver.ActivateFromCommandLine();
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
+}
+
+TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
+    QWidget form;
+    TScreenSaver saver(form, {"/a"});
+    saver.ActivateFromCommandLine();
+    EXPECT_TRUE(TerminationRequested());
+    EXPECT_EQ(TerminationStatus(), 0);
+}
+
+TEST(ScreenSaver, PanelNotOnTheFormFallsBackToTheMessageStyle) {
+    QWidget form, elsewhere;
+    TScreenSaver saver(form, {"/s"});
+    saver.AutoEnable = false;
+    saver.ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+    saver.ConfigurationBoxPanel = &elsewhere;
+    saver.Loaded();
+    EXPECT_EQ(saver.ConfigurationBoxStyle, TConfigBoxStyle::cbsMessageDlg);
+    EXPECT_EQ(saver.ConfigurationBoxPanel, nullptr);
+}
+
+TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {
+    // With a password asked for but no verifier on this system, the saver must
+    // still close: staying open would lock the user out of their own desktop.
+    ss::testing::TempConfigFolder config;
+    Registry::CurrentUser().WriteNumber("Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
+    QWidget form;
+    for (const char* mode : {"/s", "/p", "/c"}) {
+        TScreenSaver saver(form, {mode});
+        EXPECT_TRUE(saver.VerifyPassword()) << mode;
+    }
+}
+
+}  // namespace
+}  // namespace ss
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,134 @@
+// The main window in-process under the offscreen platform: how inputs end the
+// show, a close during a running transition, and an item that does not decode.
+#include "show/ss_window.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "show/image32.h"
+#include "sspack/package_writer.h"
+#include "transitions/transition_flags.h"
+
+namespace ss {
+namespace {
+
+// Reports the full-screen mode the way the mode component does for "/s".
+class FullScreenMode final : public ScreenSaverMode {
+public:
+    explicit FullScreenMode(ModeHandlers handlers) : handlers_(std::move(handlers)) {}
+    void ActivateFromCommandLine() override { handlers_.MainSaverActive(); }
+    void ActivateMainSaver() override { handlers_.MainSaverActive(); }
+    bool VerifyPassword() override { return true; }
+
+private:
+    ModeHandlers handlers_;
+};
+
+std::string Png(const QColor& color) {
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class SSWindowTest : public ::testing::Test {
+protected:
+    SSWindowTest() {
+        qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
+        // One show per process leaves these set for good; each test is a new show.
+        AbortTransition = false;
+        CloseAfterTransition = false;
+    }
+
+    // A show of pictures with these file contents, every one stretched over the
+    // screen, one second each, fading slowly (speed 1) from one to the next.
+    std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, bool exitKeyboard) {
+        PackageSpec spec;
+        spec.Header.DefaultSeconds = 1;
+        spec.Header.DefaultStretch = 1;
+        spec.Header.DefaultEffectSpeed = 1;
+        spec.Header.DefaultExitKeyboard = exitKeyboard;
+        spec.Header.DefaultExitESC = true;
+        spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
+        for (const std::string& bytes : pictures) {
+            PackRecord<ItemRecord> item;
+            item.File.Bytes = bytes;
+            item.Record.Extension = ".png";
+            spec.Items.push_back(std::move(item));
+        }
+        const QString path = dir_.filePath("show.scr");
+        WritePackage(spec, path.toStdString());
+        auto window = std::make_unique<TSSWindow>(
+            path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<FullScreenMode>(std::move(handlers)); });
+        window->show();
+        return window;
+    }
+
+    static QColor CentreOf(TSSWindow& window) {
+        QImage shown = window.MainImage().Snapshot(window.MainImage().Bitmap().size());
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    }
+
+    static void Press(TSSWindow& window, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &press);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
+    auto window = StartShow({Png(Qt::red), Png(Qt::green)}, false);
+    ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
+    Press(*window, Qt::Key_A);
+    EXPECT_FALSE(window->Closed());
+    Press(*window, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return window->Closed(); }, 3000));
+}
+
+TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
+    auto window = StartShow({Png(Qt::red), Png(Qt::green)}, true);
+    ASSERT_TRUE(WaitUntil([] { return TransitionRunning.load(); }, 3000));
+    Press(*window, Qt::Key_A);
+    // The close waits for the worker's completion, which this thread runs later.
+    EXPECT_FALSE(window->Closed());
+    ASSERT_TRUE(WaitUntil([&] { return window->Closed(); }, 3000));
+    EXPECT_FALSE(TransitionRunning.load());
+    EXPECT_NE(CentreOf(*window), QColor(Qt::green)) << "the transition's final frame was painted";
+}
+
+TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
+    auto window = StartShow({"not a picture", Png(Qt::blue)}, false);
+    EXPECT_TRUE(WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
+    EXPECT_FALSE(window->Closed());
+}
+
+}  // namespace
+}  // namespace ss
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
