@@ -2,33 +2,61 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <exception>
 
 namespace ss {
 
 void QtUiInvoker::RunBlocking(const std::function<void()>& task) {
-    if (QThread::currentThread() == context_->thread()) return task();
-    // Exceptions must not cross the event loop; carry them back to the caller.
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        context_,
-        [&] {
-            try {
-                task();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error) std::rethrow_exception(error);
+    if (QThread::currentThread() == thread()) return task();
+    auto job = std::make_shared<Job>();
+    job->task = task;
+    job->blocking = true;
+    Enqueue(job);
+    std::unique_lock lock(mutex_);
+    jobDone_.wait(lock, [&] { return job->done; });
+    if (job->error) std::rethrow_exception(job->error);
 }
 
 void QtUiInvoker::Post(std::function<void()> task) {
-    QMetaObject::invokeMethod(context_, std::move(task), Qt::QueuedConnection);
+    auto job = std::make_shared<Job>();
+    job->task = std::move(task);
+    Enqueue(std::move(job));
 }
 
 void QtUiInvoker::ServeUntil(const std::function<bool()>& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtUiInvoker::Enqueue(std::shared_ptr<Job> job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    QMetaObject::invokeMethod(this, "RunQueued", Qt::QueuedConnection);
+}
+
+void QtUiInvoker::RunQueued() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        // Exceptions must not cross the event loop: a blocked caller gets them back,
+        // those of a posted task are dropped.
+        std::exception_ptr error;
+        try {
+            job->task();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!job->blocking) continue;
+        std::lock_guard lock(mutex_);
+        job->error = error;
+        job->done = true;
+        jobDone_.notify_all();
+    }
 }
 
 }  // namespace ss

@@ -49,7 +49,7 @@ protected:
             ASSERT_EQ(request.thread, std::this_thread::get_id());
     }
 
-    QtUiInvoker ui_{QCoreApplication::instance()};
+    QtUiInvoker ui_;
     SystemFrameClock clock_;
     ThreadSafeRandom random_;
     TransitionServices services_{ui_, clock_, random_};
