@@ -1,6 +1,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -108,17 +109,35 @@ bool AllOpaque(const Pixel* row, int count) {
     return (all >> 24) == 0xFFu;
 }
 
-// Blends one run. When both runs are opaque every channel, alpha included, is the
-// same weighted mean, which the compiler vectorises over the bytes.
+// The weighted mean of two opaque runs, byte by byte (alpha comes out 255), eight
+// channels at a time in 16-bit lanes: 255 * 255 + 128 + 255 stays below 65536.
+void MixOpaqueRow(const Pixel* src, Pixel* dst, int count, uint16_t weight) {
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+    using Lanes = uint16_t __attribute__((vector_size(16)));
+    const auto* s = reinterpret_cast<const uint8_t*>(src);
+    auto* d = reinterpret_cast<uint8_t*>(dst);
+    const auto keep = static_cast<uint16_t>(255u - weight);
+    const int bytes = count * 4;
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        Bytes sv, dv;
+        std::memcpy(&sv, s + i, sizeof sv);
+        std::memcpy(&dv, d + i, sizeof dv);
+        Lanes t = __builtin_convertvector(sv, Lanes) * weight +
+                  __builtin_convertvector(dv, Lanes) * keep + 128;
+        t = (t + (t >> 8)) >> 8;  // t / 255, rounded
+        const Bytes out = __builtin_convertvector(t, Bytes);
+        std::memcpy(d + i, &out, sizeof out);
+    }
+    for (; i < bytes; ++i) {
+        const auto t = static_cast<uint16_t>(s[i] * weight + d[i] * keep + 128u);
+        d[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+    }
+}
+
 void BlendRow(const Pixel* src, Pixel* dst, int count, uint32_t masterAlpha) {
     if (AllOpaque(src, count) && AllOpaque(dst, count)) {
-        const auto* s = reinterpret_cast<const uint8_t*>(src);
-        auto* d = reinterpret_cast<uint8_t*>(dst);
-        const uint32_t keep = 255u - masterAlpha;
-        for (int i = 0; i < count * 4; ++i) {
-            const uint32_t t = s[i] * masterAlpha + d[i] * keep + 128u;
-            d[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);  // t / 255, rounded
-        }
+        MixOpaqueRow(src, dst, count, static_cast<uint16_t>(masterAlpha));
         return;
     }
     for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], masterAlpha);
