@@ -1,0 +1,89 @@
+// From the main window's creation to the first frame on screen, for a 20-item
+// package of full-screen pictures. Run it on a display of the size to measure,
+// e.g. xvfb-run -s "-screen 0 1920x1080x24" bin/bench_show_start.
+#include <QApplication>
+#include <QBuffer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "demo_pictures.h"
+#include "host/screen_saver.h"
+#include "show/ss_window.h"
+#include "sspack/package_writer.h"
+#include "transitions/transition_flags.h"
+
+namespace {
+
+constexpr int kItems = 20;
+
+std::string Jpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes.toStdString();
+}
+
+QString WriteShowPackage(const QTemporaryDir& dir, const QSize& size) {
+    ss::PackageSpec spec;
+    spec.Header.DefaultSeconds = 5;
+    spec.Header.DefaultExitESC = true;
+    spec.Header.BackgroundPattern = 1;
+    spec.Logo = ss::PackFile{{}, Jpeg(ss::demo::DemoLogo())};
+    spec.Header.LogoExt = ".jpg";
+    for (int i = 0; i < kItems; ++i) {
+        ss::PackRecord<ss::ItemRecord> item;
+        item.File.Bytes = Jpeg(ss::demo::DemoPicture(i, size));
+        item.Record.Extension = ".jpg";
+        item.Record.CaptionText = ss::demo::DemoCaption(i).toStdString();
+        item.Record.CaptionFontSize = 24;
+        item.Record.CaptionTransparent = 1;
+        item.Record.CaptionMultiLine = 1;
+        item.Record.CaptionAnchor = 5;
+        spec.Items.push_back(std::move(item));
+    }
+    const QString path = dir.filePath("show.scr");
+    ss::WritePackage(spec, path.toStdString());
+    return path;
+}
+
+void BM_CreationToFirstFrame(benchmark::State& state) {
+    QTemporaryDir dir;
+    qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString package = WriteShowPackage(dir, screen);
+    for (auto _ : state) {
+        {
+            ss::TSSWindow window(package, [](QWidget& form, ss::ModeHandlers handlers) {
+                auto saver = std::make_unique<ss::TScreenSaver>(form, QStringList{"/s"});
+                saver->AutoEnable = false;
+                saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };
+                saver->Loaded();
+                return saver;
+            });
+            window.show();
+            // The first frame is on the surface; this puts the window on screen.
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            window.close();
+            QCoreApplication::processEvents();
+        }
+        ss::AbortTransition = false;
+        state.ResumeTiming();
+    }
+    state.counters["width"] = screen.width();
+    state.counters["height"] = screen.height();
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_CreationToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
