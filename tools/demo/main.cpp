@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     h.DefaultSeconds = seconds;
     h.DefaultDisplayOrder = 0;
     h.DefaultStretch = 0;
-    h.DefaultEffectSpeed = 5;
+    h.DefaultEffectSpeed = 7;
     h.DefaultMute = true;
     h.DefaultExitMouseMove = h.DefaultExitMouseButton = h.DefaultExitKeyboard = h.DefaultExitESC = true;
     h.BackgroundColor = 0x201010;
