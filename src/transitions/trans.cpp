@@ -18,9 +18,11 @@ void TTransThread::Start() { thread_ = std::thread(&TTransThread::Execute, this)
 void TTransThread::Execute() {
     run_->Execute();
     run_.reset();
+    // Queued before the flags clear, so whoever sees them clear finds it queued; it
+    // joins this thread before it runs the handler.
+    ui_.Post([this] { Finish(); });
     CurrentTransition = nullptr;
     TransitionRunning = false;
-    ui_.Post([this] { Finish(); });
 }
 
 void TTransThread::Finish() {

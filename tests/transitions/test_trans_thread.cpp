@@ -22,6 +22,8 @@ class TransThreadTest : public testing::Test {
 protected:
     void TearDown() override {
         ui_.ServeUntil([] { return !TransitionRunning; });
+        // The worker's completion is queued by now: let it join and release the worker.
+        QCoreApplication::processEvents();
         AbortTransition = false;
         SkipTransition = false;
         CloseAfterTransition = false;
