@@ -1,5 +1,6 @@
 // Effects 1 to 22: copies of the new picture (the old one for the door opening)
 // slide across the frame in whole frames, halves, quarters, strips and blinds.
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -122,15 +123,17 @@ private:
     }
 
     // Each tenth is split where the pieces from the two ends meet, a tenth further
-    // in per strip; the far-end pieces reach back by `overlap` pixels.
+    // in per strip; the far-end pieces reach back by `overlap` pixels, but never
+    // past the frame's edge.
     void ColumnsFromBothEnds(const Axis& axis, int overlap) {
         const int b = axis.breadth, l = axis.length;
         for (int k = 1; k <= 10; ++k)
             AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, Nearest(l - l * ((k - 1) * 0.1)),
                      StaggeredStart(l, k), axis.step, StaggeredCount(k));
         for (int a = 1; a <= 10; ++a)
-            AddAlong(axis, b * (10 - a) / 10, b * (11 - a) / 10, Nearest(l * (a * 0.1)) - overlap,
-                     l, Nearest(l * a - 0.75 * l * (a - 1)), -axis.step, StaggeredCount(a));
+            AddAlong(axis, b * (10 - a) / 10, b * (11 - a) / 10,
+                     std::max(Nearest(l * (a * 0.1)) - overlap, 0), l,
+                     Nearest(l * a - 0.75 * l * (a - 1)), -axis.step, StaggeredCount(a));
     }
 
     void TwoParts(const Axis& axis) {

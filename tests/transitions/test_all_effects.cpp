@@ -76,24 +76,40 @@ std::optional<int> ExpectedFrames(int effect, int w, int h, int n) {
 
 class AllEffectsTest : public testing::TestWithParam<int> {};
 
+// Runs the effect and checks that it ends on the new picture without painting
+// outside the frame.
+test::RecordedRun RunInsideTheFrame(int effect, QSize size, int steps) {
+    test::RecordedRun run(effect, size.width(), size.height(), steps);
+    EXPECT_EQ(run.target.Surface(), run.newPicture);
+    const QRect frame(QPoint(0, 0), size);
+    for (const test::PaintRequest& request : run.target.requests) {
+        if (request.dstRect.isEmpty()) continue;
+        EXPECT_TRUE(frame.contains(request.dstRect)) << "frame " << request.frame;
+        EXPECT_TRUE(frame.contains(request.srcRect)) << "frame " << request.frame;
+    }
+    return run;
+}
+
 TEST_P(AllEffectsTest, EndsOnTheNewPictureInsideTheFrame) {
     const int effect = GetParam();
-    const QSize sizes[] = {{119, 95}, {200, 150}};
-    for (const QSize size : sizes) {
+    for (const QSize size : {QSize(119, 95), QSize(200, 150)}) {
         for (const int steps : {4, 32, 101}) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", N = " << steps);
-            test::RecordedRun run(effect, size.width(), size.height(), steps);
-            EXPECT_EQ(run.target.Surface(), run.newPicture);
-            const QRect frame(QPoint(0, 0), size);
-            for (const test::PaintRequest& request : run.target.requests) {
-                if (request.dstRect.isEmpty()) continue;
-                ASSERT_TRUE(frame.contains(request.dstRect)) << "frame " << request.frame;
-                ASSERT_TRUE(frame.contains(request.srcRect)) << "frame " << request.frame;
-            }
+            const test::RecordedRun run = RunInsideTheFrame(effect, size, steps);
             if (const auto frames = ExpectedFrames(effect, size.width(), size.height(), steps))
                 EXPECT_EQ(run.Frames(), *frames);
             else
                 EXPECT_GT(run.Frames(), 0);
+        }
+    }
+}
+
+// Frames a few pixels small make strips, bands and pass lengths of a pixel or none.
+TEST_P(AllEffectsTest, CopesWithTinyFramesAndASingleStep) {
+    for (const QSize size : {QSize(1, 1), QSize(5, 2), QSize(2, 7)}) {
+        for (const int steps : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", N = " << steps);
+            RunInsideTheFrame(GetParam(), size, steps);
         }
     }
 }
