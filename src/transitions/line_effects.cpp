@@ -106,7 +106,8 @@ private:
         const int m = PassLength(std::min(n_, (effect.passFromHeight ? h_ : w_) / 2));
         for (int i = 0; i < effect.windowCount; ++i) {
             const LineWindow& line = effect.windows[i];
-            const FoldAxis axis = line.vertical ? FoldAxis::Vertical(run_) : FoldAxis::Horizontal(run_);
+            const FoldAxis axis =
+                line.vertical ? FoldAxis::Vertical(run_) : FoldAxis::Horizontal(run_);
             const double period = double(axis.length) / m;
             Add(axis, line.startFrames * axis.length + line.startOffset, 0,
                 line.dir * CeilInt(period / 2 + line.sizeExtra), axis.breadth, line.dir * period,

@@ -41,8 +41,8 @@ void StartTransition(const TransitionServices& services, PaintTarget& target,
         SkipTransition = true;
         services.ui.ServeUntil(TransitionEnded);
     }
-    services.random.Reseed(
-        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
+    services.random.Reseed(static_cast<uint64_t>(now.count()));
     AbortTransition = false;
     SkipTransition = false;
     TransitionRunning = true;

@@ -160,7 +160,8 @@ private:
 
 TFold AlongFold(const EffectRun& run, const FoldAxis& axis, int along, int across, int alongSize,
                 int acrossSize, double step, int count) {
-    if (axis.vertical) return TFold(across, along, acrossSize, alongSize, count, 0.0, step, run.NewFrame);
+    if (axis.vertical)
+        return TFold(across, along, acrossSize, alongSize, count, 0.0, step, run.NewFrame);
     return TFold(along, across, alongSize, acrossSize, count, step, 0.0, run.NewFrame);
 }
 

@@ -94,7 +94,8 @@ TEST_P(AllEffectsTest, EndsOnTheNewPictureInsideTheFrame) {
     const int effect = GetParam();
     for (const QSize size : {QSize(119, 95), QSize(200, 150)}) {
         for (const int steps : {4, 32, 101}) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", N = " << steps);
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << ", N = " << steps);
             const test::RecordedRun run = RunInsideTheFrame(effect, size, steps);
             if (const auto frames = ExpectedFrames(effect, size.width(), size.height(), steps))
                 EXPECT_EQ(run.Frames(), *frames);
@@ -108,7 +109,8 @@ TEST_P(AllEffectsTest, EndsOnTheNewPictureInsideTheFrame) {
 TEST_P(AllEffectsTest, CopesWithTinyFramesAndASingleStep) {
     for (const QSize size : {QSize(1, 1), QSize(5, 2), QSize(2, 7)}) {
         for (const int steps : {1, 4}) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", N = " << steps);
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << ", N = " << steps);
             RunInsideTheFrame(GetParam(), size, steps);
         }
     }
