@@ -2,7 +2,6 @@
 // package of full-screen pictures. Run it on a display of the size to measure,
 // e.g. xvfb-run -s "-screen 0 1920x1080x24" bin/bench_show_start.
 #include <QApplication>
-#include <QBuffer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,24 +16,16 @@ namespace {
 
 constexpr int kItems = 20;
 
-std::string Jpeg(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes.toStdString();
-}
-
 QString WriteShowPackage(const QTemporaryDir& dir, const QSize& size) {
     ss::PackageSpec spec;
     spec.Header.DefaultSeconds = 5;
     spec.Header.DefaultExitESC = true;
     spec.Header.BackgroundPattern = 1;
-    spec.Logo = ss::PackFile{{}, Jpeg(ss::demo::DemoLogo())};
+    spec.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "JPG", 90)};
     spec.Header.LogoExt = ".jpg";
     for (int i = 0; i < kItems; ++i) {
         ss::PackRecord<ss::ItemRecord> item;
-        item.File.Bytes = Jpeg(ss::demo::DemoPicture(i, size));
+        item.File.Bytes = ss::demo::EncodePicture(ss::demo::DemoPicture(i, size), "JPG", 90);
         item.Record.Extension = ".jpg";
         item.Record.CaptionText = ss::demo::DemoCaption(i).toStdString();
         item.Record.CaptionFontSize = 24;

@@ -1,18 +1,15 @@
 #include "player_run.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 
 #include "sspack/package_writer.h"
+#include "support/qt_test_support.h"
 
 namespace ss::e2e {
 
@@ -23,16 +20,6 @@ namespace {
 constexpr char kRecorder[] = R"(#!/bin/sh
 printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
 )";
-
-std::string SolidPng(const QColor& color) {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 }  // namespace
 
@@ -75,7 +62,7 @@ QString PlayerRun::WritePackage(const TestShow& show) {
     spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
     for (const QColor& color : kItemColors) {
         PackRecord<ItemRecord> item;
-        item.File.Bytes = SolidPng(color);
+        item.File.Bytes = test::SolidPng(color, {64, 48});
         item.Record.Extension = ".png";
         item.Compress = true;
         spec.Items.push_back(std::move(item));
@@ -99,7 +86,7 @@ void PlayerRun::Start(const QStringList& arguments) {
 }
 
 bool PlayerRun::WaitForExit(int ms) {
-    return WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, ms);
+    return test::WaitUntil([&] { return process_.state() == QProcess::NotRunning; }, ms);
 }
 
 QString PlayerRun::Stderr() {
@@ -125,17 +112,6 @@ QColor CentreColor() {
     QScreen* screen = QGuiApplication::primaryScreen();
     QImage shot = screen->grabWindow(0).toImage();
     return shot.pixelColor(shot.width() / 2, shot.height() / 2);
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 bool SameColor(const QColor& a, const QColor& b) {

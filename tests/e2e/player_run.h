@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
 #include <string>
 
 namespace ss::e2e {
@@ -50,8 +49,6 @@ private:
 
 // The colour at the centre of the screen.
 QColor CentreColor();
-// Pumps events until `done` or `ms` have passed; returns `done()`.
-bool WaitUntil(const std::function<bool()>& done, int ms);
 bool SameColor(const QColor& a, const QColor& b);
 // Runs xdotool with these arguments and waits for it.
 void Xdotool(const QStringList& arguments);

@@ -8,6 +8,7 @@
 
 #include "platform/x11_display.h"
 #include "player_run.h"
+#include "support/qt_test_support.h"
 #include "xvfb_session.h"
 
 // Last: Xlib's macros clash with Qt's names.
@@ -27,14 +28,14 @@ void CentrePointer() {
 void StartShow(PlayerRun& run, const TestShow& show) {
     CentrePointer();
     run.Start({"--package", run.WritePackage(show), "/s"});
-    ASSERT_TRUE(WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000)) << run.Stderr().toStdString();
 }
 
 TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
     PlayerRun run;
     StartShow(run, TestShow{});
-    EXPECT_TRUE(WaitUntil([] { return SameColor(CentreColor(), kItemColors[1]); }, 4000));
-    EXPECT_TRUE(WaitUntil([] { return SameColor(CentreColor(), kItemColors[2]); }, 4000));
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[1]); }, 4000));
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[2]); }, 4000));
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
@@ -93,8 +94,8 @@ TEST(E2eShow, OpensTheExitAddressOnceAndLeavesNoFiles) {
     StartShow(run, show);
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
-    ASSERT_TRUE(WaitUntil([&] { return !run.OpenedAddresses().isEmpty(); }, 3000));
-    WaitUntil([] { return false; }, 500);  // a second opening would show up by now
+    ASSERT_TRUE(test::WaitUntil([&] { return !run.OpenedAddresses().isEmpty(); }, 3000));
+    test::WaitUntil([] { return false; }, 500);  // a second opening would show up by now
     EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|" + QString::fromStdString(url)});
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
@@ -122,10 +123,10 @@ TEST(E2ePreview, EmbedsASmallChildIntoTheGivenWindow) {
     host.resize(400, 300);
     host.show();
     const unsigned long hostId = host.winId();
-    ASSERT_TRUE(WaitUntil([&] { return host.isVisible(); }, 2000));
+    ASSERT_TRUE(test::WaitUntil([&] { return host.isVisible(); }, 2000));
     PlayerRun run;
     run.Start({"--package", run.WritePackage(TestShow{}), "/p", QString::number(hostId)});
-    bool embedded = WaitUntil(
+    bool embedded = test::WaitUntil(
         [&] {
             for (const QRect& child : ChildWindows(hostId))
                 if (child == QRect(0, 0, 152, 112)) return true;
@@ -155,7 +156,7 @@ TEST(E2eBarePlayer, ShowsTheErrorBoxAndEndsWithAFailure) {
     PlayerRun run;
     run.Start({"/s"});  // the player's own file carries no package
     QString box;
-    ASSERT_TRUE(WaitUntil([&] { return !(box = VisibleWindowTitled("Screen Saver")).isEmpty(); }, 4000))
+    ASSERT_TRUE(test::WaitUntil([&] { return !(box = VisibleWindowTitled("Screen Saver")).isEmpty(); }, 4000))
         << run.Stderr().toStdString();
     EXPECT_FALSE(run.WaitForExit(300)) << "the box waits for the user";
     EXPECT_NE(run.Stderr().indexOf("* The file is corrupted"), -1);

@@ -1,6 +1,6 @@
 #include "host/screen_saver.h"
 
-#include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
@@ -126,9 +126,3 @@ TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {
 
 }  // namespace
 }  // namespace ss
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

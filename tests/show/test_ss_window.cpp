@@ -2,17 +2,14 @@
 // show, a close during a running transition, and an item that does not decode.
 #include "show/ss_window.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "show/image32.h"
 #include "sspack/package_writer.h"
+#include "support/qt_test_support.h"
 #include "transitions/transition_flags.h"
 
 namespace ss {
@@ -29,27 +26,6 @@ public:
 private:
     ModeHandlers handlers_;
 };
-
-std::string Png(const QColor& color) {
-    QImage image(32, 24, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 class SSWindowTest : public ::testing::Test {
 protected:
@@ -99,36 +75,30 @@ protected:
 };
 
 TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
-    auto window = StartShow({Png(Qt::red), Png(Qt::green)}, false);
+    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, false);
     ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
     Press(*window, Qt::Key_A);
     EXPECT_FALSE(window->Closed());
     Press(*window, Qt::Key_Escape);
-    EXPECT_TRUE(WaitUntil([&] { return window->Closed(); }, 3000));
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
 TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
-    auto window = StartShow({Png(Qt::red), Png(Qt::green)}, true);
-    ASSERT_TRUE(WaitUntil([] { return TransitionRunning.load(); }, 3000));
+    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, true);
+    ASSERT_TRUE(test::WaitUntil([] { return TransitionRunning.load(); }, 3000));
     Press(*window, Qt::Key_A);
     // The close waits for the worker's completion, which this thread runs later.
     EXPECT_FALSE(window->Closed());
-    ASSERT_TRUE(WaitUntil([&] { return window->Closed(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
     EXPECT_FALSE(TransitionRunning.load());
     EXPECT_NE(CentreOf(*window), QColor(Qt::green)) << "the transition's final frame was painted";
 }
 
 TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
-    auto window = StartShow({"not a picture", Png(Qt::blue)}, false);
-    EXPECT_TRUE(WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
+    auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, false);
+    EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
     EXPECT_FALSE(window->Closed());
 }
 
 }  // namespace
 }  // namespace ss
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,6 @@
 #include "demo_pictures.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,6 +104,14 @@ QImage DemoLogo() {
     painter.setFont(font);
     painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("ssplayer"));
     return logo;
+}
+
+std::string EncodePicture(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes.toStdString();
 }
 
 }  // namespace ss::demo

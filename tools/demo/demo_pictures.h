@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <string>
 
 namespace ss::demo {
 
@@ -14,6 +15,9 @@ QImage DemoPicture(int index, const QSize& size);
 QString DemoCaption(int index);
 // The logo: a badge on a magenta ground that the package marks transparent.
 QImage DemoLogo();
+// The picture as the bytes of a file in `format` ("JPG", "PNG", "BMP").
+std::string EncodePicture(const QImage& image, const char* format, int quality = -1);
+
 inline constexpr unsigned kLogoTransparentColor = 0xFF00FF;  // red in the low byte
 
 }  // namespace ss::demo

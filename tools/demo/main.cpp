@@ -1,7 +1,6 @@
 // ssdemo-pack OUT [--items N] [--size WxH] [--seconds S] [--player BIN]
 // Writes the demo saver: generated pictures with captions, a logo and a varied
 // effect selection, packed after a copy of the player when --player is given.
-#include <QBuffer>
 #include <QGuiApplication>
 #include <cstdio>
 #include <string>
@@ -14,14 +13,6 @@ namespace {
 // One or two effects of every family, so the demo shows the range.
 const int kDemoEffects[] = {1, 6, 9, 14, 21, 23, 31, 37, 44, 52, 65, 69, 70, 72,
                             78, 90, 96, 101, 104, 110, 115, 116, 118};
-
-std::string Encode(const QImage& image, const char* format, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes.toStdString();
-}
 
 int Usage() {
     std::fprintf(stderr, "usage: ssdemo-pack OUT [--items N] [--size WxH] [--seconds S] [--player BIN]\n");
@@ -75,13 +66,13 @@ int main(int argc, char** argv) {
     h.AllowExeMode = true;
     spec.Strings.Strings[ss::StringBlock::kSaverName] = "ssplayer demo";
     for (int effect : kDemoEffects) spec.Strings.Strings[ss::StringBlock::kDefaultEffects] += char(effect);
-    spec.Logo = ss::PackFile{{}, Encode(ss::demo::DemoLogo(), "BMP", -1)};
+    spec.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "BMP")};
     spec.Header.LogoExt = ".bmp";
 
     for (int i = 0; i < items; ++i) {
         ss::PackRecord<ss::ItemRecord> item;
         bool png = i % 3 == 2;  // some stored compressed, most as JPEG
-        item.File.Bytes = Encode(ss::demo::DemoPicture(i, size), png ? "PNG" : "JPG", 90);
+        item.File.Bytes = ss::demo::EncodePicture(ss::demo::DemoPicture(i, size), png ? "PNG" : "JPG", 90);
         item.Compress = png;
         item.Record.Extension = png ? ".png" : ".jpg";
         item.Record.CaptionText = ss::demo::DemoCaption(i).toStdString();

@@ -1,0 +1,38 @@
+// Small helpers for tests that drive Qt: waiting while the event loop runs and
+// encoding generated pictures as files a package can carry.
+#pragma once
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <functional>
+#include <string>
+
+namespace ss::test {
+
+// Serves events until `done` holds or `ms` have passed; returns `done()`.
+inline bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A PNG file of one solid colour.
+inline std::string SolidPng(const QColor& color, QSize size = {32, 24}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+}  // namespace ss::test
