@@ -3,6 +3,7 @@
 #include "show/ss_window.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -39,12 +40,21 @@ protected:
 
     // A show of pictures with these file contents, every one stretched over the
     // screen, one second each, fading slowly (speed 1) from one to the next.
-    std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, bool exitKeyboard) {
+    struct Options {
+        bool exitKeyboard = false;
+        bool exitMouseButton = false;
+        QString fileName = "show.scr";  // stands for the program's own file
+        bool allowExeMode = false;
+    };
+
+    std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
         PackageSpec spec;
+        spec.Header.AllowExeMode = options.allowExeMode;
+        spec.Header.DefaultExitMouseButton = options.exitMouseButton;
         spec.Header.DefaultSeconds = 1;
         spec.Header.DefaultStretch = 1;
         spec.Header.DefaultEffectSpeed = 1;
-        spec.Header.DefaultExitKeyboard = exitKeyboard;
+        spec.Header.DefaultExitKeyboard = options.exitKeyboard;
         spec.Header.DefaultExitESC = true;
         spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
         for (const std::string& bytes : pictures) {
@@ -53,7 +63,7 @@ protected:
             item.Record.Extension = ".png";
             spec.Items.push_back(std::move(item));
         }
-        const QString path = dir_.filePath("show.scr");
+        const QString path = dir_.filePath(options.fileName);
         WritePackage(spec, path.toStdString());
         auto window = std::make_unique<TSSWindow>(
             path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<FullScreenMode>(std::move(handlers)); });
@@ -75,7 +85,7 @@ protected:
 };
 
 TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
-    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, false);
+    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {});
     ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
     Press(*window, Qt::Key_A);
     EXPECT_FALSE(window->Closed());
@@ -83,8 +93,21 @@ TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
+TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
+    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)},
+                            {.exitKeyboard = true, .exitMouseButton = true, .fileName = "talk.exe", .allowExeMode = true});
+    ASSERT_TRUE(window->PresentationMode);
+    Press(*window, Qt::Key_A);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &click);
+    EXPECT_FALSE(window->Closed()) << "keyboard and button exits are off in a presentation";
+    Press(*window, Qt::Key_Escape);
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+}
+
 TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
-    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, true);
+    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
     ASSERT_TRUE(test::WaitUntil([] { return TransitionRunning.load(); }, 3000));
     Press(*window, Qt::Key_A);
     // The close waits for the worker's completion, which this thread runs later.
@@ -95,7 +118,7 @@ TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFina
 }
 
 TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
-    auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, false);
+    auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, {});
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
     EXPECT_FALSE(window->Closed());
 }
