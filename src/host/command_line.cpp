@@ -34,6 +34,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
             result.Arguments << QStringLiteral("/p") << DecimalWindowId(value());
         } else if (argument == QLatin1String("-root") || argument == QLatin1String("--root")) {
             result.Arguments << QStringLiteral("/s");
+            if (!xscreensaverWindow.isEmpty()) result.Arguments << DecimalWindowId(xscreensaverWindow);
         } else {
             result.Arguments << argument;
         }
@@ -58,7 +59,8 @@ QString HelpText() {
         "  --package FILE   play the package at the end of FILE; FILE stands for the\n"
         "                   program's own file, so a FILE named *.EXE runs as a presentation\n"
         "  -window-id ID    as /p ID, with ID in decimal or 0x-hex (xscreensaver)\n"
-        "  -root            as /s (xscreensaver)\n"
+        "  -root            as /s (xscreensaver); with XSCREENSAVER_WINDOW set, the show\n"
+        "                   fills that window instead of a window of its own\n"
         "  --help           this text\n"
         "\n"
         "Without a mode argument, XSCREENSAVER_WINDOW (when set) names the preview window.\n"

@@ -17,7 +17,8 @@ struct CommandLine {
     // The file that stands for the program's own file: the package at its end,
     // the presentation rule on its name.
     QString ProgramFile;
-    // The mode argument first ("/s", "/p", "/c", "/a", ...), then its parameter.
+    // The mode argument first ("/s", "/p", "/c", "/a", ...), then its parameter:
+    // the preview's parent window, or for "/s" the window xscreensaver draws in.
     QStringList Arguments;
     bool Help = false;
 };

@@ -82,24 +82,25 @@ void TScreenSaver::ActivatePreview() {
     Raise(OnBeforePreviewActive);
     if (PreviewWindow) {
         long long parent = SecondArgument(arguments_, -1);
-        if (parent != -1) EmbedIntoForeignWindow(static_cast<unsigned long>(parent));
+        if (parent != -1) {
+            ReparentInto(static_cast<unsigned long>(parent));
+            owner_.setEnabled(false);
+            if (AutoMaximize) owner_.resize(QGuiApplication::primaryScreen()->size());
+            // Children follow the form's size through its layout; there are no
+            // fixed-size controls to scale.
+            owner_.setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
+        }
     }
     Raise(OnPreviewActive);
 }
 
-void TScreenSaver::EmbedIntoForeignWindow(unsigned long parent) {
-    if (!X11WindowExists(parent))
-        throw ForeignWindowError("window " + std::to_string(parent) + " does not exist; no preview shown");
-    QWindow* foreign = QWindow::fromWinId(parent);
-    owner_.setParent(nullptr);
+QSize TScreenSaver::ReparentInto(unsigned long parent) {
+    auto size = X11WindowSize(parent);
+    if (!size) throw ForeignWindowError("window " + std::to_string(parent) + " does not exist");
     owner_.setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    owner_.setEnabled(false);
     owner_.winId();
-    owner_.windowHandle()->setParent(foreign);
-    if (AutoMaximize) owner_.resize(QGuiApplication::primaryScreen()->size());
-    // Children follow the form's size through its layout; there are no
-    // fixed-size controls to scale.
-    owner_.setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
+    owner_.windowHandle()->setParent(QWindow::fromWinId(parent));
+    return QSize(size->width, size->height);
 }
 
 void TScreenSaver::ActivateMainSaver() {
@@ -107,14 +108,21 @@ void TScreenSaver::ActivateMainSaver() {
     if (MainScreenSaver) {
         if (SystemKeysDisabled) SetSaverRunning(true);
         if (AutoMouseHide) ShowCursor(false);
-        if (AutoMaximize) {
-            owner_.setGeometry(QGuiApplication::primaryScreen()->geometry());
-            owner_.setWindowState(Qt::WindowFullScreen);
+        // A window given with the mode is xscreensaver's: the show fills it, since
+        // a window of our own could not rise above it.
+        long long host = SecondArgument(arguments_, 0);
+        if (host > 0) {
+            owner_.setGeometry(QRect(QPoint(0, 0), ReparentInto(static_cast<unsigned long>(host))));
+        } else {
+            if (AutoMaximize) {
+                owner_.setGeometry(QGuiApplication::primaryScreen()->geometry());
+                owner_.setWindowState(Qt::WindowFullScreen);
+            }
+            Qt::WindowFlags flags = owner_.windowFlags();
+            if (AutoBorderLess) flags |= Qt::FramelessWindowHint;
+            if (AutoOnTop) flags |= Qt::WindowStaysOnTopHint;
+            owner_.setWindowFlags(flags);
         }
-        Qt::WindowFlags flags = owner_.windowFlags();
-        if (AutoBorderLess) flags |= Qt::FramelessWindowHint;
-        if (AutoOnTop) flags |= Qt::WindowStaysOnTopHint;
-        owner_.setWindowFlags(flags);
     }
     HookOwnerWindow();
     Raise(OnMainSaverActive);

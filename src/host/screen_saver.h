@@ -79,7 +79,9 @@ private:
     void HookOwnerWindow();
     void UnhookOwnerWindow();
     void SetSaverRunning(bool running);
-    void EmbedIntoForeignWindow(unsigned long parent);
+    // Makes the form a child at 0,0 of another program's window; returns that
+    // window's size. Throws ForeignWindowError when the window does not exist.
+    QSize ReparentInto(unsigned long parent);
     void ShowConfigurationPanel();
     bool PasswordRequired() const;
 

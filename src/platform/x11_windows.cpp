@@ -50,13 +50,14 @@ X11WindowId FindTopLevelWindow(const std::string& title) {
     return FindByTitle(display, DefaultRootWindow(display), title, 3);
 }
 
-bool X11WindowExists(X11WindowId id) {
+std::optional<X11Size> X11WindowSize(X11WindowId id) {
     Display* display = X11Display();
-    if (display == nullptr || id == 0) return false;
+    if (display == nullptr || id == 0) return std::nullopt;
     XWindowAttributes attributes{};
     Status status = 0;
     bool clean = WithoutXErrors(display, [&] { status = XGetWindowAttributes(display, id, &attributes); });
-    return clean && status != 0;
+    if (!clean || status == 0) return std::nullopt;
+    return X11Size{attributes.width, attributes.height};
 }
 
 void BringX11WindowToFront(X11WindowId id) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ss {
@@ -12,8 +13,13 @@ using X11WindowId = unsigned long;
 // title equals `title`; 0 when there is none or no X11 display.
 X11WindowId FindTopLevelWindow(const std::string& title);
 
-// True when `id` names an existing window on the X11 display.
-bool X11WindowExists(X11WindowId id);
+struct X11Size {
+    int width = 0;
+    int height = 0;
+};
+
+// The size of window `id`; nothing when no such window exists on the X11 display.
+std::optional<X11Size> X11WindowSize(X11WindowId id);
 
 // Raises the window and gives it the input focus; nothing for 0.
 void BringX11WindowToFront(X11WindowId id);

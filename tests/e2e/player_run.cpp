@@ -72,7 +72,7 @@ QString PlayerRun::WritePackage(const TestShow& show) {
     return path;
 }
 
-void PlayerRun::Start(const QStringList& arguments) {
+void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& extra) {
     QDir root(dir_.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SSPLAYER_CONFIG_DIR"), root.filePath(QStringLiteral("config")));
@@ -80,6 +80,7 @@ void PlayerRun::Start(const QStringList& arguments) {
     env.insert(QStringLiteral("PATH"), root.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("SSPLAYER_NO_DIALOGS"));
+    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     process_.setProcessEnvironment(env);
     process_.start(QStringLiteral(SSPLAYER_BIN), arguments);
     process_.waitForStarted();

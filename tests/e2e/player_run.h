@@ -31,7 +31,8 @@ public:
 
     // Writes the package for `show` into the run's folder and returns its path.
     QString WritePackage(const TestShow& show);
-    void Start(const QStringList& arguments);
+    // `extra` variables are added to the player's environment.
+    void Start(const QStringList& arguments, const QProcessEnvironment& extra = {});
     // True when the player ended within `ms`.
     bool WaitForExit(int ms);
     int ExitCode() const { return process_.exitCode(); }

@@ -117,23 +117,42 @@ std::vector<QRect> ChildWindows(unsigned long window) {
     return result;
 }
 
-TEST(E2ePreview, EmbedsASmallChildIntoTheGivenWindow) {
-    QWidget host;
-    host.setWindowTitle(QStringLiteral("preview host"));
-    host.resize(400, 300);
-    host.show();
-    const unsigned long hostId = host.winId();
-    ASSERT_TRUE(test::WaitUntil([&] { return host.isVisible(); }, 2000));
-    PlayerRun run;
-    run.Start({"--package", run.WritePackage(TestShow{}), "/p", QString::number(hostId)});
-    bool embedded = test::WaitUntil(
+// True once `window` has a child window with this geometry.
+bool GetsChild(unsigned long window, const QRect& geometry) {
+    return test::WaitUntil(
         [&] {
-            for (const QRect& child : ChildWindows(hostId))
-                if (child == QRect(0, 0, 152, 112)) return true;
+            for (const QRect& child : ChildWindows(window))
+                if (child == geometry) return true;
             return false;
         },
         4000);
-    EXPECT_TRUE(embedded) << run.Stderr().toStdString();
+}
+
+// A window of this test program that another program's window can live in.
+class HostWindow : public QWidget {
+public:
+    HostWindow() {
+        resize(400, 300);
+        show();
+        test::WaitUntil([&] { return isVisible(); }, 2000);
+    }
+    QString Id() { return QString::number(winId()); }
+};
+
+TEST(E2ePreview, EmbedsASmallChildIntoTheGivenWindow) {
+    HostWindow host;
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(TestShow{}), "/p", host.Id()});
+    EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 152, 112))) << run.Stderr().toStdString();
+}
+
+TEST(E2eXscreensaver, RootFillsTheWindowXscreensaverGives) {
+    HostWindow host;
+    QProcessEnvironment env;
+    env.insert("XSCREENSAVER_WINDOW", host.Id());
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(TestShow{}), "-root"}, env);
+    EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
 }
 
 TEST(E2ePreview, AMissingWindowIsReportedWithStatusTwo) {

@@ -24,7 +24,8 @@ const CommandLineCase kCases[] = {
     {"WindowIdInDecimal", {"-window-id", "77"}, "", "/usr/bin/ssplayer", {"/p", "77"}, false},
     {"RootIsTheFullScreenShow", {"-root"}, "", "/usr/bin/ssplayer", {"/s"}, false},
     {"XscreensaverWindowWithoutMode", {}, "0x10", "/usr/bin/ssplayer", {"/p", "16"}, false},
-    {"ModeWinsOverXscreensaverWindow", {"-root"}, "0x10", "/usr/bin/ssplayer", {"/s"}, false},
+    {"RootFillsTheXscreensaverWindow", {"-root"}, "0x10", "/usr/bin/ssplayer", {"/s", "16"}, false},
+    {"ModeWinsOverXscreensaverWindow", {"/c"}, "0x10", "/usr/bin/ssplayer", {"/c"}, false},
 };
 
 class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
