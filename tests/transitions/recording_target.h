@@ -15,7 +15,7 @@
 
 namespace ss::test {
 
-struct PaintRequest {
+struct RecordedPaint {
     qint64 sourceKey;  // QImage::cacheKey() of the picture painted from
     QRect srcRect, dstRect;
     uint32_t frame;  // the clock's time when the request arrived
@@ -36,7 +36,7 @@ public:
 
     const QImage& Surface() const { return surface_.Surface(); }
 
-    std::vector<PaintRequest> requests;
+    std::vector<RecordedPaint> requests;
 
 private:
     ImageTarget surface_;
@@ -74,8 +74,8 @@ struct RecordedRun {
     }
 
     // The requests of the effect itself, without the closing full-frame paint.
-    std::vector<PaintRequest> EffectRequests() const {
-        std::vector<PaintRequest> result = target.requests;
+    std::vector<RecordedPaint> EffectRequests() const {
+        std::vector<RecordedPaint> result = target.requests;
         if (finalPaint && !result.empty()) result.pop_back();
         return result;
     }
@@ -87,9 +87,9 @@ struct RecordedRun {
     }
 
     // The requests of one frame, in order.
-    std::vector<PaintRequest> FrameRequests(uint32_t frame) const {
-        std::vector<PaintRequest> result;
-        for (const PaintRequest& r : EffectRequests())
+    std::vector<RecordedPaint> FrameRequests(uint32_t frame) const {
+        std::vector<RecordedPaint> result;
+        for (const RecordedPaint& r : EffectRequests())
             if (r.frame == frame) result.push_back(r);
         return result;
     }

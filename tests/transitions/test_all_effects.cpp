@@ -82,7 +82,7 @@ test::RecordedRun RunInsideTheFrame(int effect, QSize size, int steps) {
     test::RecordedRun run(effect, size.width(), size.height(), steps);
     EXPECT_EQ(run.target.Surface(), run.newPicture);
     const QRect frame(QPoint(0, 0), size);
-    for (const test::PaintRequest& request : run.target.requests) {
+    for (const test::RecordedPaint& request : run.target.requests) {
         if (request.dstRect.isEmpty()) continue;
         EXPECT_TRUE(frame.contains(request.dstRect)) << "frame " << request.frame;
         EXPECT_TRUE(frame.contains(request.srcRect)) << "frame " << request.frame;

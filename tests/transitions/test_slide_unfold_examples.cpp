@@ -9,7 +9,7 @@ namespace ss {
 namespace {
 
 using raster::Ltrb;
-using test::PaintRequest;
+using test::RecordedPaint;
 using test::RecordedRun;
 
 struct Example {

@@ -47,7 +47,7 @@ protected:
     }
 
     void ExpectAllPaintsOnThisThread() const {
-        for (const test::PaintRequest& request : target_.requests)
+        for (const test::RecordedPaint& request : target_.requests)
             ASSERT_EQ(request.thread, std::this_thread::get_id());
     }
 
