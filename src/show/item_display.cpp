@@ -84,8 +84,10 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {
     int effect = randomEffect_(selection);
     // The frame has the window's client size: the screen in a show.
     int steps = StepsForWidth(frame.width(), speed);
-    StartTransition(services_, target, frame, effect, kFrameDelayMs, steps, false);
-    return CurrentTransition.load() != nullptr ? Outcome::TransitionStarted : Outcome::Shown;
+    TTransThread* worker = StartTransition(services_, target, frame, effect, kFrameDelayMs, steps, false);
+    if (worker == nullptr) return Outcome::Shown;
+    worker->OnTerminate = OnTransitionEnd;
+    return Outcome::TransitionStarted;
 }
 
 }  // namespace ss

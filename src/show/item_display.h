@@ -25,7 +25,7 @@ public:
     enum class Outcome {
         Unchanged,          // no item, or one that could not be shown
         Shown,              // the new frame is on screen
-        TransitionStarted,  // a transition reveals it; CurrentTransition runs it
+        TransitionStarted,  // a transition reveals it; OnTransitionEnd runs after it
     };
 
     // Paints the show's background (ReadData's last steps): throws when the
@@ -40,6 +40,9 @@ public:
     // or a kind whose player this build lacks) is reported on stderr in one line
     // and leaves the screen and the state as they were.
     Outcome LoadImage(int index, bool desktopStart);
+
+    // The completion handler given to every transition this display starts.
+    std::function<void()> OnTransitionEnd;
 
     bool FirstFrame = true;
     int ShownItem = 0;

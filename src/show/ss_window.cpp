@@ -148,7 +148,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
     if (!TerminationRequested() && package_.FilePath.empty()) ReadData(true);
 }
 
-QString TSSWindow::ExitUrl() const { return QString::fromStdString(package_.Strings.ExitUrl()); }
+QString TSSWindow::ExitUrl() const { return QString::fromLatin1(package_.Strings.ExitUrl()); }
 
 void TSSWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -275,7 +275,6 @@ bool TSSWindow::PresentationPaused() const { return PresentationMode && !Present
 void TSSWindow::LoadImage(int index, bool desktopStart) {
     switch (display_->LoadImage(index, desktopStart)) {
     case ItemDisplay::Outcome::TransitionStarted:
-        CurrentTransition.load()->OnTerminate = [this] { scheduler_->RestartTimer(); };
         break;
     case ItemDisplay::Outcome::Shown:
         AnimateGif();

@@ -22,13 +22,14 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         effectSelection_ = package_.Strings.DefaultEffects();
         ReadUserSettings(Registry::CurrentUser(), package_.Strings.SaverName(), package_.Header, effectSelection_,
                          useCustomPlaylist_);
-        const QString saverName = QString::fromStdString(package_.Strings.SaverName());
+        const QString saverName = QString::fromLatin1(package_.Strings.SaverName());
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
             display_ = std::make_unique<ItemDisplay>(
                 package_, effectSelection_, random_, *image32_,
                 [this](const std::string& selection) { return scheduler_->RandomEffect(selection); });
+            display_->OnTransitionEnd = [this] { scheduler_->RestartTimer(); };
             // The melody table's playlist choices are applied here once music plays.
         }
         if (PresentationMode) ForcePresentationExitSettings(package_.Header);

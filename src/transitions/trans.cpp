@@ -34,8 +34,9 @@ void TTransThread::Finish() {
     delete this;
 }
 
-void StartTransition(const TransitionServices& services, PaintTarget& target,
-                     const QImage& picture, int effect, int frameDelay, int steps, bool wait) {
+TTransThread* StartTransition(const TransitionServices& services, PaintTarget& target,
+                              const QImage& picture, int effect, int frameDelay, int steps,
+                              bool wait) {
     // Two workers would share the flags and the surface: let the running one finish.
     if (TransitionRunning) {
         SkipTransition = true;
@@ -55,7 +56,7 @@ void StartTransition(const TransitionServices& services, PaintTarget& target,
         } catch (...) {
         }
         TransitionRunning = false;
-        return;
+        return nullptr;
     }
 
     TTransThread* worker = nullptr;
@@ -66,11 +67,13 @@ void StartTransition(const TransitionServices& services, PaintTarget& target,
                                   services.ui);
     } catch (...) {
         TransitionRunning = false;
-        return;
+        return nullptr;
     }
     CurrentTransition = worker;
     worker->Start();
-    if (wait) services.ui.ServeUntil(TransitionEnded);
+    if (!wait) return worker;
+    services.ui.ServeUntil(TransitionEnded);
+    return nullptr;
 }
 
 }  // namespace ss

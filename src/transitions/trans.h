@@ -25,8 +25,8 @@ public:
     std::function<void()> OnTerminate;
 
 private:
-    friend void StartTransition(const TransitionServices&, PaintTarget&, const QImage&, int, int,
-                                int, bool);
+    friend TTransThread* StartTransition(const TransitionServices&, PaintTarget&, const QImage&,
+                                         int, int, int, bool);
     TTransThread(std::unique_ptr<TransitionRun> run, UiInvoker& ui);
     ~TTransThread() = default;
 
@@ -44,7 +44,11 @@ private:
 // ms. Call on the UI thread. Returns at once unless wait is set, in which case it
 // serves the UI until the transition has ended. A transition still running is
 // skipped and waited for first. A step count below 1 counts as 1.
-void StartTransition(const TransitionServices& services, PaintTarget& target,
-                     const QImage& picture, int effect, int frameDelay, int steps, bool wait);
+// Returns the worker when one was started and wait is clear: it lives until the UI
+// thread serves its completion, so its OnTerminate can be set right after the
+// return, even when the worker has already stopped. Otherwise nullptr.
+TTransThread* StartTransition(const TransitionServices& services, PaintTarget& target,
+                              const QImage& picture, int effect, int frameDelay, int steps,
+                              bool wait);
 
 }  // namespace ss

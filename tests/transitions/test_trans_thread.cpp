@@ -32,8 +32,7 @@ protected:
     // Starts a slow effect (several seconds unless stopped) and returns once it
     // has painted a few frames.
     void StartSlowTransition() {
-        StartTransition(services_, target_, newPicture_, 23, 9, 1000, false);
-        TTransThread* worker = CurrentTransition;
+        TTransThread* worker = StartTransition(services_, target_, newPicture_, 23, 9, 1000, false);
         ASSERT_NE(worker, nullptr);
         worker->OnTerminate = [this] {
             completionThread_ = std::this_thread::get_id();
