@@ -32,7 +32,11 @@ void Image32::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
     if (!surface_.rect().contains(area)) painter.fillRect(area, Qt::black);
-    painter.drawImage(area.topLeft(), surface_, area);
+    // Frames are opaque, so the surface's words read alike as RGB32, which the
+    // backing store takes as a plain copy instead of converting straight alpha.
+    const QImage opaqueView(surface_.constBits(), surface_.width(), surface_.height(),
+                            surface_.bytesPerLine(), QImage::Format_RGB32);
+    painter.drawImage(area.topLeft(), opaqueView, area);
 }
 
 QImage Image32::Snapshot(const QSize& size) const { return surface_.copy(QRect(QPoint(0, 0), size)); }
