@@ -109,17 +109,19 @@ bool AllOpaque(const Pixel* row, int count) {
     return (all >> 24) == 0xFFu;
 }
 
-// The weighted mean of two opaque runs, byte by byte (alpha comes out 255), eight
+// The weighted mean of two opaque runs, byte by byte (alpha comes out 255), 32
 // channels at a time in 16-bit lanes: 255 * 255 + 128 + 255 stays below 65536.
+// Fades blend whole frames every few milliseconds, so AVX2 is used where present.
+__attribute__((target_clones("avx2", "default")))
 void MixOpaqueRow(const Pixel* src, Pixel* dst, int count, uint16_t weight) {
-    using Bytes = uint8_t __attribute__((vector_size(8)));
-    using Lanes = uint16_t __attribute__((vector_size(16)));
+    using Bytes = uint8_t __attribute__((vector_size(32)));
+    using Lanes = uint16_t __attribute__((vector_size(64)));
     const auto* s = reinterpret_cast<const uint8_t*>(src);
     auto* d = reinterpret_cast<uint8_t*>(dst);
     const auto keep = static_cast<uint16_t>(255u - weight);
     const int bytes = count * 4;
     int i = 0;
-    for (; i + 8 <= bytes; i += 8) {
+    for (; i + int(sizeof(Bytes)) <= bytes; i += int(sizeof(Bytes))) {
         Bytes sv, dv;
         std::memcpy(&sv, s + i, sizeof sv);
         std::memcpy(&dv, d + i, sizeof dv);

@@ -116,6 +116,32 @@ TEST(Raster, BlendWeighsSourceAlphaTimesMasterAlpha) {
     }
 }
 
+// Opaque rows take a vectorised path in runs of several pixels with a scalar tail:
+// a row long enough for both must match the per-channel rounded mean everywhere.
+TEST(Raster, BlendOfWideOpaqueRowsMatchesTheRoundedMeanOfEveryChannel) {
+    constexpr int kWidth = 53;
+    QImage src = NewBitmap(kWidth, 2), dst = NewBitmap(kWidth, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Row(src, y)[x] = 0xFF000000u | ((x * 97 + y * 31) % 256) << 16 | (x * 5 % 256) << 8 | (255 - x);
+            Row(dst, y)[x] = 0xFF000000u | (x * 13 % 256) << 16 | ((x * 211 + 7) % 256) << 8 | (x * 3);
+        }
+    for (const int master : {1, 2, 127, 128, 200, 254}) {
+        QImage mixed = dst.copy();
+        Blend(mixed, mixed.rect(), src, src.rect(), master);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Pixel s = Row(src, y)[x], d = Row(dst, y)[x];
+                Pixel expected = 0xFF000000u;
+                for (int shift : {0, 8, 16}) {
+                    const uint32_t a = (s >> shift) & 0xFF, b = (d >> shift) & 0xFF;
+                    expected |= ((a * master + b * (255 - master) + 127) / 255) << shift;
+                }
+                ASSERT_EQ(Row(mixed, y)[x], expected) << "x " << x << " master " << master;
+            }
+    }
+}
+
 TEST(Raster, BlendOverTranslucentDestinationMixesByBothAlphas) {
     struct Case { Pixel dst; int master; Pixel expected; };
     const Case cases[] = {
