@@ -1,5 +1,7 @@
 #include "platform/raster.h"
 
+#include "platform/bitmap_memory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -147,11 +149,12 @@ void BlendRow(const Pixel* src, Pixel* dst, int count, uint32_t masterAlpha) {
 
 }  // namespace
 
-QImage NewBitmap(int width, int height) {
-    if (width <= 0 || height <= 0) return QImage();
-    QImage bitmap(width, height, QImage::Format_ARGB32);
-    bitmap.fill(0u);
-    return bitmap;
+QImage NewBitmap(int width, int height) { return AllocateZeroedBitmap(width, height); }
+
+QImage CopyBitmap(const QImage& source) {
+    QImage copy = NewBitmap(source.width(), source.height());
+    CopyOpaque(copy, copy.rect(), source, source.rect());
+    return copy;
 }
 
 Pixel ColorToPixel(Color color) {

@@ -26,6 +26,10 @@ inline QRect Ltrb(int left, int top, int right, int bottom) {
 // image when either side is not positive.
 QImage NewBitmap(int width, int height);
 
+// A Format_ARGB32 copy of source in memory of NewBitmap's kind (QImage::copy
+// would take plain heap memory).
+QImage CopyBitmap(const QImage& source);
+
 // Row y of a Format_ARGB32 bitmap as pixel words; y must lie on the bitmap.
 inline Pixel* Row(QImage& bitmap, int y) { return reinterpret_cast<Pixel*>(bitmap.scanLine(y)); }
 inline const Pixel* Row(const QImage& bitmap, int y) {

@@ -117,6 +117,13 @@ private:
     const Color first_, second_;
 };
 
+// Patterns are painted as RGB32, which QPainter fills fastest; its words are those
+// of an opaque ARGB32 bitmap.
+void PaintPattern(QImage& rgb32, int pattern, Color color1, Color color2) {
+    rgb32.fill(raster::ColorToPixel(color1));
+    PatternPainter(rgb32, color1, color2).Paint(pattern);
+}
+
 }  // namespace
 
 int MulDiv(int a, int b, int c) {
@@ -139,14 +146,19 @@ Color StepColor(Color first, Color second, int n, int d) {
 
 QImage PatternBitmap(const QSize& size, int pattern, Color color1, Color color2) {
     if (size.isEmpty()) return QImage();
-    // Painted as RGB32, which QPainter fills fastest, then relabelled: the words are the same.
     QImage bitmap(size, QImage::Format_RGB32);
-    bitmap.fill(raster::ColorToPixel(color1));
-    PatternPainter(bitmap, color1, color2).Paint(pattern);
+    PaintPattern(bitmap, pattern, color1, color2);
     return std::move(bitmap).convertToFormat(QImage::Format_ARGB32);
 }
 
 void FillBackground(QImage& canvas, int pattern, Color color1, Color color2, const QSize& size) {
+    if (size.isEmpty()) return;
+    if (canvas.size() == size && canvas.format() == QImage::Format_ARGB32) {
+        // The common case, painted in place: a full-screen copy less.
+        QImage view(canvas.bits(), size.width(), size.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
+        PaintPattern(view, pattern, color1, color2);
+        return;
+    }
     const QImage fill = PatternBitmap(size, pattern, color1, color2);
     raster::CopyOpaque(canvas, fill.rect(), fill, fill.rect());
 }

@@ -83,11 +83,11 @@ QImage FrameComposer::BeginFrame(int index) {
     const PackageHeader& header = package_.Header;
     if (header.RepaintBackgroundPerItem && !header.BackgroundFromDesktop) RepaintBackground();
     if (IsGifItem(index)) {
-        gifBackdrop_ = background_.copy();
+        gifBackdrop_ = raster::CopyBitmap(background_);
         DrawLogo(gifBackdrop_);
         DrawCaption(package_.ItemTable[index], gifBackdrop_);
     }
-    return background_.copy();
+    return raster::CopyBitmap(background_);
 }
 
 std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {

@@ -15,7 +15,7 @@ Image32::Image32(QWidget* parent) : QWidget(parent) {
 void Image32::SetBitmapSize(const QSize& size) {
     bitmap_ = raster::NewBitmap(size.width(), size.height());
     raster::Clear(bitmap_, 0xFF000000);
-    surface_ = bitmap_.copy();
+    surface_ = raster::CopyBitmap(bitmap_);
 }
 
 void Image32::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
@@ -39,6 +39,10 @@ void Image32::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), opaqueView, area);
 }
 
-QImage Image32::Snapshot(const QSize& size) const { return surface_.copy(QRect(QPoint(0, 0), size)); }
+QImage Image32::Snapshot(const QSize& size) const {
+    QImage snapshot = raster::NewBitmap(size.width(), size.height());
+    raster::CopyOpaque(snapshot, snapshot.rect(), surface_, snapshot.rect());
+    return snapshot;
+}
 
 }  // namespace ss

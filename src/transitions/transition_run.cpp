@@ -11,7 +11,7 @@ namespace ss {
 TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& picture,
                              int frameDelay, int steps, const TransitionServices& services)
     : Effect(effect), target_(target), services_(services) {
-    NewFrame = picture.convertToFormat(QImage::Format_ARGB32).copy();
+    NewFrame = raster::CopyBitmap(picture);
     FrameWidth = NewFrame.width();
     FrameHeight = NewFrame.height();
     OldFrame = target.Snapshot(NewFrame.size());

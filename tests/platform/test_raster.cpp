@@ -31,6 +31,22 @@ TEST(Raster, NewBitmapIsTransparentArgb) {
     EXPECT_TRUE(NewBitmap(0, 5).isNull());
 }
 
+// Screen-sized bitmaps live in memory of their own; they must behave as any QImage:
+// zeroed, writable, and detached from their copies on write.
+TEST(Raster, LargeBitmapsAreZeroedAndCopyOnWrite) {
+    QImage big = NewBitmap(1024, 1030);
+    ASSERT_EQ(big.format(), QImage::Format_ARGB32);
+    QImage zero(big.size(), QImage::Format_ARGB32);
+    zero.fill(0u);
+    EXPECT_EQ(big, zero);
+    const QImage shared = big;
+    Row(big, 500)[7] = kRed;
+    EXPECT_EQ(Row(shared, 500)[7], 0u);
+    const QImage copy = CopyBitmap(big);
+    big = QImage();
+    EXPECT_EQ(Row(copy, 500)[7], kRed);
+}
+
 TEST(Raster, ColorBecomesOpaquePixelWithRedInTheLowByte) {
     struct Case { Color color; Pixel pixel; };
     const Case cases[] = {

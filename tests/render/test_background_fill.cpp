@@ -121,6 +121,18 @@ TEST(FillBackground, PaintsOnlyItsRectangleOfTheCanvas) {
     EXPECT_EQ(canvas.pixel(3, 3), 0u);
 }
 
+// A canvas of the fill's own size is painted in place; it must come out as the
+// pattern bitmap does, opaque everywhere.
+TEST(FillBackground, WholeCanvasMatchesThePatternBitmap) {
+    const QSize size(37, 23);
+    for (int pattern = 1; pattern <= 8; ++pattern) {
+        QImage canvas = raster::NewBitmap(size.width(), size.height());
+        FillBackground(canvas, pattern, 0x3366CC, 0xFF8000, size);
+        EXPECT_EQ(canvas.format(), QImage::Format_ARGB32);
+        EXPECT_EQ(canvas, PatternBitmap(size, pattern, 0x3366CC, 0xFF8000)) << "pattern " << pattern;
+    }
+}
+
 TEST(RandomChoices, ColourChannelsInOrderAndPatternOneToEight) {
     ScriptedRandom random({1, 2, 3, 7});
     EXPECT_EQ(RandomColor(random), 0x030201);
