@@ -24,6 +24,7 @@ int Steps(int, int, int n) { return n; }
 int StepsPlusOne(int, int, int n) { return n + 1; }
 int StaggeredQuarters(int, int, int n) { return 9 * (n / 4) + n; }
 int PassLength(int value) { return std::max(value, 1); }
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 // The longest-lived piece or window of each effect, as the effect tables give it.
 const FrameCount kFrameCounts[] = {
@@ -66,6 +67,17 @@ const FrameCount kFrameCounts[] = {
     {63, 64, [](int, int h, int n) { return 4 * PassLength(std::min(n / 4, h / 4)); }},
     // The last step of a line drop is not painted.
     {65, 68, [](int, int, int n) { return n - 1; }},
+    // Boxes grow or shrink by W div N (at least 1) per side until they reach the sides.
+    {69, 70, [](int w, int, int n) { return CeilDiv(w / 2, std::max(1, w / n)); }},
+    {71, 72, [](int, int, int n) { return int(n / 1.5) + 2; }},
+    {73, 76, [](int, int, int n) { return int(1.5 * n) + 2; }},
+    {77, 86, StepsPlusOne},
+    {87, 87, [](int, int, int n) { return std::min(CeilDiv(n, 2) + 2, n + 1); }},
+    {88, 95, StepsPlusOne},
+    {96, 96, [](int, int h, int n) { return std::min(n, h); }},
+    {97, 97, [](int w, int, int n) { return std::min(n, w); }},
+    // The master alpha climbs by 765 div N (at least 1) while it stays below 255.
+    {115, 116, [](int, int, int n) { return 254 / std::max(1, 765 / n); }},
 };
 
 std::optional<int> ExpectedFrames(int effect, int w, int h, int n) {
