@@ -113,9 +113,15 @@ bool AllOpaque(const Pixel* row, int count) {
 
 // The weighted mean of two opaque runs, byte by byte (alpha comes out 255), 32
 // channels at a time in 16-bit lanes: 255 * 255 + 128 + 255 stays below 65536.
-// Fades blend whole frames every few milliseconds, so AVX2 is used where present.
-__attribute__((target_clones("avx2", "default")))
-void MixOpaqueRow(const Pixel* src, Pixel* dst, int count, uint16_t weight) {
+// Fades blend whole frames every few milliseconds, so AVX2 is used where present
+// (chosen by an ifunc resolver, which runs before ThreadSanitizer's runtime is up:
+// those builds keep the plain loop).
+#if defined(__SANITIZE_THREAD__)
+#define SS_AVX2_CLONE
+#else
+#define SS_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#endif
+SS_AVX2_CLONE void MixOpaqueRow(const Pixel* src, Pixel* dst, int count, uint16_t weight) {
     using Bytes = uint8_t __attribute__((vector_size(32)));
     using Lanes = uint16_t __attribute__((vector_size(64)));
     const auto* s = reinterpret_cast<const uint8_t*>(src);

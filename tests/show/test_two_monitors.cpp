@@ -1,0 +1,101 @@
+// The show on two monitors, in-process on an offscreen platform with two screens:
+// the first frame goes to both, later pictures alternate between the second
+// monitor and the primary one.
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "show/image32.h"
+#include "show/ss_window.h"
+#include "sspack/package_writer.h"
+#include "support/qt_test_support.h"
+#include "transitions/transition_flags.h"
+
+namespace ss {
+namespace {
+
+constexpr QSize kScreen(64, 48);
+
+class ShowMode final : public ScreenSaverMode {
+public:
+    explicit ShowMode(ModeHandlers handlers) : handlers_(std::move(handlers)) {}
+    void ActivateFromCommandLine() override { handlers_.MainSaverActive(); }
+    void ActivateMainSaver() override { handlers_.MainSaverActive(); }
+    bool VerifyPassword() override { return true; }
+
+private:
+    ModeHandlers handlers_;
+};
+
+QColor CentreOf(Image32& image) {
+    const QImage shown = image.Snapshot(image.Bitmap().size());
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+Image32* SecondMonitorImage() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* image = window->findChild<Image32*>(QStringLiteral("SecondMonitorImage"))) return image;
+    return nullptr;
+}
+
+TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    QTemporaryDir dir;
+    qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+
+    PackageSpec spec;
+    spec.Header.DefaultSeconds = 1;
+    spec.Header.DefaultStretch = 1;
+    spec.Header.DefaultExitESC = true;
+    // No effect selection: every later picture is copied at once.
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        PackRecord<ItemRecord> item;
+        item.File.Bytes = test::SolidPng(colour);
+        item.Record.Extension = ".png";
+        spec.Items.push_back(std::move(item));
+    }
+    const QString path = dir.filePath("show.scr");
+    WritePackage(spec, path.toStdString());
+    TSSWindow window(path, [](QWidget&, ModeHandlers h) { return std::make_unique<ShowMode>(std::move(h)); });
+    window.show();
+
+    ASSERT_TRUE(window.TwoMonitors);
+    Image32* second = SecondMonitorImage();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->window()->screen(), QGuiApplication::screens()[1]);
+    EXPECT_EQ(CentreOf(window.MainImage()), QColor(Qt::red));
+    EXPECT_EQ(CentreOf(*second), QColor(Qt::red)) << "the first frame goes to both monitors";
+
+    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(*second) == QColor(Qt::green); }, 3000));
+    EXPECT_EQ(CentreOf(window.MainImage()), QColor(Qt::red)) << "the second picture goes to the second monitor";
+    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainImage()) == QColor(Qt::blue); }, 3000));
+    EXPECT_EQ(CentreOf(*second), QColor(Qt::green)) << "the third picture goes to the primary monitor";
+    window.close();
+}
+
+}  // namespace
+}  // namespace ss
+
+// Two offscreen screens side by side, described to the platform before the
+// application starts.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    QTemporaryDir dir;
+    const QString config = dir.filePath("screens.json");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(QStringLiteral(R"({"screens": [
+        {"name": "primary", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "dpr": 1},
+        {"name": "second", "x": %1, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                   .arg(ss::kScreen.width())
+                   .arg(ss::kScreen.height())
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
