@@ -15,6 +15,8 @@ void CopyDesktop(QImage& canvas) {
     const QImage desktop = screen->grabWindow(0).toImage();
     const QRect area = canvas.rect().intersected(desktop.rect());
     raster::CopyOpaque(canvas, area, desktop, area);
+    // What the screen shows is opaque, whatever alpha the grab comes with.
+    raster::SetOpaque(canvas);
 }
 
 }  // namespace ss

@@ -45,6 +45,7 @@ protected:
         bool exitMouseButton = false;
         QString fileName = "show.scr";  // stands for the program's own file
         bool allowExeMode = false;
+        bool desktopStart = false;
     };
 
     std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
@@ -56,6 +57,7 @@ protected:
         spec.Header.DefaultEffectSpeed = 1;
         spec.Header.DefaultExitKeyboard = options.exitKeyboard;
         spec.Header.DefaultExitESC = true;
+        spec.Header.DefaultDesktopStart = options.desktopStart;
         spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
         for (const std::string& bytes : pictures) {
             PackRecord<ItemRecord> item;
@@ -115,6 +117,15 @@ TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFina
     ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
     EXPECT_FALSE(TransitionRunning.load());
     EXPECT_NE(CentreOf(*window), QColor(Qt::green)) << "the transition's final frame was painted";
+}
+
+// The show opens on a copy of the desktop, and the first item follows through a
+// transition over it instead of being shown at once.
+TEST_F(SSWindowTest, DesktopStartShowsTheDesktopFirstAndRevealsTheFirstItemOverIt) {
+    auto window = StartShow({test::SolidPng(Qt::magenta), test::SolidPng(Qt::green)}, {.desktopStart = true});
+    EXPECT_NE(CentreOf(*window), QColor(Qt::magenta));
+    ASSERT_TRUE(test::WaitUntil([] { return TransitionRunning.load(); }, 3000));
+    EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::magenta); }, 5000));
 }
 
 TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
