@@ -1,5 +1,6 @@
 #include "show/item_display.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 #include "platform/desktop_copy.h"
@@ -63,6 +64,15 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(int index, bool desktopStart) {
     Outcome outcome = Show(frame, *target);
     FirstFrame = false;
     return outcome;
+}
+
+void ItemDisplay::StopTransition() {
+    if (!TransitionRunning) return;
+    AbortTransition = true;
+    CloseAfterTransition = true;
+    ui_.ServeUntil([] { return !TransitionRunning; });
+    // The completion was queued before the flags cleared.
+    QCoreApplication::sendPostedEvents(&ui_);
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {

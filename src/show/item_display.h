@@ -41,6 +41,10 @@ public:
     // and leaves the screen and the state as they were.
     Outcome LoadImage(int index, bool desktopStart);
 
+    // Stops a running transition without its final paint and serves this display's
+    // thread until the worker, its completion included, is gone.
+    void StopTransition();
+
     // The completion handler given to every transition this display starts.
     std::function<void()> OnTransitionEnd;
 

@@ -73,6 +73,10 @@ TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
 }
 
 TSSWindow::~TSSWindow() {
+    // Gone without a close: no completion may carry on the show, and a worker still
+    // running paints through the display, so it is stopped and waited for first.
+    closed_ = true;
+    if (display_) display_->StopTransition();
     if (filterInstalled_) qApp->removeEventFilter(this);
     printScreenGrab_.reset();
     ReleaseUiStringTable();
@@ -259,8 +263,10 @@ void TSSWindow::FormClose() {
 }
 
 void TSSWindow::ReleaseShowPictures() {
-    scheduler_.reset();
-    display_.reset();
+    // The display and the scheduler themselves stay until the window goes: a close
+    // can come from inside their own callbacks (a transition's completion finishing
+    // the show runs in the display's invoker and the scheduler's RestartTimer).
+    if (display_) display_->SetSecondMonitorImage(nullptr);
     secondMonitor_.reset();
     package_.ItemTable.clear();
 }

@@ -1,6 +1,7 @@
 // TSSWindow::ReadData: the package, the user's settings and what the show
 // prepares from them before the first item.
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 
 #include "package/ui_string_table.h"
@@ -29,7 +30,11 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
             display_ = std::make_unique<ItemDisplay>(
                 package_, effectSelection_, random_, *image32_,
                 [this](const std::string& selection) { return scheduler_->RandomEffect(selection); });
-            display_->OnTransitionEnd = [this] { scheduler_->RestartTimer(); };
+            // The worker's completion is served after it has cleared its flags: the
+            // show may have been closed in between.
+            display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
+                if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
+            };
             // The melody table's playlist choices are applied here once music plays.
         }
         if (PresentationMode) ForcePresentationExitSettings(package_.Header);
