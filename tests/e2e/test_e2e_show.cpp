@@ -13,6 +13,7 @@
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace ss::e2e {
 namespace {
@@ -39,6 +40,29 @@ TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
+}
+
+// True when this client could grab Print Screen (with `modifiers`) itself, which
+// X refuses while another program holds that grab.
+bool CanGrabPrintScreen(unsigned int modifiers) {
+    Display* display = X11Display();
+    const KeyCode key = XKeysymToKeycode(display, XK_Print);
+    const Window root = DefaultRootWindow(display);
+    const bool grabbed = WithoutXErrors(
+        display, [&] { XGrabKey(display, key, modifiers, root, False, GrabModeAsync, GrabModeAsync); });
+    if (grabbed) WithoutXErrors(display, [&] { XUngrabKey(display, key, modifiers, root); });
+    return grabbed;
+}
+
+TEST(E2eShow, HoldsPrintScreenKeysOnlyWhileItRuns) {
+    PlayerRun run;
+    StartShow(run, TestShow{});
+    EXPECT_FALSE(CanGrabPrintScreen(0));
+    EXPECT_FALSE(CanGrabPrintScreen(ControlMask | Mod1Mask));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_TRUE(CanGrabPrintScreen(0));
+    EXPECT_TRUE(CanGrabPrintScreen(ControlMask | Mod1Mask));
 }
 
 struct ExitCase {
