@@ -10,23 +10,12 @@
 
 #include "show/image32.h"
 #include "sspack/package_writer.h"
+#include "full_screen_mode.h"
 #include "support/qt_test_support.h"
 #include "transitions/transition_flags.h"
 
 namespace ss {
 namespace {
-
-// Reports the full-screen mode the way the mode component does for "/s".
-class FullScreenMode final : public ScreenSaverMode {
-public:
-    explicit FullScreenMode(ModeHandlers handlers) : handlers_(std::move(handlers)) {}
-    void ActivateFromCommandLine() override { handlers_.MainSaverActive(); }
-    void ActivateMainSaver() override { handlers_.MainSaverActive(); }
-    bool VerifyPassword() override { return true; }
-
-private:
-    ModeHandlers handlers_;
-};
 
 class SSWindowTest : public ::testing::Test {
 protected:
@@ -68,7 +57,7 @@ protected:
         const QString path = dir_.filePath(options.fileName);
         WritePackage(spec, path.toStdString());
         auto window = std::make_unique<TSSWindow>(
-            path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<FullScreenMode>(std::move(handlers)); });
+            path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
         window->show();
         return window;
     }

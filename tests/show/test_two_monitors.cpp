@@ -10,6 +10,7 @@
 #include "show/image32.h"
 #include "show/ss_window.h"
 #include "sspack/package_writer.h"
+#include "full_screen_mode.h"
 #include "support/qt_test_support.h"
 #include "transitions/transition_flags.h"
 
@@ -17,17 +18,6 @@ namespace ss {
 namespace {
 
 constexpr QSize kScreen(64, 48);
-
-class ShowMode final : public ScreenSaverMode {
-public:
-    explicit ShowMode(ModeHandlers handlers) : handlers_(std::move(handlers)) {}
-    void ActivateFromCommandLine() override { handlers_.MainSaverActive(); }
-    void ActivateMainSaver() override { handlers_.MainSaverActive(); }
-    bool VerifyPassword() override { return true; }
-
-private:
-    ModeHandlers handlers_;
-};
 
 QColor CentreOf(Image32& image) {
     const QImage shown = image.Snapshot(image.Bitmap().size());
@@ -59,7 +49,7 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     }
     const QString path = dir.filePath("show.scr");
     WritePackage(spec, path.toStdString());
-    TSSWindow window(path, [](QWidget&, ModeHandlers h) { return std::make_unique<ShowMode>(std::move(h)); });
+    TSSWindow window(path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
     window.show();
 
     ASSERT_TRUE(window.TwoMonitors);
