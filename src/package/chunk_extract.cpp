@@ -132,7 +132,7 @@ void Inflate(int source, int dest, int64_t position, int64_t packedSize, int64_t
 void ExtractChunk(const std::string& SourcePath, const std::string& DestPath, bool Compressed,
                   int64_t Position, int64_t PackedSize, int64_t UnpackedSize) {
     try {
-        const FileDescriptor dest(open(DestPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        const FileDescriptor dest(open(DestPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
         const FileDescriptor source(open(SourcePath.c_str(), O_RDONLY | O_CLOEXEC));
         if (!dest.IsOpen() || !source.IsOpen()) {
             return;

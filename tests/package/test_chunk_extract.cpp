@@ -108,6 +108,18 @@ TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
     ExtractChunk(Path("missing"), dir_.path().toStdString(), false, 0, 10, 10);  // a folder
 }
 
+// Fixed names are predictable: a link planted at one must not redirect the write.
+TEST_F(ChunkExtractTest, NeverWritesThroughALinkAtTheDestination) {
+    const std::string victim = Write("victim", "precious");
+    const std::string source = Write("source", "chunk bytes");
+    const std::string dest = Path("SSIMG.jpg");
+    ASSERT_EQ(symlink(victim.c_str(), dest.c_str()), 0);
+
+    ExtractChunk(source, dest, false, 0, 5, 5);
+
+    EXPECT_EQ(testing::ReadFile(victim), "precious");
+}
+
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
