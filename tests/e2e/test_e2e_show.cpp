@@ -72,6 +72,9 @@ struct ExitCase {
     bool ends;
 };
 
+// Test listings show the case by its name.
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 TestShow Exits(bool mouseMove, bool mouseButton, bool keyboard, bool esc) {
     TestShow show;
     show.exitMouseMove = mouseMove;

@@ -14,6 +14,9 @@ struct CommandLineCase {
     bool help;
 };
 
+// Test listings show the case by its name.
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
 const CommandLineCase kCases[] = {
     {"NoArguments", {}, "", "/usr/bin/ssplayer", {}, false},
     {"ModeAndWindow", {"/p", "1234"}, "", "/usr/bin/ssplayer", {"/p", "1234"}, false},

@@ -41,6 +41,9 @@ struct ActivationCase {
     std::vector<std::string> events;
 };
 
+// Test listings show the case by its name.
+void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+
 const ActivationCase kActivations[] = {
     {"SlashS", {"/s"}, {"BeforeMainSaver", "MainSaver"}},
     {"DashUpperS", {"-S"}, {"BeforeMainSaver", "MainSaver"}},
