@@ -57,14 +57,14 @@ struct Data {
         packedSize = static_cast<int64_t>(size);
         WriteFile(packed, stream);
 
-        ss::PackageSpec spec;
-        spec.Items.resize(kItemCount);
+        ss::PackageContents contents;
+        contents.Items.resize(kItemCount);
         for (int i = 0; i < kItemCount; ++i) {
-            spec.Items[i].File.Bytes = "item " + std::to_string(i);
-            spec.Items[i].Record.Extension = ".jpg";
-            spec.Items[i].Record.CaptionText = "Caption of item " + std::to_string(i);
+            contents.Items[i].File.Bytes = "item " + std::to_string(i);
+            contents.Items[i].Record.Extension = ".jpg";
+            contents.Items[i].Record.CaptionText = "Caption of item " + std::to_string(i);
         }
-        ss::WritePackage(spec, package);
+        ss::WritePackage(contents, package);
     }
 };
 

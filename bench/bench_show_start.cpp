@@ -17,12 +17,12 @@ namespace {
 constexpr int kItems = 20;
 
 QString WriteShowPackage(const QTemporaryDir& dir, const QSize& size) {
-    ss::PackageSpec spec;
-    spec.Header.DefaultSeconds = 5;
-    spec.Header.DefaultExitESC = true;
-    spec.Header.BackgroundPattern = 1;
-    spec.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "JPG", 90)};
-    spec.Header.LogoExt = ".jpg";
+    ss::PackageContents contents;
+    contents.Header.DefaultSeconds = 5;
+    contents.Header.DefaultExitESC = true;
+    contents.Header.BackgroundPattern = 1;
+    contents.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "JPG", 90)};
+    contents.Header.LogoExt = ".jpg";
     for (int i = 0; i < kItems; ++i) {
         ss::PackRecord<ss::ItemRecord> item;
         item.File.Bytes = ss::demo::EncodePicture(ss::demo::DemoPicture(i, size), "JPG", 90);
@@ -32,10 +32,10 @@ QString WriteShowPackage(const QTemporaryDir& dir, const QSize& size) {
         item.Record.CaptionTransparent = 1;
         item.Record.CaptionMultiLine = 1;
         item.Record.CaptionAnchor = 5;
-        spec.Items.push_back(std::move(item));
+        contents.Items.push_back(std::move(item));
     }
     const QString path = dir.filePath("show.scr");
-    ss::WritePackage(spec, path.toStdString());
+    ss::WritePackage(contents, path.toStdString());
     return path;
 }
 

@@ -9,27 +9,27 @@ namespace ss {
 namespace {
 
 template <class R>
-constexpr FieldSpec<R> Int(const char* name, int offset, int32_t R::*member, bool layout = false) {
+constexpr FieldDef<R> Int(const char* name, int offset, int32_t R::*member, bool layout = false) {
     return {name, offset, FieldKind::Int32, 4, layout, member};
 }
 template <class R>
-constexpr FieldSpec<R> Layout(const char* name, int offset, int32_t R::*member) {
+constexpr FieldDef<R> Layout(const char* name, int offset, int32_t R::*member) {
     return Int(name, offset, member, true);
 }
 template <class R>
-constexpr FieldSpec<R> Flag(const char* name, int offset, bool R::*member) {
+constexpr FieldDef<R> Flag(const char* name, int offset, bool R::*member) {
     return {name, offset, FieldKind::Flag, 1, false, member};
 }
 template <class R>
-constexpr FieldSpec<R> Byte(const char* name, int offset, uint8_t R::*member) {
+constexpr FieldDef<R> Byte(const char* name, int offset, uint8_t R::*member) {
     return {name, offset, FieldKind::Byte, 1, false, member};
 }
 template <class R>
-constexpr FieldSpec<R> Chars(const char* name, int offset, int width, std::string R::*member) {
+constexpr FieldDef<R> Chars(const char* name, int offset, int width, std::string R::*member) {
     return {name, offset, FieldKind::Chars, width, false, member};
 }
 template <class R>
-constexpr FieldSpec<R> ShortString(const char* name, int offset, int width,
+constexpr FieldDef<R> ShortString(const char* name, int offset, int width,
                                    std::string R::*member) {
     return {name, offset, FieldKind::ShortString, width, false, member};
 }
@@ -148,7 +148,7 @@ const std::array kEnterSoundFields = {
 };
 
 template <class R>
-std::string DecodeString(const FieldSpec<R>& field, const uint8_t* at) {
+std::string DecodeString(const FieldDef<R>& field, const uint8_t* at) {
     const char* chars = reinterpret_cast<const char*>(at);
     if (field.Kind == FieldKind::Chars) {
         return std::string(chars, strnlen(chars, field.Width));
@@ -158,7 +158,7 @@ std::string DecodeString(const FieldSpec<R>& field, const uint8_t* at) {
 }
 
 template <class R>
-void EncodeString(const FieldSpec<R>& field, const std::string& value, uint8_t* at) {
+void EncodeString(const FieldDef<R>& field, const std::string& value, uint8_t* at) {
     if (static_cast<int64_t>(value.size()) > field.MaxLength()) {
         throw std::length_error(std::string(field.Name) + " is longer than " +
                                 std::to_string(field.MaxLength()) + " characters");
@@ -171,11 +171,11 @@ void EncodeString(const FieldSpec<R>& field, const std::string& value, uint8_t* 
 
 }  // namespace
 
-std::span<const FieldSpec<PackageHeader>> RecordLayout<PackageHeader>::Fields() { return kHeaderFields; }
-std::span<const FieldSpec<ItemRecord>> RecordLayout<ItemRecord>::Fields() { return kItemFields; }
-std::span<const FieldSpec<MelodyRecord>> RecordLayout<MelodyRecord>::Fields() { return kMelodyFields; }
-std::span<const FieldSpec<MaskRecord>> RecordLayout<MaskRecord>::Fields() { return kMaskFields; }
-std::span<const FieldSpec<EnterSoundRecord>> RecordLayout<EnterSoundRecord>::Fields() {
+std::span<const FieldDef<PackageHeader>> RecordLayout<PackageHeader>::Fields() { return kHeaderFields; }
+std::span<const FieldDef<ItemRecord>> RecordLayout<ItemRecord>::Fields() { return kItemFields; }
+std::span<const FieldDef<MelodyRecord>> RecordLayout<MelodyRecord>::Fields() { return kMelodyFields; }
+std::span<const FieldDef<MaskRecord>> RecordLayout<MaskRecord>::Fields() { return kMaskFields; }
+std::span<const FieldDef<EnterSoundRecord>> RecordLayout<EnterSoundRecord>::Fields() {
     return kEnterSoundFields;
 }
 

@@ -22,7 +22,7 @@ enum class FieldKind {
 };
 
 template <class Record>
-struct FieldSpec;
+struct FieldDef;
 
 // Encoded width, the member types its fields use and the field table of each record kind.
 template <class Record>
@@ -32,35 +32,35 @@ struct RecordLayout<PackageHeader> {
     static constexpr int kSize = kHeaderSize;
     using Member = std::variant<int32_t PackageHeader::*, bool PackageHeader::*,
                                 std::string PackageHeader::*>;
-    static std::span<const FieldSpec<PackageHeader>> Fields();
+    static std::span<const FieldDef<PackageHeader>> Fields();
 };
 template <>
 struct RecordLayout<ItemRecord> {
     static constexpr int kSize = kItemRecordSize;
     using Member = std::variant<int32_t ItemRecord::*, std::string ItemRecord::*>;
-    static std::span<const FieldSpec<ItemRecord>> Fields();
+    static std::span<const FieldDef<ItemRecord>> Fields();
 };
 template <>
 struct RecordLayout<MelodyRecord> {
     static constexpr int kSize = kMelodyRecordSize;
     using Member = std::variant<int32_t MelodyRecord::*, std::string MelodyRecord::*>;
-    static std::span<const FieldSpec<MelodyRecord>> Fields();
+    static std::span<const FieldDef<MelodyRecord>> Fields();
 };
 template <>
 struct RecordLayout<MaskRecord> {
     static constexpr int kSize = kMaskRecordSize;
     using Member = std::variant<int32_t MaskRecord::*, uint8_t MaskRecord::*>;
-    static std::span<const FieldSpec<MaskRecord>> Fields();
+    static std::span<const FieldDef<MaskRecord>> Fields();
 };
 template <>
 struct RecordLayout<EnterSoundRecord> {
     static constexpr int kSize = kEnterSoundRecordSize;
     using Member = std::variant<int32_t EnterSoundRecord::*, std::string EnterSoundRecord::*>;
-    static std::span<const FieldSpec<EnterSoundRecord>> Fields();
+    static std::span<const FieldDef<EnterSoundRecord>> Fields();
 };
 
 template <class Record>
-struct FieldSpec {
+struct FieldDef {
     const char* Name;
     int Offset;
     FieldKind Kind;

@@ -27,7 +27,7 @@ int At(Mark mark, int extent) {
 
 // One zoom: start corner and size, edge moves per step as fractions of (W / N, H / N),
 // and the part of the picture shown.
-struct ZoomSpec {
+struct ZoomPlan {
     Mark x0, y0, width0, height0;
     double dLeft, dTop, dRight, dBottom;
     Mark sourceLeft, sourceTop, sourceRight, sourceBottom;
@@ -35,7 +35,7 @@ struct ZoomSpec {
 
 struct ZoomVariant {
     int count;
-    std::array<ZoomSpec, 4> zooms;
+    std::array<ZoomPlan, 4> zooms;
 };
 
 constexpr Mark O = Mark::Zero, Q = Mark::Quarter, M = Mark::Half, T = Mark::ThreeQuarters,
@@ -69,7 +69,7 @@ void RunZoomEffect(EffectRun& run) {
     const int W = run.FrameWidth, H = run.FrameHeight, N = run.Steps;
     std::vector<TZoom> zooms(variant.count);
     for (int k = 0; k < variant.count; ++k) {
-        const ZoomSpec& s = variant.zooms[k];
+        const ZoomPlan& s = variant.zooms[k];
         zooms[k].Init(At(s.x0, W), At(s.y0, H), At(s.width0, W), At(s.height0, H), N,
                       s.dLeft * W / N, s.dTop * H / N, s.dRight * W / N, s.dBottom * H / N,
                       raster::Ltrb(At(s.sourceLeft, W), At(s.sourceTop, H), At(s.sourceRight, W),

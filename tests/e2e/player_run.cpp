@@ -46,8 +46,8 @@ PlayerRun::~PlayerRun() {
 }
 
 QString PlayerRun::WritePackage(const TestShow& show) {
-    PackageSpec spec;
-    PackageHeader& h = spec.Header;
+    PackageContents contents;
+    PackageHeader& h = contents.Header;
     h.DefaultSeconds = show.seconds;
     h.DefaultStretch = 1;  // every item covers the whole screen
     h.DefaultEffectSpeed = 10;
@@ -57,18 +57,18 @@ QString PlayerRun::WritePackage(const TestShow& show) {
     h.DefaultExitKeyboard = show.exitKeyboard;
     h.DefaultExitESC = show.exitEsc;
     h.BackgroundPattern = 1;
-    spec.Strings.Strings[StringBlock::kSaverName] = "e2e show";
-    spec.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
-    spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
+    contents.Strings.Strings[StringBlock::kSaverName] = "e2e show";
+    contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
+    contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
     for (const QColor& color : kItemColors) {
         PackRecord<ItemRecord> item;
         item.File.Bytes = test::SolidPng(color, {64, 48});
         item.Record.Extension = ".png";
         item.Compress = true;
-        spec.Items.push_back(std::move(item));
+        contents.Items.push_back(std::move(item));
     }
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("show.scr"));
-    ss::WritePackage(spec, path.toStdString());
+    ss::WritePackage(contents, path.toStdString());
     return path;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/raster.h"
+#include "support/filled_bitmap.h"
 
 namespace ss {
 namespace {
@@ -27,11 +28,7 @@ std::vector<Pixel> Pixels(const QImage& image) {
     return result;
 }
 
-QImage Filled(int w, int h, Pixel pixel) {
-    QImage image = raster::NewBitmap(w, h);
-    raster::Clear(image, pixel);
-    return image;
-}
+using test::Filled;
 
 TEST(ApplyImageFlags, MirrorFlipAndBoth) {
     struct Case { int flags; std::vector<Pixel> expected; };

@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/raster.h"
+#include "support/filled_bitmap.h"
 
 namespace ss {
 namespace {
 
 using raster::Pixel;
 
-QImage Filled(int w, int h, Pixel pixel) {
-    QImage image = raster::NewBitmap(w, h);
-    raster::Clear(image, pixel);
-    return image;
-}
+using test::Filled;
 
 TEST(PrepareMask, PngAndGifBecomeOpaqueWithTransparencyBlack) {
     QImage decoded = Filled(2, 1, 0xFFFFFFFFu);

@@ -6,6 +6,7 @@
 
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
+#include "support/filled_bitmap.h"
 #include "render/decorations.h"
 #include "render/geometry.h"
 #include "render/scripted_random.h"
@@ -15,11 +16,7 @@ namespace {
 
 using raster::Pixel;
 
-QImage Filled(int w, int h, Pixel pixel) {
-    QImage image = raster::NewBitmap(w, h);
-    raster::Clear(image, pixel);
-    return image;
-}
+using test::Filled;
 
 // Serves prepared images; a missing one fails to decode, as a damaged file would.
 class FakePictures final : public PictureSource {

@@ -39,24 +39,24 @@ protected:
     };
 
     std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
-        PackageSpec spec;
-        spec.Header.AllowExeMode = options.allowExeMode;
-        spec.Header.DefaultExitMouseButton = options.exitMouseButton;
-        spec.Header.DefaultSeconds = 1;
-        spec.Header.DefaultStretch = 1;
-        spec.Header.DefaultEffectSpeed = options.effectSpeed;
-        spec.Header.DefaultExitKeyboard = options.exitKeyboard;
-        spec.Header.DefaultExitESC = true;
-        spec.Header.DefaultDesktopStart = options.desktopStart;
-        spec.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
+        PackageContents contents;
+        contents.Header.AllowExeMode = options.allowExeMode;
+        contents.Header.DefaultExitMouseButton = options.exitMouseButton;
+        contents.Header.DefaultSeconds = 1;
+        contents.Header.DefaultStretch = 1;
+        contents.Header.DefaultEffectSpeed = options.effectSpeed;
+        contents.Header.DefaultExitKeyboard = options.exitKeyboard;
+        contents.Header.DefaultExitESC = true;
+        contents.Header.DefaultDesktopStart = options.desktopStart;
+        contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
         for (const std::string& bytes : pictures) {
             PackRecord<ItemRecord> item;
             item.File.Bytes = bytes;
             item.Record.Extension = ".png";
-            spec.Items.push_back(std::move(item));
+            contents.Items.push_back(std::move(item));
         }
         const QString path = dir_.filePath(options.fileName);
-        WritePackage(spec, path.toStdString());
+        WritePackage(contents, path.toStdString());
         auto window = std::make_unique<TSSWindow>(
             path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
         window->show();

@@ -36,19 +36,19 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
 
-    PackageSpec spec;
-    spec.Header.DefaultSeconds = 1;
-    spec.Header.DefaultStretch = 1;
-    spec.Header.DefaultExitESC = true;
+    PackageContents contents;
+    contents.Header.DefaultSeconds = 1;
+    contents.Header.DefaultStretch = 1;
+    contents.Header.DefaultExitESC = true;
     // No effect selection: every later picture is copied at once.
     for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
         PackRecord<ItemRecord> item;
         item.File.Bytes = test::SolidPng(colour);
         item.Record.Extension = ".png";
-        spec.Items.push_back(std::move(item));
+        contents.Items.push_back(std::move(item));
     }
     const QString path = dir.filePath("show.scr");
-    WritePackage(spec, path.toStdString());
+    WritePackage(contents, path.toStdString());
     TSSWindow window(path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
     window.show();
 

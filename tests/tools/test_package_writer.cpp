@@ -23,11 +23,11 @@ protected:
 };
 
 TEST_F(PackageWriterTest, WritesInMemoryFilesThatTheReaderFindsAgain) {
-    PackageSpec spec;
-    spec.Header.DefaultSeconds = 9;
-    spec.Strings.Strings[StringBlock::kSaverName] = "Writer";
-    spec.Logo = PackFile{{}, "logo bytes"};
-    spec.Header.LogoExt = ".png";
+    PackageContents contents;
+    contents.Header.DefaultSeconds = 9;
+    contents.Strings.Strings[StringBlock::kSaverName] = "Writer";
+    contents.Logo = PackFile{{}, "logo bytes"};
+    contents.Header.LogoExt = ".png";
     PackRecord<ItemRecord> plain;
     plain.File.Bytes = "plain item";
     plain.Record.Extension = ".jpg";
@@ -35,13 +35,13 @@ TEST_F(PackageWriterTest, WritesInMemoryFilesThatTheReaderFindsAgain) {
     PackRecord<ItemRecord> packed = plain;
     packed.File.Bytes = std::string(5000, 'z');
     packed.Compress = true;
-    spec.Items = {plain, packed};
+    contents.Items = {plain, packed};
     PackRecord<MelodyRecord> melody;
     melody.File.Bytes = "tune";
     melody.Record.Extension = ".mp3";
-    spec.Melodies = {melody};
+    contents.Melodies = {melody};
 
-    WritePackage(spec, Path("saver.scr"));
+    WritePackage(contents, Path("saver.scr"));
     const Package package = ReadPackage(Path("saver.scr"), true);
 
     EXPECT_EQ(package.Header.DefaultSeconds, 9);
@@ -64,18 +64,18 @@ TEST_F(PackageWriterTest, WritesInMemoryFilesThatTheReaderFindsAgain) {
 }
 
 TEST_F(PackageWriterTest, RefusesContentThatDoesNotFitNamingTheField) {
-    PackageSpec tooLong;
+    PackageContents tooLong;
     tooLong.Items.resize(2);
     tooLong.Items[1].Record.CaptionText = std::string(252, 'c');
-    PackageSpec unreadable;
+    PackageContents unreadable;
     unreadable.Background = PackFile{Path("missing.jpg"), {}};
 
-    for (const auto& [spec, field] : {std::pair{tooLong, "items[1].CaptionText"},
+    for (const auto& [contents, field] : {std::pair{tooLong, "items[1].CaptionText"},
                                       std::pair{unreadable, "background.file"}}) {
         try {
-            WritePackage(spec, Path("bad.scr"));
+            WritePackage(contents, Path("bad.scr"));
             ADD_FAILURE() << field << " was accepted";
-        } catch (const PackSpecError& error) {
+        } catch (const PackContentsError& error) {
             EXPECT_TRUE(std::string(error.what()).starts_with(field)) << error.what();
         }
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("bad.scr"))));

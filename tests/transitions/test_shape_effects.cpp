@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/raster.h"
+#include "support/filled_bitmap.h"
 #include "transitions/effect_recorder.h"
 #include "transitions/fold_fade.h"
 #include "transitions/region_reveal.h"
@@ -24,11 +25,7 @@ using test::PaintSource;
 constexpr Pixel kOld = 0xFFFF0000u;  // pure red
 constexpr Pixel kNew = 0xFF0000FFu;  // pure blue
 
-QImage Solid(int width, int height, Pixel pixel) {
-    QImage image = raster::NewBitmap(width, height);
-    image.fill(pixel);
-    return image;
-}
+using test::Filled;
 
 // A pixel's colour alone; blends over the cleared Scratch leave it translucent.
 QRgb Colour(QRgb pixel) { return pixel | 0xFF000000u; }
@@ -37,8 +34,8 @@ bool IsNew(const QImage& surface, int x, int y) { return surface.pixel(x, y) == 
 
 // The new picture with the old one left inside box.
 QImage OldInside(const QRect& box, int width, int height) {
-    QImage expected = Solid(width, height, kNew);
-    raster::CopyOpaque(expected, box, Solid(width, height, kOld), box);
+    QImage expected = Filled(width, height, kNew);
+    raster::CopyOpaque(expected, box, Filled(width, height, kOld), box);
     return expected;
 }
 
@@ -78,19 +75,19 @@ const std::vector<WorkedExample> kWorkedExamples = {
     {"BoxInShrinksOnePixelPerSideWhenStepsExceedWidth", 70, 60, 40, 100, {0, 10, 29},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 30);
-         EXPECT_EQ(s.frames.at(0), Solid(60, 40, kOld));
+         EXPECT_EQ(s.frames.at(0), Filled(60, 40, kOld));
          EXPECT_EQ(s.frames.at(10), OldInside(Ltrb(10, 7, 50, 33), 60, 40));
          EXPECT_EQ(s.frames.at(29), OldInside(Ltrb(29, 19, 31, 21), 60, 40));
      }},
     {"EllipseOutStartsUnchangedAndEndsAfterFrame22", 71, 119, 95, 32, {0},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 23);
-         EXPECT_EQ(s.frames.at(0), Solid(119, 95, kOld));
+         EXPECT_EQ(s.frames.at(0), Filled(119, 95, kOld));
      }},
     {"EllipseInClosesOnTheCentre", 72, 119, 95, 32, {0, 20},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 23);
-         EXPECT_EQ(s.frames.at(0), Solid(119, 95, kOld));
+         EXPECT_EQ(s.frames.at(0), Filled(119, 95, kOld));
          const QImage& nearEnd = s.frames.at(20);
          EXPECT_FALSE(IsNew(nearEnd, 59, 47));
          EXPECT_TRUE(IsNew(nearEnd, 0, 0));
@@ -99,12 +96,12 @@ const std::vector<WorkedExample> kWorkedExamples = {
     {"EllipseFromLeftRuns152FramesAndSquaresOff", 73, 40, 30, 100, {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 152);
-         EXPECT_EQ(s.run.Surface(), Solid(40, 30, kNew));
+         EXPECT_EQ(s.run.Surface(), Filled(40, 30, kNew));
      }},
     {"ClockSweepsEachEdgeInTwoFrames", 83, 64, 48, 8, FramesUpTo(8),
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 9);
-         EXPECT_EQ(s.frames.at(0), Solid(64, 48, kOld));
+         EXPECT_EQ(s.frames.at(0), Filled(64, 48, kOld));
          // Frames 1-2 the top edge, 3-4 the right, 5-6 the bottom, 7-8 the left.
          const std::vector<std::function<QPoint(int)>> edges = {
              [](int k) { return QPoint(k, 0); }, [](int k) { return QPoint(63, k); },
@@ -123,7 +120,7 @@ const std::vector<WorkedExample> kWorkedExamples = {
     {"TrianglesCoverTheGridAtFrameCAndStopOneFrameLater", 87, 120, 96, 8, {4},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 6);
-         EXPECT_EQ(s.frames.at(4), Solid(120, 96, kNew));
+         EXPECT_EQ(s.frames.at(4), Filled(120, 96, kNew));
      }},
     {"QuarterClockPassesTheFarCornerAtFrame115", 88, 800, 600, 200, {114, 115, 116},
      [](const Shown& s) {
@@ -132,7 +129,7 @@ const std::vector<WorkedExample> kWorkedExamples = {
          EXPECT_TRUE(IsNew(s.frames.at(115), 798, 0));
          EXPECT_FALSE(IsNew(s.frames.at(115), 799, 5));
          EXPECT_TRUE(IsNew(s.frames.at(116), 799, 5));
-         EXPECT_EQ(s.run.Surface(), Solid(800, 600, kNew));
+         EXPECT_EQ(s.run.Surface(), Filled(800, 600, kNew));
      }},
     {"RandomLinesRevealEveryStripOnce", 96, 8, 768, 256, FramesUpTo(255),
      [](const Shown& s) {
@@ -154,17 +151,17 @@ const std::vector<WorkedExample> kWorkedExamples = {
     {"RandomRectanglesTake148CellsPerFrame", 98, 20, 600, 200, {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 155);
-         EXPECT_EQ(s.run.Surface(), Solid(20, 600, kNew));
+         EXPECT_EQ(s.run.Surface(), Filled(20, 600, kNew));
      }},
     {"RandomLargeEllipsesTakeOneCellPerFrame", 100, 119, 95, 32, {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 121);
-         EXPECT_EQ(s.run.Surface(), Solid(119, 95, kNew));
+         EXPECT_EQ(s.run.Surface(), Filled(119, 95, kNew));
      }},
     {"RandomEllipsesOnAFrameTooLowForOneCell", 99, 30, 6, 32, {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 4);
-         EXPECT_EQ(s.run.Surface(), Solid(30, 6, kNew));
+         EXPECT_EQ(s.run.Surface(), Filled(30, 6, kNew));
      }},
     {"SpiralStartsBesideTheCentre", 101, 119, 95, 32, {},
      [](const Shown& s) {
@@ -183,7 +180,7 @@ const std::vector<WorkedExample> kWorkedExamples = {
          EXPECT_EQ(paints.front().source, PaintSource::Scratch);
          EXPECT_EQ(paints.front().dstRect, Ltrb(398, 298, 402, 302));
          EXPECT_EQ(paints.back().dstRect, Ltrb(0, 0, 800, 600));
-         EXPECT_EQ(s.run.Surface(), Solid(800, 600, kNew));
+         EXPECT_EQ(s.run.Surface(), Filled(800, 600, kNew));
      }},
     {"CrossfadeStepsTheAlphaByTwo", 115, 16, 12, 256, {0, 126},
      [](const Shown& s) {
@@ -222,8 +219,8 @@ class WorkedExampleTest : public testing::TestWithParam<WorkedExample> {};
 
 TEST_P(WorkedExampleTest, RunsAsDescribed) {
     const WorkedExample& example = GetParam();
-    EffectRecorder run(Solid(example.width, example.height, kOld),
-                       Solid(example.width, example.height, kNew), example.steps);
+    EffectRecorder run(Filled(example.width, example.height, kOld),
+                       Filled(example.width, example.height, kNew), example.steps);
     Shown shown{run, {}};
     const std::set<int> keep(example.keep.begin(), example.keep.end());
     run.OnFrameShown = [&](int frame, const QImage& surface) {
@@ -266,7 +263,7 @@ class FoldFadeBandTest : public testing::TestWithParam<BandCase> {};
 
 TEST_P(FoldFadeBandTest, CarriesTheNewPictureUnderAnAlphaGradient) {
     const BandCase& band = GetParam();
-    QImage picture = Solid(20, 20, 0xFF123456u);
+    QImage picture = Filled(20, 20, 0xFF123456u);
     TFoldFade fold(3, 2, band.width, band.height, 1, 0, 0, picture, band.edge);
     fold.Step();
     ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     }
     if (items < 1 || seconds < 1 || size.isEmpty()) return Usage();
 
-    ss::PackageSpec spec;
-    ss::PackageHeader& h = spec.Header;
+    ss::PackageContents contents;
+    ss::PackageHeader& h = contents.Header;
     h.DefaultSeconds = seconds;
     h.DefaultDisplayOrder = 0;
     h.DefaultStretch = 0;
@@ -64,10 +64,10 @@ int main(int argc, char** argv) {
     h.LogoOffsetX = h.LogoOffsetY = 24;
     h.LogoTransparentColor = ss::demo::kLogoTransparentColor;
     h.AllowExeMode = true;
-    spec.Strings.Strings[ss::StringBlock::kSaverName] = "ssplayer demo";
-    for (int effect : kDemoEffects) spec.Strings.Strings[ss::StringBlock::kDefaultEffects] += char(effect);
-    spec.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "BMP")};
-    spec.Header.LogoExt = ".bmp";
+    contents.Strings.Strings[ss::StringBlock::kSaverName] = "ssplayer demo";
+    for (int effect : kDemoEffects) contents.Strings.Strings[ss::StringBlock::kDefaultEffects] += char(effect);
+    contents.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "BMP")};
+    contents.Header.LogoExt = ".bmp";
 
     for (int i = 0; i < items; ++i) {
         ss::PackRecord<ss::ItemRecord> item;
@@ -87,10 +87,10 @@ int main(int argc, char** argv) {
         item.Record.CaptionAnchor = 5;
         item.Record.CaptionOffsetX = 0;
         item.Record.CaptionOffsetY = size.height() / 20;
-        spec.Items.push_back(std::move(item));
+        contents.Items.push_back(std::move(item));
     }
     try {
-        ss::WritePackage(spec, out, player);
+        ss::WritePackage(contents, out, player);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ssdemo-pack: %s\n", error.what());
         return 1;

@@ -51,7 +51,7 @@ int Build(const std::vector<std::string>& args) {
     }
     try {
         ss::WritePackage(ss::ReadManifest(manifest), out, player);
-    } catch (const ss::PackSpecError& error) {
+    } catch (const ss::PackContentsError& error) {
         std::cerr << "sspack: " << error.what() << "\n";
         return kUsageError;
     }

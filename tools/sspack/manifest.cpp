@@ -14,54 +14,54 @@ namespace {
 
 QJsonObject ObjectAt(const QJsonValue& value, const std::string& field) {
     if (!value.isObject()) {
-        throw PackSpecError(field + ": expected an object");
+        throw PackContentsError(field + ": expected an object");
     }
     return value.toObject();
 }
 
 [[noreturn]] void UnknownField(const std::string& field) {
-    throw PackSpecError(field + ": unknown field");
+    throw PackContentsError(field + ": unknown field");
 }
 
 class ManifestReader {
 public:
     explicit ManifestReader(const QString& path) : folder_(QFileInfo(path).absoluteDir()) {}
 
-    PackageSpec Read(const QJsonObject& root) {
-        PackageSpec spec;
+    PackageContents Read(const QJsonObject& root) {
+        PackageContents contents;
         for (auto it = root.begin(); it != root.end(); ++it) {
             const std::string key = it.key().toStdString();
             if (key == "header") {
-                ReadFields(spec.Header, ObjectAt(*it, key), key);
+                ReadFields(contents.Header, ObjectAt(*it, key), key);
             } else if (key == "strings") {
-                ReadStrings(spec.Strings, ObjectAt(*it, key));
+                ReadStrings(contents.Strings, ObjectAt(*it, key));
             } else if (key == "items") {
-                ReadRecords(spec.Items, *it, key);
+                ReadRecords(contents.Items, *it, key);
             } else if (key == "masks") {
-                ReadRecords(spec.Masks, *it, key);
+                ReadRecords(contents.Masks, *it, key);
             } else if (key == "enterSounds") {
-                ReadRecords(spec.EnterSounds, *it, key);
+                ReadRecords(contents.EnterSounds, *it, key);
             } else if (key == "melodies") {
-                ReadRecords(spec.Melodies, *it, key);
-            } else if (std::optional<PackFile>* section = SingleSection(spec, key)) {
+                ReadRecords(contents.Melodies, *it, key);
+            } else if (std::optional<PackFile>* section = SingleSection(contents, key)) {
                 *section = ReadSection(ObjectAt(*it, key), key);
             } else {
                 UnknownField(key);
             }
         }
-        return spec;
+        return contents;
     }
 
 private:
-    static std::optional<PackFile>* SingleSection(PackageSpec& spec, const std::string& key) {
-        const std::pair<const char*, std::optional<PackFile> PackageSpec::*> sections[] = {
-            {"flashOcx", &PackageSpec::FlashOcx},     {"preview", &PackageSpec::Preview},
-            {"webBanner", &PackageSpec::WebBanner},   {"exitBanner", &PackageSpec::ExitBanner},
-            {"logo", &PackageSpec::Logo},             {"background", &PackageSpec::Background},
+    static std::optional<PackFile>* SingleSection(PackageContents& contents, const std::string& key) {
+        const std::pair<const char*, std::optional<PackFile> PackageContents::*> sections[] = {
+            {"flashOcx", &PackageContents::FlashOcx},     {"preview", &PackageContents::Preview},
+            {"webBanner", &PackageContents::WebBanner},   {"exitBanner", &PackageContents::ExitBanner},
+            {"logo", &PackageContents::Logo},             {"background", &PackageContents::Background},
         };
         for (const auto& [name, member] : sections) {
             if (key == name) {
-                return &(spec.*member);
+                return &(contents.*member);
             }
         }
         return nullptr;
@@ -70,7 +70,7 @@ private:
     PackFile FileAt(const QJsonObject& object, const std::string& context) {
         const QJsonValue file = object.value("file");
         if (!file.isString() || file.toString().isEmpty()) {
-            throw PackSpecError(context + ".file: expected the path of a file");
+            throw PackContentsError(context + ".file: expected the path of a file");
         }
         return {folder_.filePath(file.toString()).toStdString(), {}};
     }
@@ -115,7 +115,7 @@ private:
     void ReadRecords(std::vector<PackRecord<R>>& entries, const QJsonValue& value,
                      const std::string& name) {
         if (!value.isArray()) {
-            throw PackSpecError(name + ": expected an array");
+            throw PackContentsError(name + ": expected an array");
         }
         const QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size(); ++i) {
@@ -125,7 +125,7 @@ private:
             entry.File = FileAt(object, context);
             const QJsonValue compress = object.value("compress");
             if (!compress.isUndefined() && !compress.isBool()) {
-                throw PackSpecError(context + ".compress: expected true or false");
+                throw PackContentsError(context + ".compress: expected true or false");
             }
             entry.Compress = compress.toBool(false);
             ReadFields(entry.Record, object, context, {"file", "compress"});
@@ -143,7 +143,7 @@ private:
         if (suffix == "bmp") return 0;
         if (suffix == "png") return 1;
         if (suffix == "gif") return 2;
-        throw PackSpecError(context + ".MaskFormat: not a .bmp, .png or .gif file; give 0, 1 or 2");
+        throw PackContentsError(context + ".MaskFormat: not a .bmp, .png or .gif file; give 0, 1 or 2");
     }
 
     QDir folder_;
@@ -151,20 +151,20 @@ private:
 
 }  // namespace
 
-PackageSpec ReadManifest(const std::string& path) {
+PackageContents ReadManifest(const std::string& path) {
     const QString qpath = QString::fromStdString(path);
     QFile file(qpath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw PackSpecError(path + ": cannot read the manifest");
+        throw PackContentsError(path + ": cannot read the manifest");
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError) {
-        throw PackSpecError(path + ": " + error.errorString().toStdString() + " at offset " +
+        throw PackContentsError(path + ": " + error.errorString().toStdString() + " at offset " +
                             std::to_string(error.offset));
     }
     if (!document.isObject()) {
-        throw PackSpecError(path + ": expected a JSON object");
+        throw PackContentsError(path + ": expected a JSON object");
     }
     return ManifestReader(qpath).Read(document.object());
 }

@@ -11,7 +11,7 @@
 
 namespace ss {
 
-// Throws PackSpecError naming the offending field.
-PackageSpec ReadManifest(const std::string& path);
+// Throws PackContentsError naming the offending field.
+PackageContents ReadManifest(const std::string& path);
 
 }  // namespace ss

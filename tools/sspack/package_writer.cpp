@@ -26,7 +26,7 @@ struct Piece {
 
 int32_t ToInt32(int64_t value) {
     if (value > std::numeric_limits<int32_t>::max()) {
-        throw PackSpecError("the package would be 2 GiB or larger");
+        throw PackContentsError("the package would be 2 GiB or larger");
     }
     return static_cast<int32_t>(value);
 }
@@ -37,7 +37,7 @@ std::string ReadWhole(const PackFile& file, const std::string& field) {
     }
     QFile input(QString::fromStdString(file.Path));
     if (!input.open(QIODevice::ReadOnly)) {
-        throw PackSpecError(field + ".file: cannot read " + file.Path);
+        throw PackContentsError(field + ".file: cannot read " + file.Path);
     }
     return input.readAll().toStdString();
 }
@@ -67,7 +67,7 @@ Piece Prepare(const PackFile& file, bool compress, const std::string& field) {
     }
     const QFileInfo info(QString::fromStdString(file.Path));
     if (!info.isFile() || !info.isReadable()) {
-        throw PackSpecError(field + ".file: cannot read " + file.Path);
+        throw PackContentsError(field + ".file: cannot read " + file.Path);
     }
     return {{}, file.Path, info.size(), info.size()};
 }
@@ -84,14 +84,14 @@ std::string EncodeWithContext(const R& record, const std::string& context) {
     try {
         EncodeRecord(record, std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
     } catch (const std::length_error& error) {
-        throw PackSpecError(context + "." + error.what());
+        throw PackContentsError(context + "." + error.what());
     }
     return bytes;
 }
 
 class PackageBuilder {
 public:
-    explicit PackageBuilder(const PackageSpec& spec) : header_(spec.Header) {}
+    explicit PackageBuilder(const PackageContents& contents) : header_(contents.Header) {}
 
     // Appends a single-file section; gives its stored and unpacked sizes (0 when absent).
     std::pair<int32_t, int32_t> AddSection(const std::optional<PackFile>& file, bool compress,
@@ -148,7 +148,7 @@ public:
         try {
             block = EncodeStringBlock(strings);
         } catch (const std::length_error& error) {
-            throw PackSpecError(std::string("strings.") + error.what());
+            throw PackContentsError(std::string("strings.") + error.what());
         }
         const auto blockSize = static_cast<int64_t>(block.size());
         Append({std::move(block), {}, blockSize, 0});
@@ -189,7 +189,7 @@ void CopyFile(const std::string& path, int64_t size, QSaveFile& out) {
 
 }  // namespace
 
-void WritePackage(const PackageSpec& spec, const std::string& outPath,
+void WritePackage(const PackageContents& contents, const std::string& outPath,
                   const std::string& playerPath) {
     int64_t playerSize = 0;
     if (!playerPath.empty()) {
@@ -200,26 +200,26 @@ void WritePackage(const PackageSpec& spec, const std::string& outPath,
         playerSize = player.size();
     }
 
-    PackageBuilder builder(spec);
+    PackageBuilder builder(contents);
     PackageHeader& h = builder.Header();
-    h.FlashOcxSize = builder.AddSection(spec.FlashOcx, false, "flashOcx").first;
-    h.PreviewImageSize = builder.AddSection(spec.Preview, false, "preview").first;
-    h.WebBannerSize = builder.AddSection(spec.WebBanner, false, "webBanner").first;
+    h.FlashOcxSize = builder.AddSection(contents.FlashOcx, false, "flashOcx").first;
+    h.PreviewImageSize = builder.AddSection(contents.Preview, false, "preview").first;
+    h.WebBannerSize = builder.AddSection(contents.WebBanner, false, "webBanner").first;
     std::tie(h.ExitBannerPackedSize, h.ExitBannerUnpackedSize) =
-        builder.AddSection(spec.ExitBanner, true, "exitBanner", &h.ExitBannerExt);
+        builder.AddSection(contents.ExitBanner, true, "exitBanner", &h.ExitBannerExt);
     std::tie(h.LogoPackedSize, h.LogoUnpackedSize) =
-        builder.AddSection(spec.Logo, true, "logo", &h.LogoExt);
-    h.ItemCount = ToInt32(spec.Items.size());
-    h.ItemSectionSize = builder.AddRecordSection(spec.Items, false, "items");
-    h.MaskCount = ToInt32(spec.Masks.size());
-    h.MaskSectionSize = builder.AddRecordSection(spec.Masks, false, "masks");
-    h.EnterSoundCount = ToInt32(spec.EnterSounds.size());
-    h.EnterSoundSectionSize = builder.AddRecordSection(spec.EnterSounds, false, "enterSounds");
+        builder.AddSection(contents.Logo, true, "logo", &h.LogoExt);
+    h.ItemCount = ToInt32(contents.Items.size());
+    h.ItemSectionSize = builder.AddRecordSection(contents.Items, false, "items");
+    h.MaskCount = ToInt32(contents.Masks.size());
+    h.MaskSectionSize = builder.AddRecordSection(contents.Masks, false, "masks");
+    h.EnterSoundCount = ToInt32(contents.EnterSounds.size());
+    h.EnterSoundSectionSize = builder.AddRecordSection(contents.EnterSounds, false, "enterSounds");
     std::tie(h.BackgroundPackedSize, h.BackgroundUnpackedSize) =
-        builder.AddSection(spec.Background, true, "background", &h.BackgroundExt);
-    h.MelodyCount = ToInt32(spec.Melodies.size());
-    h.MelodySectionSize = builder.AddRecordSection(spec.Melodies, true, "melodies");
-    builder.AddTrailer(spec.Strings, playerSize);
+        builder.AddSection(contents.Background, true, "background", &h.BackgroundExt);
+    h.MelodyCount = ToInt32(contents.Melodies.size());
+    h.MelodySectionSize = builder.AddRecordSection(contents.Melodies, true, "melodies");
+    builder.AddTrailer(contents.Strings, playerSize);
 
     QSaveFile out(QString::fromStdString(outPath));
     if (!out.open(QIODevice::WriteOnly)) {

@@ -26,7 +26,7 @@ struct PackRecord {
     bool Compress = false;
 };
 
-struct PackageSpec {
+struct PackageContents {
     PackageHeader Header;  // empty BackgroundExt, ExitBannerExt, LogoExt come from the file names
     StringBlock Strings;
     std::optional<PackFile> FlashOcx;
@@ -43,7 +43,7 @@ struct PackageSpec {
 
 // The content cannot be packed; the message starts with the field it concerns, named
 // as in a manifest ("items[2].CaptionText", "logo.file").
-class PackSpecError : public std::runtime_error {
+class PackContentsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -56,7 +56,7 @@ public:
 
 // Writes the package to outPath (replacing it only once complete). With a playerPath
 // the package follows a copy of that file and the output keeps its permissions.
-void WritePackage(const PackageSpec& spec, const std::string& outPath,
+void WritePackage(const PackageContents& contents, const std::string& outPath,
                   const std::string& playerPath = {});
 
 }  // namespace ss

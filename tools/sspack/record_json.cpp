@@ -21,7 +21,7 @@ std::string TextFromJson(const QJsonValue& value, bool effectSelection, const st
     std::string text;
     if (effectSelection) {
         if (!value.isArray()) {
-            throw PackSpecError(field + ": expected an array of effect numbers");
+            throw PackContentsError(field + ": expected an array of effect numbers");
         }
         const QJsonArray numbers = value.toArray();
         for (qsizetype i = 0; i < numbers.size(); ++i) {
@@ -31,11 +31,11 @@ std::string TextFromJson(const QJsonValue& value, bool effectSelection, const st
         return text;
     }
     if (!value.isString()) {
-        throw PackSpecError(field + ": expected a string");
+        throw PackContentsError(field + ": expected a string");
     }
     for (const QChar c : value.toString()) {
         if (c.unicode() > 0xFF) {
-            throw PackSpecError(field + ": characters beyond U+00FF cannot be stored");
+            throw PackContentsError(field + ": characters beyond U+00FF cannot be stored");
         }
         text.push_back(static_cast<char>(c.unicode()));
     }
@@ -49,7 +49,7 @@ bool IsEffectSelection(const std::string& name) {
 int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high, const std::string& field) {
     const double number = value.toDouble(NAN);
     if (!value.isDouble() || number != std::trunc(number) || number < double(low) || number > double(high)) {
-        throw PackSpecError(field + ": expected an integer from " + std::to_string(low) + " to " +
+        throw PackContentsError(field + ": expected an integer from " + std::to_string(low) + " to " +
                             std::to_string(high));
     }
     return static_cast<int64_t>(number);

@@ -16,12 +16,12 @@
 namespace ss {
 
 QJsonValue TextToJson(const std::string& text, bool effectSelection);
-// Throws PackSpecError naming `field` when the value is not a text of 8-bit characters
+// Throws PackContentsError naming `field` when the value is not a text of 8-bit characters
 // (or, for an effect selection, an array of numbers 0..255).
 std::string TextFromJson(const QJsonValue& value, bool effectSelection, const std::string& field);
 bool IsEffectSelection(const std::string& name);
 
-// Throws PackSpecError naming `field` unless the value is an integer in [low, high].
+// Throws PackContentsError naming `field` unless the value is an integer in [low, high].
 int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high, const std::string& field);
 
 template <class R>
@@ -46,7 +46,7 @@ std::vector<std::pair<std::string, QJsonValue>> FieldValues(const R& record) {
 }
 
 // Sets the field an author may choose (not a size, count or offset) called `name`.
-// Returns false when there is no such field; throws PackSpecError for a bad value.
+// Returns false when there is no such field; throws PackContentsError for a bad value.
 template <class R>
 bool SetField(R& record, const std::string& name, const QJsonValue& json, const std::string& context) {
     for (const auto& field : RecordLayout<R>::Fields()) {
@@ -55,7 +55,7 @@ bool SetField(R& record, const std::string& name, const QJsonValue& json, const 
         }
         const std::string where = context + "." + name;
         if (field.Layout) {
-            throw PackSpecError(where + ": sizes, counts and offsets come from the content");
+            throw PackContentsError(where + ": sizes, counts and offsets come from the content");
         }
         std::visit(
             [&](auto member) {
@@ -65,7 +65,7 @@ bool SetField(R& record, const std::string& name, const QJsonValue& json, const 
                     value = TextFromJson(json, IsEffectSelection(name), where);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     if (!json.isBool()) {
-                        throw PackSpecError(where + ": expected true or false");
+                        throw PackContentsError(where + ": expected true or false");
                     }
                     value = json.toBool();
                 } else {
