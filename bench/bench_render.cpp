@@ -100,7 +100,7 @@ void BM_ComposeFrameAfterDecode(benchmark::State& state) {
 
     DecodedPictures pictures;
     ss::ThreadSafeRandom random;
-    ss::FrameComposer composer(package, pictures, random);
+    ss::FrameComposer composer(package, package.Header.DefaultStretch, pictures, random);
     composer.PaintBackground(kScreen);
     composer.LoadLogo();
     for (auto _ : state) benchmark::DoNotOptimize(composer.PictureFrame(0));

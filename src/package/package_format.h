@@ -25,7 +25,7 @@ using Color = int32_t;
 inline constexpr Color kNoColor = 0x1FFFFFFF;
 
 // Header fields by name. Fields named Default* hold the package default of a user
-// setting until the settings store writes the effective value over them.
+// setting; the settings in effect are settings/user_settings.h's own.
 struct PackageHeader {
     int32_t TotalSize = 0;
     int32_t FileSizeSlot = 0;

@@ -13,30 +13,31 @@
 
 namespace ss {
 
-FrameComposer::FrameComposer(Package& package, PictureSource& pictures, RandomSource& random)
-    : package_(package), pictures_(pictures), random_(random) {}
+FrameComposer::FrameComposer(const Package& package, int stretch, PictureSource& pictures, RandomSource& random)
+    : package_(package), stretch_(stretch), pictures_(pictures), random_(random) {}
 
 void FrameComposer::DrawRandomChoices(bool colorsForWindow) {
-    PackageHeader& header = package_.Header;
+    const PackageHeader& header = package_.Header;
     if (header.RandomBackgroundColors) {
-        header.BackgroundColor = RandomColor(random_);
-        header.BackgroundColor2 = RandomColor(random_);
-        if (colorsForWindow) windowColor_ = header.BackgroundColor;
+        fillColor_ = RandomColor(random_);
+        fillColor2_ = RandomColor(random_);
+        if (colorsForWindow) windowColor_ = fillColor_;
     }
-    if (header.RandomBackgroundPattern) header.BackgroundPattern = RandomPattern(random_);
+    if (header.RandomBackgroundPattern) fillPattern_ = RandomPattern(random_);
 }
 
 void FrameComposer::PaintBackground(const QSize& clientSize) {
     const PackageHeader& header = package_.Header;
-    windowColor_ = header.BackgroundColor;
+    windowColor_ = fillColor_ = header.BackgroundColor;
+    fillColor2_ = header.BackgroundColor2;
+    fillPattern_ = header.BackgroundPattern;
     DrawRandomChoices(true);
     background_ = raster::NewBitmap(clientSize.width(), clientSize.height());
     if (header.BackgroundFromDesktop) {
         raster::Clear(background_, 0xFF000000u);
         CopyDesktop(background_);
     } else {
-        FillBackground(background_, header.BackgroundPattern, header.BackgroundColor,
-                       header.BackgroundColor2, clientSize);
+        FillBackground(background_, fillPattern_, fillColor_, fillColor2_, clientSize);
     }
     backgroundPicture_ = QImage();
     if (header.BackgroundPackedSize != 0) {
@@ -48,8 +49,7 @@ void FrameComposer::PaintBackground(const QSize& clientSize) {
 void FrameComposer::RepaintBackground() {
     const PackageHeader& header = package_.Header;
     DrawRandomChoices(false);
-    FillBackground(background_, header.BackgroundPattern, header.BackgroundColor,
-                   header.BackgroundColor2, background_.size());
+    FillBackground(background_, fillPattern_, fillColor_, fillColor2_, background_.size());
     DrawBackgroundPicture(background_, header.BackgroundPictureMode, backgroundPicture_);
 }
 
@@ -76,7 +76,7 @@ bool FrameComposer::IsGifItem(int index) const {
 
 int FrameComposer::SizeMode(int index) const {
     const int own = package_.ItemTable.at(index).Stretch;
-    return own != -1 ? own : package_.Header.DefaultStretch;
+    return own != -1 ? own : stretch_;
 }
 
 QImage FrameComposer::BeginFrame(int index) {

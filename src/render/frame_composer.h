@@ -24,13 +24,13 @@ namespace ss {
 
 class FrameComposer {
 public:
-    // The package's header holds the effective settings; the random background
-    // choices are written back into it. All three must outlive the composer.
-    FrameComposer(Package& package, PictureSource& pictures, RandomSource& random);
+    // `stretch` is the "Stretch" setting. The package, the pictures and the random
+    // source must outlive the composer.
+    FrameComposer(const Package& package, int stretch, PictureSource& pictures, RandomSource& random);
 
-    // The window colour and the random colours and pattern the header asks for, then
-    // BackgroundBitmap at the client size: a copy of the desktop or the fill, with the
-    // background picture drawn over it. Throws PictureError when the background
+    // The window colour and the fill colours and pattern, drawn at random where the
+    // header asks for that, then BackgroundBitmap at the client size: a copy of the
+    // desktop or the fill, with the background picture drawn over it. Throws PictureError when the background
     // picture does not decode: the package is then unusable.
     void PaintBackground(const QSize& clientSize);
 
@@ -58,6 +58,10 @@ public:
     bool IsGifItem(int index) const;
 
     Color WindowColor() const { return windowColor_; }
+    // The fill of BackgroundBitmap: the header's, or the random choices last drawn.
+    Color BackgroundColor() const { return fillColor_; }
+    Color BackgroundColor2() const { return fillColor2_; }
+    int BackgroundPattern() const { return fillPattern_; }
     const QImage& BackgroundBitmap() const { return background_; }
     const QImage& BackgroundPicture() const { return backgroundPicture_; }
     const QImage& LogoBitmap() const { return logo_; }
@@ -72,11 +76,15 @@ private:
     void RepaintBackground();
     std::optional<QImage> LoadMask(const ItemRecord& item);
 
-    Package& package_;
+    const Package& package_;
+    int stretch_;
     PictureSource& pictures_;
     RandomSource& random_;
 
     Color windowColor_ = 0;
+    Color fillColor_ = 0;
+    Color fillColor2_ = 0;
+    int fillPattern_ = 1;
     QImage background_;
     QImage backgroundPicture_;
     QImage logo_;

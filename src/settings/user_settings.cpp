@@ -6,12 +6,22 @@
 namespace ss {
 namespace {
 
-// One setting: where it lives in StoredSettings and, when the package carries
-// its default, in the header.
+// Where the package carries a setting's default.
+template <auto Member>
+auto FromHeader(const Package& package) {
+    return package.Header.*Member;
+}
+template <StringBlock::Index Index>
+std::string FromStrings(const Package& package) {
+    return package.Strings.Strings[Index];
+}
+
+// One setting: its member of Settings and where its default comes from; without
+// one in the package the default is the member's initial value.
 template <typename T>
 struct Field {
-    T StoredSettings::*stored;
-    T PackageHeader::*header;
+    T Settings::*setting;
+    T (*packageDefault)(const Package&);
 };
 
 struct SettingEntry {
@@ -19,25 +29,26 @@ struct SettingEntry {
     std::variant<Field<int32_t>, Field<bool>, Field<std::string>> field;
 };
 
-// The order in which the values are read and written.
+// Every setting once, in the order in which the values are read and written.
 const SettingEntry kSettings[] = {
-    {"Seconds", Field<int32_t>{&StoredSettings::Seconds, &PackageHeader::DefaultSeconds}},
-    {"Stretch", Field<int32_t>{&StoredSettings::Stretch, &PackageHeader::DefaultStretch}},
-    {"DisplayOrder", Field<int32_t>{&StoredSettings::DisplayOrder, &PackageHeader::DefaultDisplayOrder}},
-    {"DesktopStart", Field<bool>{&StoredSettings::DesktopStart, &PackageHeader::DefaultDesktopStart}},
-    {"Loop", Field<bool>{&StoredSettings::Loop, &PackageHeader::DefaultLoop}},
-    {"Mute", Field<bool>{&StoredSettings::Mute, &PackageHeader::DefaultMute}},
-    {"ShuffleMelody", Field<bool>{&StoredSettings::ShuffleMelody, &PackageHeader::DefaultShuffleMelody}},
-    {"Effect", Field<std::string>{&StoredSettings::Effect, nullptr}},
-    {"EffectSpeed", Field<int32_t>{&StoredSettings::EffectSpeed, &PackageHeader::DefaultEffectSpeed}},
-    {"PlayOneRandom", Field<bool>{&StoredSettings::PlayOneRandom, &PackageHeader::DefaultPlayOneRandom}},
-    {"ExitMouseMove", Field<bool>{&StoredSettings::ExitMouseMove, &PackageHeader::DefaultExitMouseMove}},
-    {"ExitMouseButton", Field<bool>{&StoredSettings::ExitMouseButton, &PackageHeader::DefaultExitMouseButton}},
-    {"ExitKeyboard", Field<bool>{&StoredSettings::ExitKeyboard, &PackageHeader::DefaultExitKeyboard}},
-    {"ExitESC", Field<bool>{&StoredSettings::ExitESC, &PackageHeader::DefaultExitESC}},
-    {"UseCustomPlaylist", Field<bool>{&StoredSettings::UseCustomPlaylist, nullptr}},
+    {"Seconds", Field<int32_t>{&Settings::Seconds, FromHeader<&PackageHeader::DefaultSeconds>}},
+    {"Stretch", Field<int32_t>{&Settings::Stretch, FromHeader<&PackageHeader::DefaultStretch>}},
+    {"DisplayOrder", Field<int32_t>{&Settings::DisplayOrder, FromHeader<&PackageHeader::DefaultDisplayOrder>}},
+    {"DesktopStart", Field<bool>{&Settings::DesktopStart, FromHeader<&PackageHeader::DefaultDesktopStart>}},
+    {"Loop", Field<bool>{&Settings::Loop, FromHeader<&PackageHeader::DefaultLoop>}},
+    {"Mute", Field<bool>{&Settings::Mute, FromHeader<&PackageHeader::DefaultMute>}},
+    {"ShuffleMelody", Field<bool>{&Settings::ShuffleMelody, FromHeader<&PackageHeader::DefaultShuffleMelody>}},
+    {"Effect", Field<std::string>{&Settings::Effect, FromStrings<StringBlock::kDefaultEffects>}},
+    {"EffectSpeed", Field<int32_t>{&Settings::EffectSpeed, FromHeader<&PackageHeader::DefaultEffectSpeed>}},
+    {"PlayOneRandom", Field<bool>{&Settings::PlayOneRandom, FromHeader<&PackageHeader::DefaultPlayOneRandom>}},
+    {"ExitMouseMove", Field<bool>{&Settings::ExitMouseMove, FromHeader<&PackageHeader::DefaultExitMouseMove>}},
+    {"ExitMouseButton",
+     Field<bool>{&Settings::ExitMouseButton, FromHeader<&PackageHeader::DefaultExitMouseButton>}},
+    {"ExitKeyboard", Field<bool>{&Settings::ExitKeyboard, FromHeader<&PackageHeader::DefaultExitKeyboard>}},
+    {"ExitESC", Field<bool>{&Settings::ExitESC, FromHeader<&PackageHeader::DefaultExitESC>}},
+    {"UseCustomPlaylist", Field<bool>{&Settings::UseCustomPlaylist, nullptr}},
     {"DisableTwoMonitors",
-     Field<bool>{&StoredSettings::DisableTwoMonitors, &PackageHeader::DefaultDisableTwoMonitors}},
+     Field<bool>{&Settings::DisableTwoMonitors, FromHeader<&PackageHeader::DefaultDisableTwoMonitors>}},
 };
 
 RegistryType StoredType(int32_t) { return RegistryType::Number; }
@@ -63,36 +74,19 @@ std::string SettingsKeyPath(const std::string& saverName) { return "\\Software\\
 
 std::string PlaylistKeyPath(const std::string& saverName) { return SettingsKeyPath(saverName) + "\\PlayList"; }
 
-StoredSettings EffectiveSettings(const PackageHeader& header, const std::string& effectSelection,
-                                 bool useCustomPlaylist) {
-    StoredSettings settings;
+Settings DefaultSettings(const Package& package) {
+    Settings settings;
     for (const SettingEntry& entry : kSettings) {
         std::visit(
             [&](const auto& field) {
-                if (field.header) settings.*field.stored = header.*field.header;
+                if (field.packageDefault) settings.*field.setting = field.packageDefault(package);
             },
             entry.field);
     }
-    settings.Effect = effectSelection;
-    settings.UseCustomPlaylist = useCustomPlaylist;
     return settings;
 }
 
-void ApplySettings(const StoredSettings& settings, PackageHeader& header, std::string& effectSelection,
-                   bool& useCustomPlaylist) {
-    for (const SettingEntry& entry : kSettings) {
-        std::visit(
-            [&](const auto& field) {
-                if (field.header) header.*field.header = settings.*field.stored;
-            },
-            entry.field);
-    }
-    effectSelection = settings.Effect;
-    useCustomPlaylist = settings.UseCustomPlaylist;
-}
-
-StoredSettings ReadStoredSettings(const Registry& registry, const std::string& saverName,
-                                  StoredSettings defaults) {
+Settings ReadStoredSettings(const Registry& registry, const std::string& saverName, Settings defaults) {
     const std::string keyPath = SettingsKeyPath(saverName);
     const RegistryTree tree = registry.Load();
     if (!tree.KeyExists(keyPath)) return defaults;
@@ -101,7 +95,7 @@ StoredSettings ReadStoredSettings(const Registry& registry, const std::string& s
         if (!value) continue;
         std::visit(
             [&](const auto& field) {
-                auto& setting = defaults.*field.stored;
+                auto& setting = defaults.*field.setting;
                 if (value->Type != StoredType(setting)) throw SettingsTypeError(keyPath, entry.name);
                 FromStored(*value, setting);
             },
@@ -110,26 +104,23 @@ StoredSettings ReadStoredSettings(const Registry& registry, const std::string& s
     return defaults;
 }
 
-void ReadUserSettings(const Registry& registry, const std::string& saverName, PackageHeader& header,
-                      std::string& effectSelection, bool& useCustomPlaylist) {
-    StoredSettings settings = ReadStoredSettings(
-        registry, saverName, EffectiveSettings(header, effectSelection, useCustomPlaylist));
-    ApplySettings(settings, header, effectSelection, useCustomPlaylist);
+Settings ReadUserSettings(const Registry& registry, const Package& package) {
+    return ReadStoredSettings(registry, package.Strings.SaverName(), DefaultSettings(package));
 }
 
-void ForcePresentationExitSettings(PackageHeader& header) {
-    header.DefaultExitMouseMove = false;
-    header.DefaultExitMouseButton = false;
-    header.DefaultExitKeyboard = false;
-    header.DefaultExitESC = true;
+void ForcePresentationExitSettings(Settings& settings) {
+    settings.ExitMouseMove = false;
+    settings.ExitMouseButton = false;
+    settings.ExitKeyboard = false;
+    settings.ExitESC = true;
 }
 
-void WriteUserSettings(Registry& registry, const std::string& saverName, const StoredSettings& settings) {
+void WriteUserSettings(Registry& registry, const std::string& saverName, const Settings& settings) {
     const std::string keyPath = SettingsKeyPath(saverName);
     registry.Modify([&](RegistryTree& tree) {
         tree.CreateKey(keyPath);
         for (const SettingEntry& entry : kSettings) {
-            std::visit([&](const auto& field) { tree.Write(keyPath, entry.name, ToStored(settings.*field.stored)); },
+            std::visit([&](const auto& field) { tree.Write(keyPath, entry.name, ToStored(settings.*field.setting)); },
                        entry.field);
         }
     });

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "package/package_format.h"
+#include "package/package_reader.h"
 #include "platform/registry.h"
 
 namespace ss {
@@ -21,8 +21,10 @@ private:
     std::string valueName_;
 };
 
-// All sixteen settings, by their registry value names.
-struct StoredSettings {
+// The sixteen settings in effect, by their registry value names: the package
+// defaults with the stored values read over them. The package itself keeps its
+// defaults; everyone reads the settings from here.
+struct Settings {
     int32_t Seconds = 0;
     int32_t Stretch = 0;
     int32_t DisplayOrder = 0;
@@ -40,36 +42,31 @@ struct StoredSettings {
     bool UseCustomPlaylist = false;
     bool DisableTwoMonitors = false;
 
-    bool operator==(const StoredSettings&) const = default;
+    bool operator==(const Settings&) const = default;
 };
 
 // "\Software\Quorvane\" + saverName; the playlist lives in its "PlayList" subkey.
 std::string SettingsKeyPath(const std::string& saverName);
 std::string PlaylistKeyPath(const std::string& saverName);
 
-// The effective settings as they are held in memory: the header's Default*
-// fields, the effect selection string and the custom-playlist choice.
-StoredSettings EffectiveSettings(const PackageHeader& header, const std::string& effectSelection,
-                                 bool useCustomPlaylist);
-void ApplySettings(const StoredSettings& settings, PackageHeader& header, std::string& effectSelection,
-                   bool& useCustomPlaylist);
+// The settings as the package sets them: its Default* header fields and its
+// default effect selection; "UseCustomPlaylist" is off.
+Settings DefaultSettings(const Package& package);
 
 // Each stored value replaces its counterpart in `defaults`; a missing key or
 // value keeps the default. Throws SettingsTypeError for a value of the wrong
 // type and RegistryError when the store cannot be read.
-StoredSettings ReadStoredSettings(const Registry& registry, const std::string& saverName,
-                                  StoredSettings defaults);
+Settings ReadStoredSettings(const Registry& registry, const std::string& saverName, Settings defaults);
 
-// Reads the stored settings over the effective ones held in memory.
-void ReadUserSettings(const Registry& registry, const std::string& saverName, PackageHeader& header,
-                      std::string& effectSelection, bool& useCustomPlaylist);
+// The package's defaults with the values stored under its saver name read over them.
+Settings ReadUserSettings(const Registry& registry, const Package& package);
 
 // A presentation can only be ended by Esc; these values are never saved.
-void ForcePresentationExitSettings(PackageHeader& header);
+void ForcePresentationExitSettings(Settings& settings);
 
 // Creates the key when missing and writes all sixteen values in their fixed
 // order, as one save. Throws RegistryError when the store cannot be written.
-void WriteUserSettings(Registry& registry, const std::string& saverName, const StoredSettings& settings);
+void WriteUserSettings(Registry& registry, const std::string& saverName, const Settings& settings);
 
 // The "Stretch" value for the size code (0 resize to fit, 1 stretch, 2 unchanged
 // size, 4 resize only if too big) and position code (0 centred, 1 random); the

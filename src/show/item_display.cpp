@@ -16,21 +16,19 @@ constexpr int kFrameDelayMs = 9;
 
 }  // namespace
 
-ItemDisplay::ItemDisplay(Package& package, std::string& effectSelection, RandomSource& random, Image32& mainImage,
-                         std::function<int(const std::string&)> randomEffect)
+ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage)
     : package_(package),
-      effectSelection_(effectSelection),
       mainImage_(mainImage),
-      randomEffect_(std::move(randomEffect)),
       pictures_(package),
-      composer_(package, pictures_, random),
+      composer_(package, stretch, pictures_, random),
       ui_(&mainImage),
       services_{ui_, clock_, random} {
     composer_.PaintBackground(mainImage.Bitmap().size());
     composer_.LoadLogo();
 }
 
-ItemDisplay::Outcome ItemDisplay::LoadImage(int index, bool desktopStart) {
+ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool desktopStart) {
+    const int index = change.Item;
     QImage frame = composer_.BeginFrame(index);
     if (desktopStart) {
         CopyDesktop(frame);
@@ -61,7 +59,7 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(int index, bool desktopStart) {
         target->Bitmap() = frame;
     }
     // The item's enter sound starts here once sounds play ("Mute", EnterSoundIndex).
-    Outcome outcome = Show(frame, *target);
+    Outcome outcome = Show(frame, *target, change);
     FirstFrame = false;
     return outcome;
 }
@@ -75,7 +73,7 @@ void ItemDisplay::StopTransition() {
     QCoreApplication::sendPostedEvents(&ui_);
 }
 
-ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {
+ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const ItemChange& change) {
     if (FirstFrame) {
         mainImage_.Paint(frame, frame.rect(), frame.rect());
         if (secondImage_ != nullptr) {
@@ -84,17 +82,9 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {
         }
         return Outcome::Shown;
     }
-    std::string selection = effectSelection_;
-    int speed = package_.Header.DefaultEffectSpeed;
-    if (ShownItem >= 0 && ShownItem < static_cast<int>(package_.ItemTable.size()) &&
-        package_.ItemTable[ShownItem].EffectSpeed != -1) {
-        selection = package_.ItemTable[ShownItem].Effects;
-        speed = package_.ItemTable[ShownItem].EffectSpeed;
-    }
-    int effect = randomEffect_(selection);
     // The frame has the window's client size: the screen in a show.
-    int steps = StepsForWidth(frame.width(), speed);
-    TTransThread* worker = StartTransition(services_, target, frame, effect, kFrameDelayMs, steps, false);
+    int steps = StepsForWidth(frame.width(), change.Speed);
+    TTransThread* worker = StartTransition(services_, target, frame, change.Effect, kFrameDelayMs, steps, false);
     if (worker == nullptr) return Outcome::Shown;
     worker->OnTerminate = OnTransitionEnd;
     return Outcome::TransitionStarted;

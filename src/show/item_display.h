@@ -5,12 +5,12 @@
 
 #include <QImage>
 #include <functional>
-#include <string>
 
 #include "package/package_reader.h"
 #include "platform/random.h"
 #include "render/frame_composer.h"
 #include "render/picture_source.h"
+#include "show/item_scheduler.h"
 #include "transitions/qt_ui_invoker.h"
 #include "transitions/system_frame_clock.h"
 #include "transitions/transition_run.h"
@@ -29,17 +29,17 @@ public:
     };
 
     // Paints the show's background (ReadData's last steps): throws when the
-    // package's background picture does not decode. `randomEffect` draws an
-    // effect number from a selection. All references must outlive the display.
-    ItemDisplay(Package& package, std::string& effectSelection, RandomSource& random, Image32& mainImage,
-                std::function<int(const std::string&)> randomEffect);
+    // package's background picture does not decode. `stretch` is the "Stretch"
+    // setting. All references must outlive the display.
+    ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage);
 
     void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
 
-    // Shows item `index` (-1: none). An item that cannot be shown (undecodable,
-    // or a kind whose player this build lacks) is reported on stderr in one line
-    // and leaves the screen and the state as they were.
-    Outcome LoadImage(int index, bool desktopStart);
+    // Shows the item of `change` (-1: none), after the first frame through the
+    // transition it names. An item that cannot be shown (undecodable, or a kind
+    // whose player this build lacks) is reported on stderr in one line and leaves
+    // the screen and the state as they were.
+    Outcome LoadImage(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
@@ -56,13 +56,11 @@ public:
     bool MonitorToggle = false;
 
 private:
-    Outcome Show(QImage& frame, Image32& target);
+    Outcome Show(QImage& frame, Image32& target, const ItemChange& change);
 
-    Package& package_;
-    std::string& effectSelection_;
+    const Package& package_;
     Image32& mainImage_;
     Image32* secondImage_ = nullptr;
-    std::function<int(const std::string&)> randomEffect_;
     PackagePictures pictures_;
     FrameComposer composer_;
     QtUiInvoker ui_;

@@ -18,11 +18,11 @@ int Milliseconds(int64_t seconds) { return static_cast<int>(std::clamp<int64_t>(
 }  // namespace
 
 ItemScheduler::ItemScheduler(const PackageHeader& header, const std::vector<ItemRecord>& items,
-                             std::string& effectSelection, RandomSource& random, SlideTimer& timer,
-                             ShowControl& show)
+                             const Settings& settings, RandomSource& random, SlideTimer& timer, ShowControl& show)
     : header_(header),
       items_(items),
-      effectSelection_(effectSelection),
+      settings_(settings),
+      effectSelection_(settings.Effect),
       random_(random),
       timer_(timer),
       show_(show) {}
@@ -31,7 +31,7 @@ void ItemScheduler::ChooseNextCounter() {
     const int count = header_.ItemCount;
     const int previous = nextIndex_;
     previousIndex_ = previous;
-    const int order = header_.DefaultDisplayOrder;
+    const int order = settings_.DisplayOrder;
     // With any other order nothing changes, so repeating to skip the intro
     // item could never end.
     const bool knownOrder = order == kSequential || order == kRandom || order == kShuffle;
@@ -66,7 +66,7 @@ void ItemScheduler::DrawFromDeck(int previous) {
         }
     }
     nextIndex_ = shuffleDeck_.back();
-    if (header_.DefaultDisplayOrder == kRandom) {
+    if (settings_.DisplayOrder == kRandom) {
         shuffleDeck_.pop_back();
     } else {
         std::rotate(shuffleDeck_.begin(), shuffleDeck_.begin() + 1, shuffleDeck_.end());
@@ -78,10 +78,17 @@ int ItemScheduler::RandomEffect(const std::string& selection) const {
     return static_cast<unsigned char>(selection[random_.Next(static_cast<int>(selection.size()))]);
 }
 
+ItemChange ItemScheduler::ChangeTo(int index) const {
+    const bool known = index >= 0 && static_cast<size_t>(index) < items_.size();
+    if (known && items_[index].EffectSpeed != -1)
+        return {index, RandomEffect(items_[index].Effects), items_[index].EffectSpeed};
+    return {index, RandomEffect(effectSelection_), settings_.EffectSpeed};
+}
+
 int ItemScheduler::DisplayTime(int index) const {
     bool known = index >= 0 && static_cast<size_t>(index) < items_.size();
     if (known && items_[index].Duration > 0) return Milliseconds(items_[index].Duration);
-    return Milliseconds(header_.DefaultSeconds);
+    return Milliseconds(settings_.Seconds);
 }
 
 bool ItemScheduler::IsSingleFlashShow() const {
@@ -95,7 +102,7 @@ void ItemScheduler::BeginShow(bool desktopStart) {
     } else {
         ChooseNextCounter();
     }
-    show_.LoadImage(nextIndex_, desktopStart);
+    show_.LoadImage(ChangeTo(nextIndex_), desktopStart);
     // On a desktop start the first tick shows this same item over the desktop.
     if (!desktopStart) ChooseNextCounter();
     StartTimer(desktopStart);
@@ -124,7 +131,7 @@ void ItemScheduler::TimerTimer() {
     timer_.SetEnabled(false);
     show_.StopGif();
     if (show_.FlashPlaying()) show_.CloseAndStopFlash();
-    show_.LoadImage(nextIndex_, false);
+    show_.LoadImage(ChangeTo(nextIndex_), false);
     ChooseNextCounter();
     timer_.SetInterval(DisplayTime(show_.LoadedItem()));
     bool staysOff = header_.ItemCount <= 1 || show_.VideoPlaying() || show_.TransitionRunning() ||

@@ -9,6 +9,7 @@
 
 #include "package/package_format.h"
 #include "platform/random.h"
+#include "settings/user_settings.h"
 
 namespace ss {
 
@@ -18,6 +19,16 @@ public:
     virtual ~SlideTimer() = default;
     virtual void SetInterval(int milliseconds) = 0;
     virtual void SetEnabled(bool enabled) = 0;
+};
+
+// What the show displays next: the item (-1 for none) and the transition that
+// brings it on screen, an effect number (0: none) and a speed.
+struct ItemChange {
+    int Item = -1;
+    int Effect = 0;
+    int Speed = 0;
+
+    bool operator==(const ItemChange&) const = default;
 };
 
 // What the scheduler reads from and asks of the running show.
@@ -33,7 +44,7 @@ public:
     // A presentation whose control bar is paused.
     virtual bool PresentationPaused() const = 0;
 
-    virtual void LoadImage(int index, bool desktopStart) = 0;
+    virtual void LoadImage(const ItemChange& change, bool desktopStart) = 0;
     virtual void StopGif() = 0;
     virtual void AnimateGif() = 0;
     // Stops and hides the Flash movie and repaints the display(s) behind it.
@@ -45,12 +56,11 @@ public:
 
 class ItemScheduler {
 public:
-    // `header` gives ItemCount, IntroItem and the effective "Seconds",
-    // "DisplayOrder"; `items` is the item table (durations and extensions are
-    // read when needed); `effectSelection` is the in-memory "Effect" setting,
-    // emptied once the show has nothing left to change between.
-    ItemScheduler(const PackageHeader& header, const std::vector<ItemRecord>& items,
-                  std::string& effectSelection, RandomSource& random, SlideTimer& timer, ShowControl& show);
+    // `header` gives ItemCount and IntroItem; `items` is the item table (durations,
+    // extensions and effects are read when needed); `settings` gives "Seconds",
+    // "DisplayOrder", "Effect" and "EffectSpeed". All must outlive the scheduler.
+    ItemScheduler(const PackageHeader& header, const std::vector<ItemRecord>& items, const Settings& settings,
+                  RandomSource& random, SlideTimer& timer, ShowControl& show);
 
     int NextIndex() const { return nextIndex_; }
     int PreviousIndex() const { return previousIndex_; }
@@ -61,6 +71,10 @@ public:
     void ChooseNextCounter();
     // An effect number drawn uniformly from `selection`; 0 for an empty selection.
     int RandomEffect(const std::string& selection) const;
+    // Item `index` with its transition: the item's own effects and speed when its
+    // speed is not -1, else the "Effect" selection (emptied once the show has
+    // nothing left to change between) and "EffectSpeed".
+    ItemChange ChangeTo(int index) const;
     // How long item `index` stays on screen, in milliseconds; "Seconds" for
     // an index outside the item table.
     int DisplayTime(int index) const;
@@ -85,7 +99,8 @@ private:
 
     const PackageHeader& header_;
     const std::vector<ItemRecord>& items_;
-    std::string& effectSelection_;
+    const Settings& settings_;
+    std::string effectSelection_;
     RandomSource& random_;
     SlideTimer& timer_;
     ShowControl& show_;

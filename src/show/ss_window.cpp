@@ -124,15 +124,15 @@ void TSSWindow::StartShow() {
     OpenSecondMonitor();
     // Music starts here once the music player exists ("Mute", "ShuffleMelody").
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
-    scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, effectSelection_, random_,
+    scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
-    scheduler_->BeginShow(package_.Header.DefaultDesktopStart);
-    package_.Header.DefaultDesktopStart = false;
+    // Only the show's first item starts from the desktop.
+    scheduler_->BeginShow(settings_.DesktopStart);
 }
 
 void TSSWindow::OpenSecondMonitor() {
     const auto screens = QGuiApplication::screens();
-    TwoMonitors = screens.size() > 1 && !package_.Header.DefaultDisableTwoMonitors;
+    TwoMonitors = screens.size() > 1 && !settings_.DisableTwoMonitors;
     if (!TwoMonitors) return;
     QScreen* primary = QGuiApplication::primaryScreen();
     QScreen* second = screens[0] == primary ? screens[1] : screens[0];
@@ -151,8 +151,6 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
     // with the panel. A second raising of the event finds the work done.
     if (!TerminationRequested() && package_.FilePath.empty()) ReadData(true);
 }
-
-QString TSSWindow::ExitUrl() const { return QString::fromLatin1(package_.Strings.ExitUrl()); }
 
 void TSSWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -185,7 +183,7 @@ void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
         scheduler_->AdvanceNow();
     }
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
-        package_.Strings.Strings[StringBlock::kExitUrl] = package_.Strings.F1Url();
+        exitUrl_ = QString::fromLatin1(package_.Strings.F1Url());
     if (decision.SetWallpaper)
         std::fprintf(stderr, "ssplayer: setting the current picture as wallpaper is not available yet\n");
     FinishScreenSaver(decision.Close);
@@ -253,7 +251,7 @@ void TSSWindow::FormClose() {
     screenSaver_.reset();
     if (!PreviewMode) {
         // The current music file is deleted here once music plays.
-        if (SaverActive && !ExitUrl().isEmpty()) OpenExitAddress(ExitUrl());
+        if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
         // Leaving the configuration panel saves its settings; that comes with the panel.
     }
     if (SaverActive) {
@@ -268,7 +266,6 @@ void TSSWindow::ReleaseShowPictures() {
     // the show runs in the display's invoker and the scheduler's RestartTimer).
     if (display_) display_->SetSecondMonitorImage(nullptr);
     secondMonitor_.reset();
-    package_.ItemTable.clear();
 }
 
 int TSSWindow::LoadedItem() const { return display_->LoadedItem; }
@@ -278,8 +275,8 @@ bool TSSWindow::TransitionRunning() const { return ss::TransitionRunning.load();
 bool TSSWindow::AbortTransition() const { return ss::AbortTransition.load(); }
 bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
 
-void TSSWindow::LoadImage(int index, bool desktopStart) {
-    switch (display_->LoadImage(index, desktopStart)) {
+void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
+    switch (display_->LoadImage(change, desktopStart)) {
     case ItemDisplay::Outcome::TransitionStarted:
         break;
     case ItemDisplay::Outcome::Shown:

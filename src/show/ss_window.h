@@ -14,6 +14,7 @@
 
 #include "package/package_reader.h"
 #include "platform/random.h"
+#include "settings/user_settings.h"
 #include "show/cursor_visibility.h"
 #include "show/exit_conditions.h"
 #include "show/item_scheduler.h"
@@ -47,7 +48,10 @@ public:
     void FinishScreenSaver(bool Close) override;
 
     const Package& Data() const { return package_; }
-    QString ExitUrl() const;
+    const Settings& EffectiveSettings() const { return settings_; }
+    // The address opened when the show ends: the package's, or its F1 address
+    // once F1 has ended the show.
+    const QString& ExitUrl() const { return exitUrl_; }
     bool Closed() const { return closed_; }
 
     Image32& MainImage() { return *image32_; }
@@ -80,7 +84,7 @@ private:
     bool TransitionRunning() const override;
     bool AbortTransition() const override;
     bool PresentationPaused() const override;
-    void LoadImage(int index, bool desktopStart) override;
+    void LoadImage(const ItemChange& change, bool desktopStart) override;
     void StopGif() override;
     void AnimateGif() override;
     void CloseAndStopFlash() override;
@@ -92,9 +96,9 @@ private:
 
     QString programFile_;
     std::unique_ptr<ScreenSaverMode> screenSaver_;
-    Package package_;
-    std::string effectSelection_;  // the in-memory "Effect" setting
-    bool useCustomPlaylist_ = false;
+    Package package_;  // assigned by ReadData only
+    Settings settings_;
+    QString exitUrl_;
     ThreadSafeRandom random_;
 
     QTimer timer_;

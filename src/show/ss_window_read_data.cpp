@@ -20,16 +20,13 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
         // The configuration panel's web banner is loaded here once the panel exists.
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
-        effectSelection_ = package_.Strings.DefaultEffects();
-        ReadUserSettings(Registry::CurrentUser(), package_.Strings.SaverName(), package_.Header, effectSelection_,
-                         useCustomPlaylist_);
+        settings_ = ReadUserSettings(Registry::CurrentUser(), package_);
+        exitUrl_ = QString::fromLatin1(package_.Strings.ExitUrl());
         const QString saverName = QString::fromLatin1(package_.Strings.SaverName());
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
-            display_ = std::make_unique<ItemDisplay>(
-                package_, effectSelection_, random_, *image32_,
-                [this](const std::string& selection) { return scheduler_->RandomEffect(selection); });
+            display_ = std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *image32_);
             // The worker's completion is served after it has cleared its flags: the
             // show may have been closed in between.
             display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
@@ -37,10 +34,10 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
             };
             // The melody table's playlist choices are applied here once music plays.
         }
-        if (PresentationMode) ForcePresentationExitSettings(package_.Header);
-        const PackageHeader& h = package_.Header;
-        exitConditions_.emplace(ExitSettings{h.DefaultExitMouseMove, h.DefaultExitMouseButton, h.DefaultExitKeyboard,
-                                             h.DefaultExitESC, PresentationMode, h.AllowWallpaperKey});
+        if (PresentationMode) ForcePresentationExitSettings(settings_);
+        const Settings& s = settings_;
+        exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC,
+                                             PresentationMode, package_.Header.AllowWallpaperKey});
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(), error.what());

@@ -59,6 +59,7 @@ QString PlayerRun::WritePackage(const TestShow& show) {
     h.BackgroundPattern = 1;
     contents.Strings.Strings[StringBlock::kSaverName] = "e2e show";
     contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
+    contents.Strings.Strings[StringBlock::kF1Url] = show.f1Url;
     contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
     for (const QColor& color : kItemColors) {
         PackRecord<ItemRecord> item;

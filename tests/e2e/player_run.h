@@ -18,6 +18,7 @@ struct TestShow {
     bool exitKeyboard = false;
     bool exitEsc = true;
     std::string exitUrl;
+    std::string f1Url;
     int seconds = 1;
 };
 

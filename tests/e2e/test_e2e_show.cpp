@@ -127,6 +127,20 @@ TEST(E2eShow, OpensTheExitAddressOnceAndLeavesNoFiles) {
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 
+TEST(E2eShow, F1EndsTheShowAtTheF1Address) {
+    TestShow show;
+    show.exitKeyboard = true;
+    show.exitUrl = "https://example.org/bye";
+    show.f1Url = "https://example.org/help";
+    PlayerRun run;
+    StartShow(run, show);
+    Xdotool({"key", "F1"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !run.OpenedAddresses().isEmpty(); }, 3000));
+    test::WaitUntil([] { return false; }, 500);  // a second opening would show up by now
+    EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|https://example.org/help"});
+}
+
 // The direct children of `window` as (x, y, width, height).
 std::vector<QRect> ChildWindows(unsigned long window) {
     Display* display = X11Display();

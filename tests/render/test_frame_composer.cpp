@@ -48,7 +48,6 @@ protected:
         package.Header.BackgroundColor = 0x0000FF;  // red
         package.Header.BackgroundColor2 = 0x0000FF;
         package.Header.BackgroundPattern = 1;
-        package.Header.DefaultStretch = kNaturalCentred;
     }
 
     ItemRecord& AddItem(const std::string& extension, QImage picture) {
@@ -61,7 +60,7 @@ protected:
     Package package;
     FakePictures pictures;
     ScriptedRandom random;
-    FrameComposer composer{package, pictures, random};
+    FrameComposer composer{package, kNaturalCentred, pictures, random};
 };
 
 TEST_F(FrameComposerTest, PaintsTheFillAndTheBackgroundPicture) {
@@ -87,19 +86,21 @@ TEST_F(FrameComposerTest, RandomColoursAtStartAndPerItemRepaint) {
     random = ScriptedRandom({1, 2, 3, 4, 5, 6, 0, /* repaint: */ 10, 20, 30, 40, 50, 60, 1});
     composer.PaintBackground(QSize(256, 256));  // one gradient band per row or column
     EXPECT_EQ(composer.WindowColor(), 0x030201);
-    EXPECT_EQ(package.Header.BackgroundColor, 0x030201);
-    EXPECT_EQ(package.Header.BackgroundColor2, 0x060504);
-    EXPECT_EQ(package.Header.BackgroundPattern, 1);
+    EXPECT_EQ(composer.BackgroundColor(), 0x030201);
+    EXPECT_EQ(composer.BackgroundColor2(), 0x060504);
+    EXPECT_EQ(composer.BackgroundPattern(), 1);
     EXPECT_EQ(composer.BackgroundBitmap().pixel(0, 0), 0xFF010203u);
 
     composer.BeginFrame(-1);  // no per-item repaint asked for: nothing drawn
-    EXPECT_EQ(package.Header.BackgroundColor, 0x030201);
+    EXPECT_EQ(composer.BackgroundColor(), 0x030201);
 
     package.Header.RepaintBackgroundPerItem = true;
     const QImage frame = composer.BeginFrame(-1);
-    EXPECT_EQ(package.Header.BackgroundColor, 0x1E140A);
-    EXPECT_EQ(package.Header.BackgroundColor2, 0x3C3228);
-    EXPECT_EQ(package.Header.BackgroundPattern, 2);
+    EXPECT_EQ(composer.BackgroundColor(), 0x1E140A);
+    EXPECT_EQ(composer.BackgroundColor2(), 0x3C3228);
+    EXPECT_EQ(composer.BackgroundPattern(), 2);
+    EXPECT_EQ(package.Header.BackgroundColor, 0x0000FF) << "the package keeps its colours";
+    EXPECT_EQ(package.Header.BackgroundPattern, 1);
     EXPECT_EQ(composer.WindowColor(), 0x030201);  // the window keeps its colour
     EXPECT_EQ(frame.pixel(0, 0), 0xFF0A141Eu);
     EXPECT_EQ(frame.pixel(255, 0), 0xFF28323Cu);  // pattern 2 runs across,

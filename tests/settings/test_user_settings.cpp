@@ -19,8 +19,11 @@ const char* const kValueOrder[] = {
     "DisableTwoMonitors",
 };
 
-PackageHeader PackageDefaults() {
-    PackageHeader header;
+Package PackageWithDefaults() {
+    Package package;
+    package.Strings.Strings[StringBlock::kSaverName] = "Demo";
+    package.Strings.Strings[StringBlock::kDefaultEffects] = "\x02\x03";
+    PackageHeader& header = package.Header;
     header.DefaultSeconds = 5;
     header.DefaultStretch = 4;
     header.DefaultDisplayOrder = 1;
@@ -28,12 +31,12 @@ PackageHeader PackageDefaults() {
     header.DefaultExitMouseMove = true;
     header.DefaultExitKeyboard = true;
     header.DefaultEffectSpeed = 7;
-    return header;
+    return package;
 }
 
-// Every setting different from PackageDefaults().
-StoredSettings ChangedSettings() {
-    StoredSettings settings;
+// Every setting different from PackageWithDefaults().
+Settings ChangedSettings() {
+    Settings settings;
     settings.Seconds = 60;
     settings.Stretch = 3;
     settings.DisplayOrder = 2;
@@ -54,14 +57,10 @@ StoredSettings ChangedSettings() {
 }
 
 struct Effective {
-    PackageHeader header = PackageDefaults();
-    std::string effect = "\x02\x03";
-    bool useCustomPlaylist = false;
+    const Package package = PackageWithDefaults();
+    Settings settings = DefaultSettings(package);
 
-    void ReadFrom(const Registry& registry, const std::string& saverName) {
-        ReadUserSettings(registry, saverName, header, effect, useCustomPlaylist);
-    }
-    StoredSettings Settings() const { return EffectiveSettings(header, effect, useCustomPlaylist); }
+    void ReadFrom(const Registry& registry) { settings = ReadUserSettings(registry, package); }
 };
 
 class UserSettingsTest : public ::testing::Test {
@@ -70,26 +69,67 @@ protected:
     Registry registry_ = Registry::CurrentUser();
 };
 
+// Each setting takes its default from its own field of the package, "Effect"
+// from the string block; the user's own playlist is never a package default.
+TEST(DefaultSettingsTest, EverySettingComesFromItsOwnPackageDefault) {
+    const Settings wanted = ChangedSettings();
+    Package package;
+    PackageHeader& header = package.Header;
+    header.DefaultSeconds = wanted.Seconds;
+    header.DefaultStretch = wanted.Stretch;
+    header.DefaultDisplayOrder = wanted.DisplayOrder;
+    header.DefaultDesktopStart = wanted.DesktopStart;
+    header.DefaultLoop = wanted.Loop;
+    header.DefaultMute = wanted.Mute;
+    header.DefaultShuffleMelody = wanted.ShuffleMelody;
+    package.Strings.Strings[StringBlock::kDefaultEffects] = wanted.Effect;
+    header.DefaultEffectSpeed = wanted.EffectSpeed;
+    header.DefaultPlayOneRandom = wanted.PlayOneRandom;
+    header.DefaultExitMouseMove = wanted.ExitMouseMove;
+    header.DefaultExitMouseButton = wanted.ExitMouseButton;
+    header.DefaultExitKeyboard = wanted.ExitKeyboard;
+    header.DefaultExitESC = wanted.ExitESC;
+    header.DefaultDisableTwoMonitors = wanted.DisableTwoMonitors;
+    header.AllowCustomPlaylist = true;
+
+    Settings expected = wanted;
+    expected.UseCustomPlaylist = false;
+    EXPECT_EQ(DefaultSettings(package), expected);
+}
+
+TEST(PresentationSettingsTest, OnlyEscEndsAPresentationAndNothingElseChanges) {
+    Settings settings = ChangedSettings();
+    settings.ExitMouseMove = settings.ExitMouseButton = settings.ExitKeyboard = true;
+    settings.ExitESC = false;
+
+    ForcePresentationExitSettings(settings);
+
+    Settings expected = ChangedSettings();
+    expected.ExitMouseMove = expected.ExitMouseButton = expected.ExitKeyboard = false;
+    expected.ExitESC = true;
+    EXPECT_EQ(settings, expected);
+}
+
 TEST_F(UserSettingsTest, WithoutAKeyEverySettingIsThePackageDefault) {
     registry_.WriteNumber(SettingsKeyPath("Another Saver"), "Seconds", 30);
     Effective effective;
-    const StoredSettings before = effective.Settings();
+    const Settings before = effective.settings;
 
-    effective.ReadFrom(registry_, "Demo");
+    effective.ReadFrom(registry_);
 
-    EXPECT_EQ(effective.Settings(), before);
+    EXPECT_EQ(effective.settings, before);
     EXPECT_FALSE(registry_.KeyExists(SettingsKeyPath("Demo"))) << "reading must not create the key";
 }
 
 TEST_F(UserSettingsTest, OneStoredValueReplacesOnlyItsSetting) {
     registry_.WriteNumber("\\Software\\Quorvane\\Demo", "Seconds", 12);
     Effective effective;
-    StoredSettings expected = effective.Settings();
+    Settings expected = effective.settings;
     expected.Seconds = 12;
 
-    effective.ReadFrom(registry_, "Demo");
+    effective.ReadFrom(registry_);
 
-    EXPECT_EQ(effective.Settings(), expected);
+    EXPECT_EQ(effective.settings, expected);
 }
 
 TEST_F(UserSettingsTest, StoredValuesOverrideTheDefaultsTheyLiveIn) {
@@ -103,15 +143,15 @@ TEST_F(UserSettingsTest, StoredValuesOverrideTheDefaultsTheyLiveIn) {
     });
     Effective effective;
 
-    effective.ReadFrom(registry_, "Demo");
+    effective.ReadFrom(registry_);
 
-    EXPECT_TRUE(effective.header.DefaultDisableTwoMonitors);
-    EXPECT_FALSE(effective.header.DefaultExitKeyboard);
-    EXPECT_TRUE(effective.header.DefaultMute);
-    EXPECT_EQ(effective.header.DefaultEffectSpeed, -1);
-    EXPECT_EQ(effective.effect, "");
-    EXPECT_TRUE(effective.useCustomPlaylist);
-    EXPECT_EQ(effective.header.DefaultSeconds, 5);
+    EXPECT_TRUE(effective.settings.DisableTwoMonitors);
+    EXPECT_FALSE(effective.settings.ExitKeyboard);
+    EXPECT_TRUE(effective.settings.Mute);
+    EXPECT_EQ(effective.settings.EffectSpeed, -1);
+    EXPECT_EQ(effective.settings.Effect, "");
+    EXPECT_TRUE(effective.settings.UseCustomPlaylist);
+    EXPECT_EQ(effective.settings.Seconds, 5);
 }
 
 TEST_F(UserSettingsTest, AValueOfTheWrongTypeFailsTheRead) {
@@ -130,15 +170,15 @@ TEST_F(UserSettingsTest, AValueOfTheWrongTypeFailsTheRead) {
         registry_.DeleteKey(SettingsKeyPath("Demo"));
         registry_.Modify([&](RegistryTree& tree) { tree.Write(SettingsKeyPath("Demo"), c.name, c.stored); });
         Effective effective;
-        const StoredSettings before = effective.Settings();
+        const Settings before = effective.settings;
 
         try {
-            effective.ReadFrom(registry_, "Demo");
+            effective.ReadFrom(registry_);
             ADD_FAILURE() << "accepted";
         } catch (const SettingsTypeError& error) {
             EXPECT_EQ(error.ValueName(), c.name);
         }
-        EXPECT_EQ(effective.Settings(), before) << "a failed read leaves the defaults";
+        EXPECT_EQ(effective.settings, before) << "a failed read leaves the defaults";
         EXPECT_EQ(registry_.Read(SettingsKeyPath("Demo"), c.name), c.stored) << "the value stays stored";
     }
 }
@@ -147,8 +187,8 @@ TEST_F(UserSettingsTest, WrittenSettingsReadBackAndFormTheWholeKeyInOrder) {
     WriteUserSettings(registry_, "Demo", ChangedSettings());
 
     Effective effective;
-    effective.ReadFrom(registry_, "Demo");
-    EXPECT_EQ(effective.Settings(), ChangedSettings());
+    effective.ReadFrom(registry_);
+    EXPECT_EQ(effective.settings, ChangedSettings());
 
     const std::string text = registry_.Load().Serialize();
     size_t previous = text.find("[Software\\Quorvane\\Demo]");
@@ -172,7 +212,7 @@ TEST_F(UserSettingsTest, AnEmptySaverNameUsesTheVendorKeyItself) {
 
 TEST_F(UserSettingsTest, ASaveInterruptedBeforeTheReplaceKeepsThePreviousSettingsWhole) {
     WriteUserSettings(registry_, "Demo", ChangedSettings());
-    StoredSettings next = ChangedSettings();
+    Settings next = ChangedSettings();
     next.Seconds = 9;
     next.Effect = "\x11";
 
@@ -184,12 +224,12 @@ TEST_F(UserSettingsTest, ASaveInterruptedBeforeTheReplaceKeepsThePreviousSetting
         ::testing::ExitedWithCode(3), "");
 
     Effective effective;
-    effective.ReadFrom(registry_, "Demo");
-    EXPECT_EQ(effective.Settings(), ChangedSettings());
+    effective.ReadFrom(registry_);
+    EXPECT_EQ(effective.settings, ChangedSettings());
 
     WriteUserSettings(registry_, "Demo", next);
-    effective.ReadFrom(registry_, "Demo");
-    EXPECT_EQ(effective.Settings(), next) << "a stray temporary file does not block the next save";
+    effective.ReadFrom(registry_);
+    EXPECT_EQ(effective.settings, next) << "a stray temporary file does not block the next save";
 }
 
 TEST_F(UserSettingsTest, SavingKeepsOtherKeysOfTheStore) {

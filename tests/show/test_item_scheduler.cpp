@@ -23,8 +23,6 @@ public:
 // Records what the scheduler asks for; the state flags are set by each test.
 class FakeShow : public ShowControl {
 public:
-    explicit FakeShow(const std::string& effectSelection) : effectSelection_(effectSelection) {}
-
     int LoadedItem() const override { return loadedItem; }
     bool VideoPlaying() const override { return videoPlaying; }
     bool FlashPlaying() const override { return flashPlaying; }
@@ -32,10 +30,12 @@ public:
     bool AbortTransition() const override { return abortTransition; }
     bool PresentationPaused() const override { return presentationPaused; }
 
-    // "2+" when item 2 is loaded while the global effect selection still has effects.
-    void LoadImage(int index, bool desktopStart) override {
+    // "2+" when item 2 comes with an effect.
+    void LoadImage(const ItemChange& change, bool desktopStart) override {
+        const int index = change.Item;
         if (index >= 0) loadedItem = index;
-        shown.push_back(std::to_string(index) + (effectSelection_.empty() ? "" : "+"));
+        changes.push_back(change);
+        shown.push_back(std::to_string(index) + (change.Effect == 0 ? "" : "+"));
         Log("LoadImage " + std::to_string(index) + (desktopStart ? " desktop" : ""));
     }
     void StopGif() override { Log("StopGif"); }
@@ -50,13 +50,12 @@ public:
     bool transitionRunning = false;
     bool abortTransition = false;
     bool presentationPaused = false;
+    std::vector<ItemChange> changes;
     std::vector<std::string> shown;
     std::string log;
 
 private:
     void Log(const std::string& action) { log += (log.empty() ? "" : ", ") + action; }
-
-    const std::string& effectSelection_;
 };
 
 class ScriptedRandom : public RandomSource {
@@ -78,13 +77,15 @@ private:
 
 // A show of `count` items with everything the scheduler reads.
 struct ShowFixture {
-    ShowFixture(int count, bool intro, int order, RandomSource& random) : items(count), show(effects) {
+    ShowFixture(int count, bool intro, int order, RandomSource& random) : items(count) {
         header.ItemCount = count;
         header.IntroItem = intro;
-        header.DefaultDisplayOrder = order;
-        header.DefaultSeconds = 5;
+        settings.DisplayOrder = order;
+        settings.Seconds = 5;
+        settings.Effect = "\x01\x02";
+        settings.EffectSpeed = 6;
         for (ItemRecord& item : items) item.Extension = ".jpg";
-        scheduler.emplace(header, items, effects, random, timer, show);
+        scheduler.emplace(header, items, settings, random, timer, show);
     }
 
     // Starts the show, then lets the timer fire while it is enabled, at most
@@ -108,7 +109,7 @@ struct ShowFixture {
 
     PackageHeader header;
     std::vector<ItemRecord> items;
-    std::string effects = "\x01\x02";
+    Settings settings;
     FakeTimer timer;
     FakeShow show;
     std::optional<ItemScheduler> scheduler;
@@ -234,6 +235,50 @@ TEST(ItemSchedulerTest, RandomEffectDrawsACharacterCode) {
     EXPECT_EQ(fixture.scheduler->RandomEffect(""), 0);
 }
 
+// Effect and speed come from the item when its own speed is not -1, else from
+// the settings; an empty selection means no effect.
+TEST(ItemSchedulerTest, EachChangeCarriesTheEffectAndSpeedOfItsSelection) {
+    struct Case {
+        const char* name;
+        int index;
+        std::string effects;  // of the item
+        int speed;            // of the item
+        std::deque<int> draws;
+        ItemChange change;
+    };
+    const Case cases[] = {
+        {"the item's own", 1, "\x05\x07\x09", 3, {2}, {1, 9, 3}},
+        {"own speed -1: the settings'", 1, "\x05\x07\x09", -1, {1}, {1, 2, 6}},
+        {"own empty selection: no effect", 1, "", 4, {}, {1, 0, 4}},
+        {"own speed 0 still counts", 1, "\x09", 0, {0}, {1, 9, 0}},
+        {"no item: the settings'", -1, "\x05", 3, {0}, {-1, 1, 6}},
+        {"past the table: the settings'", 7, "\x05", 3, {1}, {7, 2, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom random(c.draws);
+        ShowFixture fixture(3, false, 0, random);
+        fixture.items[1].Effects = c.effects;
+        fixture.items[1].EffectSpeed = c.speed;
+
+        EXPECT_EQ(fixture.scheduler->ChangeTo(c.index), c.change);
+        EXPECT_TRUE(random.Exhausted());
+    }
+}
+
+TEST(ItemSchedulerTest, OnceNothingIsLeftToChangeBetweenOnlyItemsWithOwnEffectsHaveOne) {
+    ThreadSafeRandom random;
+    ShowFixture fixture(2, true, 0, random);
+    fixture.items[0].Effects = "\x07";
+    fixture.items[0].EffectSpeed = 2;
+    fixture.Run(3);
+    ASSERT_EQ(fixture.show.shown, (std::vector<std::string>{"0+", "1+", "1", "1"}));
+
+    EXPECT_EQ(fixture.scheduler->ChangeTo(0), (ItemChange{0, 7, 2}));
+    EXPECT_EQ(fixture.scheduler->ChangeTo(1), (ItemChange{1, 0, 6}));
+    EXPECT_EQ(fixture.settings.Effect, "\x01\x02") << "the setting itself stays";
+}
+
 enum class Phase { Begin, DesktopBegin, Tick };
 
 TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
@@ -278,7 +323,7 @@ TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
             item.Extension = c.extension;
             item.Duration = c.duration;
         }
-        fixture.header.DefaultSeconds = c.seconds;
+        fixture.settings.Seconds = c.seconds;
         fixture.show.videoPlaying = c.video;
         fixture.show.transitionRunning = c.transition;
         fixture.show.presentationPaused = c.paused;

@@ -89,6 +89,8 @@ TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)},
                             {.exitKeyboard = true, .exitMouseButton = true, .fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(window->PresentationMode);
+    EXPECT_TRUE(window->Data().Header.DefaultExitKeyboard) << "the package keeps its defaults";
+    EXPECT_FALSE(window->EffectiveSettings().ExitKeyboard);
     Press(*window, Qt::Key_A);
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
