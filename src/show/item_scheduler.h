@@ -71,9 +71,10 @@ public:
     void ChooseNextCounter();
     // An effect number drawn uniformly from `selection`; 0 for an empty selection.
     int RandomEffect(const std::string& selection) const;
-    // Item `index` with its transition: the item's own effects and speed when its
-    // speed is not -1, else the "Effect" selection (emptied once the show has
-    // nothing left to change between) and "EffectSpeed".
+    // Item `index` with its transition, the effect drawn anew at each call: the
+    // item's own effects and speed when its speed is not -1, else the "Effect"
+    // selection (emptied once the show has nothing left to change between) and
+    // "EffectSpeed".
     ItemChange ChangeTo(int index) const;
     // How long item `index` stays on screen, in milliseconds; "Seconds" for
     // an index outside the item table.
