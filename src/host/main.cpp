@@ -1,13 +1,19 @@
 // The program entry: takes out the player's own options, creates the main window
 // (whose creation chooses the mode and starts the show) and runs the event loop.
 #include <QApplication>
+#include <QFrame>
 #include <cstdio>
 #include <optional>
 
 #include "host/command_line.h"
 #include "host/screen_saver.h"
 #include "host/termination_signals.h"
+#include "panel/about_window.h"
+#include "panel/config_panel.h"
+#include "panel/playlist_editor.h"
 #include "show/application_state.h"
+#include "show/exit_address.h"
+#include "show/message_box.h"
 #include "show/ss_window.h"
 
 namespace {
@@ -16,9 +22,8 @@ std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& argu
                                                          ss::ModeHandlers handlers) {
     auto component = std::make_unique<ss::TScreenSaver>(form, arguments);
     component->AutoEnable = false;
-    // The configuration panel takes the panel style once it exists; until then
-    // the component falls back to its message.
     component->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
+    component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
     component->OnPreviewActive = [h = handlers.PreviewActive](ss::TScreenSaver&) { h(); };
     component->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };
     component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::TScreenSaver&) { h(); };
@@ -53,14 +58,25 @@ int main(int argc, char** argv) {
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
+    QApplication::setWindowIcon(ss::ProgramIcon());
 
     try {
         ss::TSSWindow window(commandLine->ProgramFile, [&](QWidget& form, ss::ModeHandlers handlers) {
             return CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
-        // The playlist editor and the About window of the configuration mode are
-        // created here once they exist.
+        // The windows the configuration panel opens exist whenever no show runs.
+        std::unique_ptr<ss::TPlaylistWindow> playlistWindow;
+        std::unique_ptr<ss::TAboutWindow> aboutWindow;
+        if (!window.SaverActive) {
+            playlistWindow = std::make_unique<ss::TPlaylistWindow>(
+                nullptr, [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
+            aboutWindow = std::make_unique<ss::TAboutWindow>(ss::OpenExitAddress);
+            if (ss::ConfigPanel* panel = window.Panel()) {
+                panel->SetPlaylistWindow(playlistWindow.get());
+                panel->SetAboutWindow(aboutWindow.get());
+            }
+        }
         ss::FinishOnTerminationSignals(window, [&window] { window.FinishScreenSaver(true); });
         window.show();
         int status = QApplication::exec();

@@ -147,8 +147,10 @@ void TScreenSaver::ActivateConfigBox() {
 }
 
 void TScreenSaver::ShowConfigurationPanel() {
-    for (QFrame* panel : owner_.findChildren<QFrame*>()) {
-        if (panel != ConfigurationBoxPanel) panel->hide();
+    // Panels are plain frames; labels, lists and scroll areas are frames too,
+    // but no panels.
+    for (QFrame* frame : owner_.findChildren<QFrame*>()) {
+        if (frame->metaObject() == &QFrame::staticMetaObject && frame != ConfigurationBoxPanel) frame->hide();
     }
     ConfigurationBoxPanel->show();
     ConfigurationBoxPanel->move(0, 0);

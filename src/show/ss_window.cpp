@@ -12,11 +12,14 @@
 
 #include "package/chunk_extract.h"
 #include "package/ui_string_table.h"
+#include "panel/config_panel.h"
+#include "platform/registry.h"
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
 #include "show/image32.h"
 #include "show/item_display.h"
+#include "show/message_box.h"
 #include "show/second_monitor.h"
 #include "transitions/trans.h"
 #include "transitions/transition_flags.h"
@@ -67,6 +70,10 @@ TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
     layout->setContentsMargins(0, 0, 0, 0);
     image32_ = new Image32(this);
     layout->addWidget(image32_);
+    cfgBox_ = new QFrame(this);
+    cfgBox_->setObjectName(QStringLiteral("CfgBox"));
+    cfgBox_->resize(ConfigPanel::DesignSize());
+    cfgBox_->hide();
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
     FormCreate(modeFactory);
@@ -147,9 +154,19 @@ void TSSWindow::ScreenSaverPreviewActive() {
 }
 
 void TSSWindow::ScreenSaverConfigBoxActive() {
-    // The configuration panel reads the package when it opens; its controls come
-    // with the panel. A second raising of the event finds the work done.
-    if (!TerminationRequested() && package_.FilePath.empty()) ReadData(true);
+    // A second raising of the event (the message style raises it twice) finds the
+    // work done.
+    if (TerminationRequested() || panel_ != nullptr) return;
+    panel_ = new ConfigPanel(*cfgBox_, OpenExitAddress);
+    connect(panel_, &ConfigPanel::CloseRequested, this, &QWidget::close);
+    panel_->show();
+    // On failure the error box has been shown and the program ends unsaved.
+    panelFilled_ = ReadData(true);
+    if (!panelFilled_) return;
+    cfgBox_->resize(panel_->size());
+    setFixedSize(cfgBox_->size());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    move(screen.center() - rect().center());
 }
 
 void TSSWindow::showEvent(QShowEvent* event) {
@@ -252,11 +269,23 @@ void TSSWindow::FormClose() {
     if (!PreviewMode) {
         // The current music file is deleted here once music plays.
         if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
-        // Leaving the configuration panel saves its settings; that comes with the panel.
+        if (!SaverActive) SaveSettings();
     }
     if (SaverActive) {
         ReleaseShowPictures();
         // The exit banner shows here once it exists (ExitBannerPackedSize > 0).
+    }
+}
+
+void TSSWindow::SaveSettings() {
+    // A panel that was never filled from the store must not overwrite it.
+    if (!panelFilled_) return;
+    try {
+        Registry registry = Registry::CurrentUser();
+        WriteUserSettings(registry, package_.Strings.SaverName(), panel_->Values());
+    } catch (const RegistryError& error) {
+        ShowMessageBox(QMessageBox::Critical, QStringLiteral("The settings could not be saved: %1").arg(error.what()));
+        RequestTermination(1);
     }
 }
 

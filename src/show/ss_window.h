@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <QTimer>
+#include <QFrame>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 
 namespace ss {
 
+class ConfigPanel;
 class Image32;
 class ItemDisplay;
 class PrintScreenGrab;
@@ -55,6 +57,8 @@ public:
     bool Closed() const { return closed_; }
 
     Image32& MainImage() { return *image32_; }
+    // The configuration panel once the configuration mode has opened it.
+    ConfigPanel* Panel() { return panel_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
 
 protected:
@@ -76,6 +80,7 @@ private:
     void StopPlayers();
     void FormClose();
     void ReleaseShowPictures();
+    void SaveSettings();
 
     // ShowControl: what the scheduler asks of the show.
     int LoadedItem() const override;
@@ -103,6 +108,11 @@ private:
 
     QTimer timer_;
     Image32* image32_ = nullptr;
+    // CfgBox: the mode component turns the window into a dialog showing only
+    // this panel; the controls are built into it when the configuration opens.
+    QFrame* cfgBox_ = nullptr;
+    ConfigPanel* panel_ = nullptr;
+    bool panelFilled_ = false;
     std::unique_ptr<QWidget> secondMonitor_;
     std::unique_ptr<ItemDisplay> display_;
     std::unique_ptr<ItemScheduler> scheduler_;

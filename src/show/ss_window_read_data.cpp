@@ -1,10 +1,13 @@
 // TSSWindow::ReadData: the package, the user's settings and what the show
 // prepares from them before the first item.
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
 
 #include "package/ui_string_table.h"
+#include "panel/config_panel.h"
+#include "panel/web_banner.h"
 #include "platform/registry.h"
 #include "settings/user_settings.h"
 #include "show/application_state.h"
@@ -18,9 +21,11 @@ namespace ss {
 bool TSSWindow::ReadData(bool FromConfigPanel) {
     try {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
-        // The configuration panel's web banner is loaded here once the panel exists.
+        if (FromConfigPanel) panel_->SetWebBanner(package_, LoadBannerImage(package_));
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
+        if (FromConfigPanel) panel_->RenameFormControls();
         settings_ = ReadUserSettings(Registry::CurrentUser(), package_);
+        if (FromConfigPanel) panel_->Fill(package_, settings_, static_cast<int>(QGuiApplication::screens().size()));
         exitUrl_ = QString::fromLatin1(package_.Strings.ExitUrl());
         const QString saverName = QString::fromLatin1(package_.Strings.SaverName());
         SetApplicationTitle(saverName);

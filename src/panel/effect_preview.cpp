@@ -1,0 +1,60 @@
+#include "panel/effect_preview.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include "panel/sample_pictures.h"
+#include "transitions/trans.h"
+#include "transitions/transition_flags.h"
+
+namespace ss {
+
+EffectPreview::EffectPreview(QWidget* parent)
+    : QWidget(parent),
+      samples_{SamplePicture(0), SamplePicture(1)},
+      surface_(samples_[1]),
+      ui_(this),
+      services_{ui_, clock_, random_} {
+    setObjectName(QStringLiteral("ImgPreviewTrans"));
+    setFixedSize(kSampleWidth, kSampleHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&timer_, &QTimer::timeout, this, &EffectPreview::TimerTick);
+    timer_.start(kTimerMs);
+}
+
+EffectPreview::~EffectPreview() {
+    timer_.stop();
+    if (!TransitionRunning) return;
+    AbortTransition = true;
+    CloseAfterTransition = true;
+    ui_.ServeUntil([] { return !TransitionRunning; });
+    QCoreApplication::sendPostedEvents(&ui_);
+}
+
+void EffectPreview::RequestPreview() {
+    AbortTransition = true;
+    pending_ = true;
+}
+
+void EffectPreview::TimerTick() {
+    if (TransitionRunning || !pending_ || !selectedEffect_) return;
+    const int effect = selectedEffect_();
+    if (effect <= 0) return;
+    pending_ = false;
+    StartTransition(services_, *this, samples_[toggle_ ? 1 : 0], effect, kFrameDelayMs, kSteps, false);
+    toggle_ = !toggle_;
+}
+
+void EffectPreview::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
+    surface_.Paint(source, srcRect, dstRect);
+    repaint(dstRect);
+}
+
+QImage EffectPreview::Snapshot(const QSize& size) const { return surface_.Snapshot(size); }
+
+void EffectPreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_.Surface());
+}
+
+}  // namespace ss

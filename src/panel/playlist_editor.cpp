@@ -1,0 +1,151 @@
+#include "panel/playlist_editor.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <cstdio>
+
+#include "panel/control_captions.h"
+#include "panel/sound_preview.h"
+
+namespace ss {
+namespace {
+
+constexpr ControlCaption kCaptions[] = {
+    {"TPlaylistWindow", "My Playlist"}, {"btnMelodyAdd", "Add"},           {"btnMelodyDelete", "Remove"},
+    {"btnMelodyDelAll", "Remove All"},  {"lblSoundPreview", "Sound Preview"}, {"btnClose", "Close"},
+};
+
+}  // namespace
+
+// Qt takes the patterns from the parentheses; "*wma" keeps its missing dot, so
+// it matches every name that ends in wma.
+const char* const TPlaylistWindow::kAudioFilter =
+    "Audio Files (*.wav *.mid *.mp3 *wma);;MIDI Files (*.mid);;MP3 Files (*.mp3);;Wave Files (*.wav);;"
+    "Windows Media Audio (*wma)";
+
+TPlaylistWindow::TPlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent)
+    : QDialog(parent), player_(player), showError_(std::move(showError)) {
+    setObjectName(QStringLiteral("TPlaylistWindow"));
+    setWindowTitle(QStringLiteral("My Playlist"));
+    setFixedSize(dp_.Size(486, 320));
+    chooseFiles_ = [this] {
+        return QFileDialog::getOpenFileNames(this, QString(), startFolder_, QLatin1String(kAudioFilter));
+    };
+
+    lbMelodies_ = new QListWidget(this);
+    lbMelodies_->setObjectName(QStringLiteral("lbMelodies"));
+    lbMelodies_->setGeometry(dp_.Rect(16, 16, 353, 289));
+    lbMelodies_->setUniformItemSizes(true);
+
+    auto button = [&](const char* name, const char* caption, int top) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(dp_.Rect(384, top, 89, 25));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto pictureButton = [&](const char* name, QStyle::StandardPixmap picture, int left, int top) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(dp_.Rect(left, top, 41, 25));
+        b->setIcon(style()->standardIcon(picture));
+        return b;
+    };
+    auto* btnMelodyAdd = button("btnMelodyAdd", "Add...", 16);
+    btnMelodyDelete_ = button("btnMelodyDelete", "Remove", 48);
+    btnMelodyDelAll_ = button("btnMelodyDelAll", "Remove All", 80);
+    btnMelodyUp_ = pictureButton("btnMelodyUp", QStyle::SP_ArrowUp, 384, 112);
+    btnMelodyDown_ = pictureButton("btnMelodyDown", QStyle::SP_ArrowDown, 432, 112);
+    auto* lblSoundPreview = new QLabel(QStringLiteral("Sound Preview"), this);
+    lblSoundPreview->setObjectName(QStringLiteral("lblSoundPreview"));
+    lblSoundPreview->setGeometry(dp_.Rect(392, 184, 89, 17));
+    btnPlay_ = pictureButton("btnPlay", QStyle::SP_MediaPlay, 384, 208);
+    btnStop_ = pictureButton("btnStop", QStyle::SP_MediaStop, 432, 208);
+    auto* btnClose = button("btnClose", "Close", 280);
+    btnClose->setDefault(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_,
+                                                            btnMelodyDown_, btnPlay_, btnStop_})
+        control->setEnabled(false);
+
+    connect(btnMelodyAdd, &QPushButton::clicked, this, [this] { btnMelodyAddClick(); });
+    connect(btnMelodyDelete_, &QPushButton::clicked, this, [this] { btnMelodyDeleteClick(); });
+    connect(btnMelodyDelAll_, &QPushButton::clicked, this, [this] {
+        lbMelodies_->clear();
+        UpdateButtons();
+    });
+    connect(btnMelodyUp_, &QToolButton::clicked, this, [this] { MoveSelected(-1); });
+    connect(btnMelodyDown_, &QToolButton::clicked, this, [this] { MoveSelected(1); });
+    connect(btnPlay_, &QToolButton::clicked, this, [this] { btnPlayClick(); });
+    connect(btnStop_, &QToolButton::clicked, this, [this] {
+        if (player_ != nullptr) player_->Stop();
+    });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    // FormCreate: the table is loaded by now.
+    RenameControls(*this, kCaptions);
+}
+
+void TPlaylistWindow::SetEntries(const std::vector<std::string>& entries) {
+    lbMelodies_->clear();
+    for (const std::string& entry : entries) lbMelodies_->addItem(QString::fromStdString(entry));
+    UpdateButtons();
+}
+
+std::vector<std::string> TPlaylistWindow::Entries() const {
+    std::vector<std::string> entries;
+    for (int row = 0; row < lbMelodies_->count(); ++row) entries.push_back(lbMelodies_->item(row)->text().toStdString());
+    return entries;
+}
+
+void TPlaylistWindow::UpdateButtons() {
+    const bool any = lbMelodies_->count() > 0;
+    if (any && lbMelodies_->currentRow() < 0) lbMelodies_->setCurrentRow(0);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_,
+                                                            btnMelodyDown_, btnPlay_, btnStop_})
+        control->setEnabled(any);
+}
+
+void TPlaylistWindow::btnMelodyAddClick() {
+    const QStringList files = chooseFiles_();
+    if (!files.isEmpty()) {
+        for (const QString& file : files) lbMelodies_->addItem(QFileInfo(file).absoluteFilePath());
+        startFolder_ = QFileInfo(files.front()).absolutePath();
+    }
+    UpdateButtons();
+}
+
+void TPlaylistWindow::btnMelodyDeleteClick() {
+    const int row = lbMelodies_->currentRow();
+    if (row >= 0) {
+        delete lbMelodies_->takeItem(row);
+        lbMelodies_->setCurrentRow(std::min(row, lbMelodies_->count() - 1));
+    }
+    UpdateButtons();
+}
+
+void TPlaylistWindow::MoveSelected(int by) {
+    const int row = lbMelodies_->currentRow();
+    const int target = row + by;
+    if (row < 0 || target < 0 || target >= lbMelodies_->count()) return;
+    lbMelodies_->insertItem(target, lbMelodies_->takeItem(row));
+    lbMelodies_->setCurrentRow(target);
+}
+
+void TPlaylistWindow::btnPlayClick() {
+    const QListWidgetItem* item = lbMelodies_->currentItem();
+    if (item == nullptr) return;
+    const QString path = item->text();
+    if (!QFileInfo::exists(path)) {
+        showError_(QStringLiteral("Specified file does not exist."));
+    } else if (player_ != nullptr) {
+        player_->Play(path);
+    } else {
+        std::fprintf(stderr, "ssplayer: no sound player in this build; %s is not played\n", qPrintable(path));
+    }
+}
+
+}  // namespace ss

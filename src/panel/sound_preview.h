@@ -1,0 +1,17 @@
+// The player behind the playlist editor's Sound Preview buttons: one file at a
+// time, opened by name.
+#pragma once
+
+#include <QString>
+
+namespace ss {
+
+class SoundPreview {
+public:
+    virtual ~SoundPreview() = default;
+    // Stops what plays and plays the file at `path`.
+    virtual void Play(const QString& path) = 0;
+    virtual void Stop() = 0;
+};
+
+}  // namespace ss
