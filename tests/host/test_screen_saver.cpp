@@ -1,5 +1,8 @@
 #include "host/screen_saver.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -113,6 +116,27 @@ TEST(ScreenSaver, PanelNotOnTheFormFallsBackToTheMessageStyle) {
     saver.Loaded();
     EXPECT_EQ(saver.ConfigurationBoxStyle, TConfigBoxStyle::cbsMessageDlg);
     EXPECT_EQ(saver.ConfigurationBoxPanel, nullptr);
+}
+
+TEST(ScreenSaver, ConfigurationHidesTheOtherPanelsButNoOtherFrames) {
+    QWidget form;
+    auto* cfgBox = new QFrame(&form);
+    cfgBox->resize(300, 200);
+    auto* otherPanel = new QFrame(&form);
+    auto* label = new QLabel(QStringLiteral("a label is a frame"), &form);
+    auto* list = new QListWidget(&form);
+    TScreenSaver saver(form, {"/c"});
+    saver.AutoEnable = false;
+    saver.ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+    saver.ConfigurationBoxPanel = cfgBox;
+    saver.Loaded();
+    saver.ActivateFromCommandLine();
+    EXPECT_TRUE(otherPanel->isHidden());
+    EXPECT_FALSE(cfgBox->isHidden());
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(form.size(), QSize(300, 200));
+    EXPECT_FALSE(TerminationRequested()) << "the panel style keeps the program running";
 }
 
 TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {

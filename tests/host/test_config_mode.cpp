@@ -1,0 +1,108 @@
+// The main window in configuration mode with the real mode component: the panel
+// opens filled from the store, closing saves the sixteen values in one save,
+// and a read that fails saves nothing.
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "host/screen_saver.h"
+#include "panel/config_panel.h"
+#include "platform/registry.h"
+#include "show/application_state.h"
+#include "show/ss_window.h"
+#include "sspack/package_writer.h"
+
+namespace ss {
+namespace {
+
+class ConfigModeTest : public ::testing::Test {
+protected:
+    ConfigModeTest() {
+        qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
+    }
+
+    std::unique_ptr<TSSWindow> OpenPanel(bool withBanner = false) {
+        PackageContents contents;
+        contents.Header.DefaultSeconds = 7;
+        contents.Header.DefaultExitESC = true;
+        contents.Header.DefaultEffectSpeed = 3;
+        contents.Strings.Strings[StringBlock::kSaverName] = "Config test";
+        if (withBanner) contents.WebBanner = PackFile{{}, "BM not really a banner"};
+        const QString path = dir_.filePath("saver.scr");
+        WritePackage(contents, path.toStdString());
+        return std::make_unique<TSSWindow>(path, [](QWidget& form, ModeHandlers handlers) {
+            auto saver = std::make_unique<TScreenSaver>(form, QStringList{"/c"});
+            saver->AutoEnable = false;
+            saver->ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+            saver->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
+            saver->OnConfigBoxActive = [h = handlers.ConfigBoxActive](TScreenSaver&) { h(); };
+            saver->Loaded();
+            return saver;
+        });
+    }
+
+    static std::string KeyPath() { return "Software\\Quorvane\\Config test"; }
+    QByteArray StoreText() {
+        QFile file(dir_.filePath("config/registry.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ConfigModeTest, ClosingSavesAllSixteenValuesWithTheChanges) {
+    auto window = OpenPanel();
+    ASSERT_FALSE(TerminationRequested());
+    ASSERT_NE(window->Panel(), nullptr);
+    EXPECT_EQ(window->windowTitle(), "Config test");
+    auto* seconds = window->Panel()->findChild<QSpinBox*>(QStringLiteral("edSeconds"));
+    EXPECT_EQ(seconds->value(), 7) << "filled from the package defaults";
+    seconds->setValue(42);
+    window->show();
+    window->close();
+    const RegistryTree tree = Registry::CurrentUser().Load();
+    EXPECT_EQ(tree.Read(KeyPath(), "Seconds"), RegistryValue::FromNumber(42));
+    EXPECT_EQ(tree.Read(KeyPath(), "EffectSpeed"), RegistryValue::FromNumber(3));
+    const char* names[] = {"Seconds", "Stretch", "DisplayOrder", "DesktopStart", "Loop", "Mute",
+                           "ShuffleMelody", "Effect", "EffectSpeed", "PlayOneRandom", "ExitMouseMove",
+                           "ExitMouseButton", "ExitKeyboard", "ExitESC", "UseCustomPlaylist", "DisableTwoMonitors"};
+    for (const char* name : names) EXPECT_TRUE(tree.Read(KeyPath(), name).has_value()) << name;
+}
+
+TEST_F(ConfigModeTest, WithoutABannerTheDialogIsShorterByThePlaceholder) {
+    const int full = OpenPanel(true)->height();
+    EXPECT_EQ(full, ConfigPanel::DesignSize().height());
+    EXPECT_EQ(OpenPanel(false)->height(), full - DesignScale()(69));
+}
+
+TEST_F(ConfigModeTest, AStoredEffectWithoutAnEffectEndsTheProgramAndSavesNothing) {
+    Registry::CurrentUser().WriteString(KeyPath(), "Effect", std::string("\x05\x79"));
+    const QByteArray before = StoreText();
+    {
+        auto window = OpenPanel();
+        EXPECT_TRUE(TerminationRequested());
+        EXPECT_EQ(TerminationStatus(), 1);
+        window->close();
+    }
+    EXPECT_EQ(StoreText(), before);
+}
+
+TEST_F(ConfigModeTest, ADamagedStoreEndsTheProgramAndIsNotOverwritten) {
+    QDir().mkpath(dir_.filePath("config"));
+    QFile file(dir_.filePath("config/registry.ini"));
+    file.open(QIODevice::WriteOnly);
+    file.write("[Software\\Quorvane\\Config test]\n\"Seconds\"=dword:zz\n");
+    file.close();
+    const QByteArray before = StoreText();
+    {
+        auto window = OpenPanel();
+        EXPECT_TRUE(TerminationRequested());
+        window->close();
+    }
+    EXPECT_EQ(StoreText(), before);
+}
+
+}  // namespace
+}  // namespace ss
