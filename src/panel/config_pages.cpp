@@ -127,6 +127,7 @@ QWidget* ConfigPanel::BuildEffectsPage() {
     QWidget* page = Page("tsEffects");
     auto* selection = Group(dp_, page, "GroupBox9", "Selection", 8, 180);
     lbEffects_ = Named(new QListWidget(selection), "lbEffects", dp_.Rect(12, 20, 224, 150));
+    lbEffects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const EffectEntry& effect : EffectCatalogue()) {
         auto* item = new QListWidgetItem(QLatin1String(effect.label), lbEffects_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -191,8 +192,9 @@ QWidget* ConfigPanel::BuildBehaviorPage() {
     cbExitKeyboard_ = Row<QCheckBox>(dp_, exits, "cbExitKeyboard", "&Keyboard Button", 66);
     cbExitEscape_ = Row<QCheckBox>(dp_, exits, "cbExitEscape", "&ESC Button", 88);
     for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_}) box->setChecked(true);
+    // The user's clicks only: filling sets the stored values as they are.
     for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_})
-        connect(box, &QCheckBox::toggled, this, [this, box] { cbExitKeyboardClick(box); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { cbExitKeyboardClick(box); });
 
     gbDualMonitor_ = Group(dp_, page, "gbDualMonitor", "Dual Monitor Support", 136, 49);
     cbDisableDualMonitor_ = Row<QCheckBox>(dp_, gbDualMonitor_, "cbDisableDualMonitor", "&Disable Dual Monitor Support", 22);

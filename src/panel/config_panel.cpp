@@ -145,6 +145,10 @@ void ConfigPanel::Fill(const Package& package, const Settings& settings, int scr
     cbExitMouseButton_->setChecked(settings.ExitMouseButton);
     cbExitKeyboard_->setChecked(settings.ExitKeyboard);
     cbExitEscape_->setChecked(settings.ExitESC);
+    // Stored settings without any exit would make a show nothing ends; Esc is
+    // the one exit every show knows.
+    if (!settings.ExitMouseMove && !settings.ExitMouseButton && !settings.ExitKeyboard && !settings.ExitESC)
+        cbExitEscape_->setChecked(true);
     cbDisableDualMonitor_->setChecked(settings.DisableTwoMonitors);
     (settings.UseCustomPlaylist ? rbPlayMyOwn_ : rbPlayBuiltIn_)->setChecked(true);
     gbDualMonitor_->setVisible(screenCount > 1);

@@ -246,9 +246,10 @@ void TSSWindow::StopPlayers() {
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
-    if (!closed_ && TransitionRunning()) {
+    if (!closed_ && display_ && TransitionRunning()) {
         // Closing under a running worker would pull its surface away; it stops at
-        // its next frame and its completion handler closes the window again.
+        // its next frame and its completion handler closes the window again. (The
+        // panel's effect preview stops and waits for its worker itself.)
         ss::AbortTransition = true;
         ss::CloseAfterTransition = true;
         event->ignore();

@@ -110,6 +110,8 @@ QStringList PlayerRun::LeftoverFiles() const {
     return files;
 }
 
+QString PlayerRun::RegistryFile() const { return QDir(dir_.path()).filePath(QStringLiteral("config/registry.ini")); }
+
 QColor CentreColor() {
     QScreen* screen = QGuiApplication::primaryScreen();
     QImage shot = screen->grabWindow(0).toImage();

@@ -42,6 +42,8 @@ public:
     QStringList OpenedAddresses() const;
     // Files the player left in its temporary folder.
     QStringList LeftoverFiles() const;
+    // The run's settings store.
+    QString RegistryFile() const;
 
 private:
     QTemporaryDir dir_;

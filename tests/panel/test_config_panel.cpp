@@ -136,7 +136,18 @@ TEST(Panel, StoredSettingsWithoutAnyExitStillLeaveOne) {
     f.settings.ExitMouseMove = f.settings.ExitMouseButton = f.settings.ExitKeyboard = f.settings.ExitESC = false;
     f.Fill();
     const Settings values = f.Panel().Values();
-    EXPECT_TRUE(values.ExitMouseMove || values.ExitMouseButton || values.ExitKeyboard || values.ExitESC);
+    EXPECT_FALSE(values.ExitMouseMove || values.ExitMouseButton || values.ExitKeyboard);
+    EXPECT_TRUE(values.ExitESC);
+}
+
+TEST(Panel, FillingKeepsTheStoredExitsAsTheyAre) {
+    PanelFixture f;
+    f.settings.ExitMouseMove = f.settings.ExitMouseButton = f.settings.ExitKeyboard = false;
+    f.settings.ExitESC = true;
+    f.Fill();
+    const Settings values = f.Panel().Values();
+    EXPECT_FALSE(values.ExitMouseMove || values.ExitMouseButton || values.ExitKeyboard);
+    EXPECT_TRUE(values.ExitESC);
 }
 
 TEST(Panel, PositionGroupIsEnabledExactlyForSizesThatKeepThePictureSmall) {

@@ -152,6 +152,7 @@ TEST_F(EffectPreviewTest, WithoutASelectedEntryTheRequestWaits) {
 }
 
 TEST(PanelKeys, EnterAndEscBothClose) {
+    for (const char* focus : {"edSeconds", "lbEffects", "tbEffectSpeed", "cbMute"})
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         PanelFixture f;
         f.Fill();
@@ -161,8 +162,8 @@ TEST(PanelKeys, EnterAndEscBothClose) {
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(&f.Child("edSeconds"), static_cast<Qt::Key>(key));
-        EXPECT_EQ(closes, 1) << key;
+        QTest::keyClick(&f.Child(focus), static_cast<Qt::Key>(key));
+        EXPECT_EQ(closes, 1) << focus << " " << key;
     }
 }
 
