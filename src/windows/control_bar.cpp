@@ -1,7 +1,8 @@
 #include "windows/control_bar.h"
 
 #include <QCursor>
-#include <QToolBar>
+#include <QHBoxLayout>
+#include <QToolButton>
 
 #include "windows/control_bar_icons.h"
 
@@ -30,18 +31,30 @@ ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
     setLineWidth(1);
     setAutoFillBackground(true);
     resize(kControlBarSize);
-    auto* toolbar = new QToolBar(this);
-    toolbar->setGeometry(1, 1, kControlBarSize.width() - 2, kControlBarSize.height() - 3);
-    toolbar->setMovable(false);
-    toolbar->setFloatable(false);
-    toolbar->setIconSize(QSize(28, 28));
-    for (const ButtonText& button : kButtons) {
-        if (button.separatorBefore) toolbar->addSeparator();
-        QAction* action = toolbar->addAction(ControlBarIcon(button.action), QString::fromUtf8(button.caption));
-        action->setToolTip(QString::fromUtf8(button.hint));
-        connect(action, &QAction::triggered, this, [this, which = button.action] { Trigger(which); });
-        actions_[button.action] = action;
+    // Flat 32 x 32 buttons around 28 x 28 pictures: five of them and two separators
+    // fit the bar's 191 x 38 inside.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->setSpacing(1);
+    for (const ButtonText& text : kButtons) {
+        if (text.separatorBefore) {
+            auto* separator = new QFrame(this);
+            separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            separator->setFixedWidth(6);
+            row->addWidget(separator);
+        }
+        auto* action = new QAction(ControlBarIcon(text.action), QString::fromUtf8(text.caption), this);
+        action->setToolTip(QString::fromUtf8(text.hint));
+        connect(action, &QAction::triggered, this, [this, which = text.action] { Trigger(which); });
+        actions_[text.action] = action;
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(28, 28));
+        button->setFixedSize(32, 32);
+        row->addWidget(button);
     }
+    row->addStretch();
     hideTimer_.setSingleShot(true);
     connect(&hideTimer_, &QTimer::timeout, this, &ControlBar::HideTimerTimer);
     Sync();
