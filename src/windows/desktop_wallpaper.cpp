@@ -11,8 +11,11 @@ namespace {
 
 constexpr int kProcessTimeoutMs = 5000;
 
-// A GVariant string literal; the values we write hold no quote or backslash.
-QString Quoted(const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+// A GVariant string literal, as gsettings parses its value argument.
+QString Quoted(QString text) {
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
 
 ProcessCall Gsettings(const QString& schema, const QString& key, const QString& value, bool mayFail = false) {
     return {QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, Quoted(value)}, mayFail};

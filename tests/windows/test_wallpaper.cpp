@@ -56,8 +56,9 @@ TEST(DesktopWallpaperCalls, GnomeGetsAFileUriAndThePlacement) {
     EXPECT_EQ(calls[0], (ProcessCall{"gsettings", {"set", schema, "picture-uri", uri}}));
     EXPECT_EQ(calls[1], (ProcessCall{"gsettings", {"set", schema, "picture-uri-dark", uri}, true}));
     EXPECT_EQ(calls[2], (ProcessCall{"gsettings", {"set", schema, "picture-options", "'stretched'"}}));
-    EXPECT_EQ(GsettingsCalls(DesktopFamily::Mate, "/w.bmp", WallpaperPlacement::Centred).back().Arguments.last(),
-              "'centered'");
+    const auto mate = GsettingsCalls(DesktopFamily::Mate, "/home/o'brien\\/w.bmp", WallpaperPlacement::Centred);
+    EXPECT_EQ(mate.front().Arguments.last(), "'/home/o\\'brien\\\\/w.bmp'") << "quotes and backslashes escaped";
+    EXPECT_EQ(mate.back().Arguments.last(), "'centered'");
     EXPECT_TRUE(GsettingsCalls(DesktopFamily::Xfce, "/w.bmp", WallpaperPlacement::Centred).empty());
 }
 
@@ -80,6 +81,13 @@ TEST(DesktopWallpaperCalls, XfceSetsEveryMonitorsBackdrop) {
     ASSERT_EQ(created.size(), 2u);
     EXPECT_TRUE(created[0].Arguments.contains("-n"));
     EXPECT_EQ(created[1].Arguments.last(), "1");
+}
+
+TEST(SystemProcessRunnerTest, PassesEachArgumentWholeAndReportsFailures) {
+    SystemProcessRunner runner;
+    EXPECT_EQ(runner.Run({"printf", {"%s|%s", "a b", "'c';d"}}), QString("a b|'c';d"));
+    EXPECT_FALSE(runner.Run({"false", {}}));
+    EXPECT_FALSE(runner.Run({"no-such-program-ssplayer", {}}));
 }
 
 class FakeRunner : public ProcessRunner {
