@@ -63,7 +63,7 @@ void GifAnimation::Stop() {
 
 void GifAnimation::Tick() {
     timer_.Stop();
-    if (!gif_ || gif_->FrameCount() == 0) return;
+    if (!gif_) return;
     try {
         DrawFrame();
     } catch (const GifError& error) {

@@ -61,13 +61,53 @@ void CheckSize(int width, int height, const char* what) {
              " is too large");
 }
 
-// Skips the image data of a frame without pixels.
-void SkipImageData(GifFileType* gif) {
-    int codeSize = 0;
+constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+
+// Reads one extension: a graphics control block goes to `control` (a malformed one
+// is left out, the frame then plays with defaults), the looping extension sets
+// `looping`, the others are skipped.
+void ReadExtension(GifFileType* gif, const std::string& where, GraphicsControlBlock& control, bool& looping) {
+    int code = 0;
     GifByteType* block = nullptr;
-    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) FailReading(gif->Error, "empty frame");
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) FailReading(gif->Error, where);
+    if (block && code == GRAPHICS_EXT_FUNC_CODE) {
+        GraphicsControlBlock parsed;
+        if (DGifExtensionToGCB(block[0], block + 1, &parsed) == GIF_OK) control = parsed;
+    } else if (block && code == APPLICATION_EXT_FUNC_CODE && IsLoopingExtension(block)) {
+        looping = true;
+    }
     while (block)
-        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) FailReading(gif->Error, "empty frame");
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) FailReading(gif->Error, where);
+}
+
+// Decodes the image data of the frame described by gif->Image, keeping the part
+// that lies on `area` (row by row into `indices`, area.width() x area.height()).
+void ReadIndices(GifFileType* gif, const std::string& where, const QRect& area, std::vector<uint8_t>& indices) {
+    const GifImageDesc& desc = gif->Image;
+    if (desc.Width == 0 || desc.Height == 0) {  // no pixels: its data is skipped
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) FailReading(gif->Error, where);
+        while (block)
+            if (DGifGetCodeNext(gif, &block) == GIF_ERROR) FailReading(gif->Error, where);
+        return;
+    }
+    std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
+    const int skip = area.left() - desc.Left;
+    auto readRow = [&](int y) {
+        if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) FailReading(gif->Error, where);
+        const int onArea = desc.Top + y - area.top();
+        if (onArea >= 0 && onArea < area.height())
+            std::copy_n(line.begin() + skip, area.width(),
+                        indices.begin() + static_cast<ptrdiff_t>(onArea) * area.width());
+    };
+    if (desc.Interlace) {
+        static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = kStart[pass]; y < desc.Height; y += kStep[pass]) readRow(y);
+    } else {
+        for (int y = 0; y < desc.Height; ++y) readRow(y);
+    }
 }
 
 }  // namespace
@@ -93,8 +133,8 @@ void GifDecoder::Read(const QByteArray& data) {
     if (screenMap && gif->SBackGroundColor < screenMap->ColorCount)
         backgroundPixel_ = raster::ColorToPixel(ColorOf(screenMap->Colors[gif->SBackGroundColor]));
 
-    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    int64_t stored = 0;
+    GraphicsControlBlock control = kNoControl;
+    int64_t stored = 0, decoded = 0;
     for (;;) {
         const std::string where = "frame " + std::to_string(frames_.size());
         GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -106,18 +146,7 @@ void GifDecoder::Read(const QByteArray& data) {
         if (record == TERMINATE_RECORD_TYPE) break;
 
         if (record == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) FailReading(gif->Error, where);
-            if (block && code == GRAPHICS_EXT_FUNC_CODE) {
-                // A malformed control block is left out; the frame plays with defaults.
-                GraphicsControlBlock parsed;
-                if (DGifExtensionToGCB(block[0], block + 1, &parsed) == GIF_OK) control = parsed;
-            } else if (block && code == APPLICATION_EXT_FUNC_CODE && IsLoopingExtension(block)) {
-                looping_ = true;
-            }
-            while (block)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) FailReading(gif->Error, where);
+            ReadExtension(gif.get(), where, control, looping_);
             continue;
         }
 
@@ -131,7 +160,9 @@ void GifDecoder::Read(const QByteArray& data) {
         FrameData frame;
         frame.area = QRect(desc.Left, desc.Top, desc.Width, desc.Height).intersected(QRect(QPoint(), screen_));
         stored += int64_t{frame.area.width()} * frame.area.height() + int64_t{256} * sizeof(Pixel);
-        if (stored > kMaxStoredBytes) Fail(where + ": the frames need more memory than allowed");
+        decoded += int64_t{desc.Width} * desc.Height;
+        if (stored > kMaxStoredBytes || decoded > kMaxDecodedPixels)
+            Fail(where + ": the frames together are too large");
         frame.indices.resize(static_cast<size_t>(frame.area.width()) * frame.area.height());
         frame.palette.assign(256, 0xFF000000u);
         for (int i = 0; i < colorCount; ++i) frame.palette[i] = raster::ColorToPixel(ColorOf(map->Colors[i]));
@@ -144,28 +175,9 @@ void GifDecoder::Read(const QByteArray& data) {
             if (control.TransparentColor < colorCount)
                 frame.transparentColor = ColorOf(map->Colors[control.TransparentColor]);
         }
-        control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        control = kNoControl;
 
-        if (desc.Width == 0 || desc.Height == 0) {
-            SkipImageData(gif.get());
-        } else {
-            std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
-            const int skip = frame.area.left() - desc.Left;
-            auto readRow = [&](int y) {
-                if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) FailReading(gif->Error, where);
-                const int onArea = desc.Top + y - frame.area.top();
-                if (onArea >= 0 && onArea < frame.area.height())
-                    std::copy_n(line.begin() + skip, frame.area.width(),
-                                frame.indices.begin() + static_cast<ptrdiff_t>(onArea) * frame.area.width());
-            };
-            if (desc.Interlace) {
-                static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-                for (int pass = 0; pass < 4; ++pass)
-                    for (int y = kStart[pass]; y < desc.Height; y += kStep[pass]) readRow(y);
-            } else {
-                for (int y = 0; y < desc.Height; ++y) readRow(y);
-            }
-        }
+        ReadIndices(gif.get(), where, frame.area, frame.indices);
         frames_.push_back(std::move(frame));
     }
     if (frames_.empty()) Fail("no frames");
@@ -210,6 +222,7 @@ QImage GifDecoder::Frame(int index) {
     for (int y = 0; y < screen_.height(); ++y) {
         const Pixel* in = Row(std::as_const(canvas_), y);
         Pixel* out = Row(composed, y);
+        // Drawn pixels are opaque, so 0 marks the uncovered ones.
         for (int x = 0; x < screen_.width(); ++x) out[x] = in[x] ? in[x] : uncovered;
     }
     Dispose(wanted);

@@ -32,6 +32,9 @@ public:
     static constexpr int64_t kMaxScreenPixels = int64_t{32} << 20;
     // Indices and colour tables of all frames together.
     static constexpr int64_t kMaxStoredBytes = int64_t{256} << 20;
+    // Pixels of all frames together, those off the logical screen included: bounds
+    // the decoding time, as LZW data can stand for thousands of pixels a byte.
+    static constexpr int64_t kMaxDecodedPixels = int64_t{1} << 30;
     // What a delay of 0 or 10 ms plays as: such GIFs were made for viewers that
     // show them at this pace.
     static constexpr int kMinimumDelayMs = 100;

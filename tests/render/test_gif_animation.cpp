@@ -11,13 +11,9 @@ namespace ss {
 namespace {
 
 using raster::Pixel;
-using test::GifFrameSpec;
-using test::GifSpec;
-using test::WriteGif;
+using namespace test;  // the GIF writer and its colours
 
-constexpr Pixel kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu;
 constexpr Pixel kGround = 0xFF808080u;  // the backdrop
-constexpr uint8_t R = 0, G = 1, B = 2, W = 3;
 
 // Records what the animation asks of its timer; the test fires it by calling Tick.
 class FakeTimer : public FrameTimer {
@@ -45,7 +41,7 @@ GifFrameSpec FrameAt(int left, std::vector<uint8_t> indices, int disposal = DISP
 struct Stage {
     explicit Stage(std::vector<GifFrameSpec> frames, bool looping = true, int background = 0)
         : animation(timer, [this](const QRect& rect) { shown.push_back(rect); }) {
-        GifSpec spec{QSize(3, 1), {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, background, looping, std::move(frames)};
+        GifSpec spec{QSize(3, 1), kTestColors, background, looping, std::move(frames)};
         animation.Load(GifDecoder(WriteGif(spec)), GifStage{test::Filled(5, 3, kGround), placement, &display});
     }
 
@@ -189,7 +185,7 @@ TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
 TEST(GifAnimation, StretchesTheFrameOverThePlacement) {
     for (bool keyed : {false, true}) {
         const int transparent = keyed ? W : NO_TRANSPARENT_COLOR;
-        GifSpec spec{QSize(2, 1), {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, 0, true,
+        GifSpec spec{QSize(2, 1), kTestColors, 0, true,
                      {FrameAt(0, {R, B}, DISPOSE_BACKGROUND, transparent), FrameAt(0, {R, W}, 0, transparent)}};
         FakeTimer timer;
         GifAnimation animation(timer, nullptr);
@@ -220,7 +216,7 @@ TEST(MakeColorTransparent, KeyedPixelsTakeTheHiddenColourAtAlphaZero) {
 }
 
 TEST(GifFramePicture, KeysOnlyFramesWithTheirOwnTransparentColour) {
-    GifSpec spec{QSize(3, 1), {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, 0, false,
+    GifSpec spec{QSize(3, 1), kTestColors, 0, false,
                  {FrameAt(0, {W, R, W}, 0, W), FrameAt(0, {W, R, W})}};
     GifDecoder gif(WriteGif(spec));
     const QImage first = GifFramePicture(gif, 0, 0x00FF00);

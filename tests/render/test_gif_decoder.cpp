@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "support/gif_writer.h"
@@ -10,15 +11,10 @@ namespace ss {
 namespace {
 
 using raster::Pixel;
-using test::GifFrameSpec;
-using test::GifSpec;
-using test::WriteGif;
-
-constexpr Pixel kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
-constexpr int kWhiteIndex = 3;
+using namespace test;  // the GIF writer and its colours
 
 GifSpec ThreeByOne(std::vector<GifFrameSpec> frames, bool looping = true) {
-    return GifSpec{QSize(3, 1), {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, 0, looping, std::move(frames)};
+    return GifSpec{QSize(3, 1), kTestColors, 0, looping, std::move(frames)};
 }
 
 GifFrameSpec Full(std::vector<uint8_t> indices, int delayCs = 10) {
@@ -36,7 +32,7 @@ std::vector<Pixel> Pixels(const QImage& image) {
 
 TEST(GifDecoder, ReadsFramesDelaysLoopingAndTransparentColours) {
     GifFrameSpec keyed = Full({0, 1, 2}, 20);
-    keyed.transparentIndex = kWhiteIndex;
+    keyed.transparentIndex = W;
     for (bool looping : {true, false}) {
         GifDecoder gif(WriteGif(ThreeByOne({Full({0, 0, 0}, 10), keyed, Full({2, 2, 2}, 30)}, looping)));
         EXPECT_EQ(gif.FrameCount(), 3);
@@ -67,7 +63,7 @@ TEST(GifDecoder, InterlacedRowsLandInPlace) {
     std::vector<uint8_t> rows = {0, 1, 2, 0, 1, 2, 2, 1, 0};
     GifFrameSpec frame{QRect(0, 0, 1, 9), rows};
     frame.interlaced = true;
-    GifDecoder gif(WriteGif(GifSpec{QSize(1, 9), {0xFF0000, 0x00FF00, 0x0000FF}, 0, false, {frame}}));
+    GifDecoder gif(WriteGif(GifSpec{QSize(1, 9), kTestColors, 0, false, {frame}}));
     const Pixel palette[] = {kRed, kGreen, kBlue};
     std::vector<Pixel> expected;
     for (uint8_t index : rows) expected.push_back(palette[index]);
@@ -79,7 +75,7 @@ TEST(GifDecoder, InterlacedRowsLandInPlace) {
 TEST(GifDecoder, FramesAreClippedToTheLogicalScreen) {
     GifFrameSpec across{QRect(2, 1, 3, 2), {0, 1, 0, 1, 1, 1}};
     GifFrameSpec outside{QRect(40, 40, 2, 1), {0, 0}};
-    GifDecoder gif(WriteGif(GifSpec{QSize(4, 2), {0xFF0000, 0x00FF00, 0x0000FF}, 2, false, {across, outside}}));
+    GifDecoder gif(WriteGif(GifSpec{QSize(4, 2), kTestColors, 2, false, {across, outside}}));
     const std::vector<Pixel> expected = {kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kRed, kGreen};
     EXPECT_EQ(Pixels(gif.Frame(0)), expected);
     EXPECT_EQ(Pixels(gif.Frame(1)), expected);
@@ -142,7 +138,7 @@ TEST(GifDecoder, BadInputIsAnErrorNotACrash) {
 TEST(GifDecoder, EveryPrefixOfAFileDecodesOrFailsCleanly) {
     GifFrameSpec partial{QRect(1, 0, 2, 1), {2, 2}};
     partial.disposal = DISPOSE_BACKGROUND;
-    partial.transparentIndex = kWhiteIndex;
+    partial.transparentIndex = W;
     const QByteArray valid = WriteGif(ThreeByOne({Full({0, 1, 3}), partial, Full({2, 0, 1})}));
     for (qsizetype length = 0; length < valid.size(); ++length) {
         try {
@@ -154,6 +150,29 @@ TEST(GifDecoder, EveryPrefixOfAFileDecodesOrFailsCleanly) {
     }
     // Only the trailer missing: all frames are there.
     EXPECT_EQ(GifDecoder(valid.left(valid.size() - 1)).FrameCount(), 3);
+}
+
+// Damaged files as they come: a few bytes anywhere changed. Each either fails with
+// GifError or gives frames that compose (the sanitizer builds watch the memory).
+TEST(GifDecoder, DamagedBytesDecodeOrFailCleanly) {
+    GifFrameSpec partial{QRect(1, 0, 2, 1), {2, 2}};
+    partial.disposal = DISPOSE_PREVIOUS;
+    partial.transparentIndex = W;
+    GifFrameSpec interlaced{QRect(0, 0, 3, 1), {2, 0, 1}};
+    interlaced.interlaced = true;
+    const QByteArray valid = WriteGif(ThreeByOne({Full({0, 1, 3}), partial, interlaced}));
+    std::mt19937 random(12);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray damaged = valid;
+        for (int flips = 1 + round % 3; flips > 0; --flips)
+            damaged[random() % damaged.size()] = static_cast<char>(random());
+        try {
+            GifDecoder gif(damaged);
+            for (int i = gif.FrameCount() - 1; i >= 0; --i) EXPECT_EQ(gif.Frame(i).size(), gif.ScreenSize());
+        } catch (const GifError&) {
+            continue;  // as expected for many
+        }
+    }
 }
 
 TEST(GifDecoder, OpeningAMissingFileIsAnError) {

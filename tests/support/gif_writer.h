@@ -15,6 +15,12 @@
 
 namespace ss::test {
 
+// The colour table of the small test GIFs (indices R, G, B, W) and the opaque
+// pixels its entries become.
+inline const std::vector<uint32_t> kTestColors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+enum TestColorIndex : uint8_t { R, G, B, W };
+inline constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu;
+
 struct GifFrameSpec {
     QRect area;                    // on the logical screen
     std::vector<uint8_t> indices;  // area.width() x area.height(), row by row
