@@ -51,7 +51,8 @@ void GifAnimation::Load(GifDecoder gif, GifStage stage) {
 }
 
 void GifAnimation::Animate() {
-    if (!gif_ || gif_->FrameCount() <= 1) return;
+    // A GIF played once to its end keeps its last frame.
+    if (!gif_ || gif_->FrameCount() <= 1 || frameIndex_ >= gif_->FrameCount()) return;
     wholeBackdrop_ = true;
     timer_.Start(1);
 }

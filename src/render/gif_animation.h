@@ -54,7 +54,8 @@ public:
     // Stops what runs and takes the next GIF with the place of its frames; the
     // next frame to draw is frame 0. The backdrop is made opaque.
     void Load(GifDecoder gif, GifStage stage);
-    // Starts the animation 1 ms from now; nothing for a one-frame GIF or none.
+    // Starts the animation 1 ms from now, or goes on with it; nothing for a one-frame
+    // GIF, none, or a GIF that has played once to its end.
     void Animate();
     // Stops the timer and lets the GIF go.
     void Stop();

@@ -106,6 +106,16 @@ TEST(GifAnimation, OneFrameOrNoGifDoesNotAnimate) {
     EXPECT_TRUE(timer.intervals.empty());
 }
 
+TEST(GifAnimation, AGifPlayedToItsEndStaysOnItsLastFrame) {
+    Stage stage({FrameAt(0, {R, R, R}), FrameAt(0, {G, G, G})}, false);
+    stage.animation.Animate();
+    stage.animation.Tick();
+    stage.animation.Tick();
+    stage.animation.Animate();  // another transition's end
+    EXPECT_FALSE(stage.timer.running);
+    EXPECT_EQ(stage.Item(), std::vector<Pixel>(3, kGreen));
+}
+
 TEST(GifAnimation, StopEndsTheAnimationAndALateTickDrawsNothing) {
     Stage stage({FrameAt(0, {R, R, R}), FrameAt(0, {G, G, G})});
     stage.animation.Animate();
