@@ -18,7 +18,6 @@ namespace ss {
 bool TSSWindow::ReadData(bool FromConfigPanel) {
     try {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
-        // The configuration panel's web banner is loaded here once the panel exists.
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
         effectSelection_ = package_.Strings.DefaultEffects();
         ReadUserSettings(Registry::CurrentUser(), package_.Strings.SaverName(), package_.Header, effectSelection_,
@@ -35,7 +34,6 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
             display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
                 if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
             };
-            // The melody table's playlist choices are applied here once music plays.
         }
         if (PresentationMode) ForcePresentationExitSettings(package_.Header);
         const PackageHeader& h = package_.Header;
