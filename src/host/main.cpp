@@ -6,7 +6,7 @@
 
 #include "host/command_line.h"
 #include "host/screen_saver.h"
-#include "host/termination_signals.h"
+#include "platform/termination_signals.h"
 #include "show/application_state.h"
 #include "show/ss_window.h"
 
@@ -16,8 +16,7 @@ std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& argu
                                                          ss::ModeHandlers handlers) {
     auto component = std::make_unique<ss::TScreenSaver>(form, arguments);
     component->AutoEnable = false;
-    // The configuration panel takes the panel style once it exists; until then
-    // the component falls back to its message.
+    // With no panel to open, the component falls back to its message.
     component->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
     component->OnPreviewActive = [h = handlers.PreviewActive](ss::TScreenSaver&) { h(); };
     component->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };
@@ -59,8 +58,6 @@ int main(int argc, char** argv) {
             return CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
-        // The playlist editor and the About window of the configuration mode are
-        // created here once they exist.
         ss::FinishOnTerminationSignals(window, [&window] { window.FinishScreenSaver(true); });
         window.show();
         int status = QApplication::exec();

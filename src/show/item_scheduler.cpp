@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "show/item_kind.h"
+#include "platform/media_types.h"
 
 namespace ss {
 namespace {

@@ -89,7 +89,6 @@ void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
     PresentationMode = QFileInfo(programFile_).suffix().toUpper() == QLatin1String("EXE");
     if (PresentationMode) {
         screenSaver_->ActivateMainSaver();
-        // The control bar's place at the bottom of the screen comes with the bar.
         cursor_.Set(false);
     } else {
         screenSaver_->ActivateFromCommandLine();
@@ -99,8 +98,6 @@ void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
 
     if (SaverActive) {
         if (PreviewMode) {
-            // The preview picture (Part of the banners) comes with its loader; the
-            // preview shows the window colour until then.
             setStyleSheet(QStringLiteral("background: black"));
         } else {
             random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -113,16 +110,13 @@ void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
             }
         }
     }
-    // Configuration mode: the effect preview and the playlist controls come with the panel.
     printScreenGrab_ = std::make_unique<PrintScreenGrab>();
 }
 
 void TSSWindow::StartShow() {
-    // A package carrying the Flash control would create it here (Flash playback).
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     OpenSecondMonitor();
-    // Music starts here once the music player exists ("Mute", "ShuffleMelody").
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
@@ -176,7 +170,6 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
-    // The control bar (presentation) shows itself here once it exists.
     if (decision.ShowCursor) cursor_.Set(true);
     if (decision.NextItem && scheduler_) {
         if (ss::TransitionRunning.load()) ss::SkipTransition = true;
@@ -224,8 +217,6 @@ void TSSWindow::FinishScreenSaver(bool Close) {
 }
 
 void TSSWindow::StopPlayers() {
-    // The video, music and item-sound players stop here and delete their files
-    // once they exist.
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
@@ -250,13 +241,10 @@ void TSSWindow::FormClose() {
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
     screenSaver_.reset();
     if (!PreviewMode) {
-        // The current music file is deleted here once music plays.
         if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
-        // Leaving the configuration panel saves its settings; that comes with the panel.
     }
     if (SaverActive) {
         ReleaseShowPictures();
-        // The exit banner shows here once it exists (ExitBannerPackedSize > 0).
     }
 }
 
@@ -287,14 +275,11 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     }
 }
 
-// GIF animation comes with its player: a GIF item shows its first frame still.
 void TSSWindow::StopGif() {}
 void TSSWindow::AnimateGif() {}
 
-// Flash items never play until Flash playback exists, so there is nothing to close.
 void TSSWindow::CloseAndStopFlash() {}
 
-// The exit banner comes with the banners; there is none to show yet.
 void TSSWindow::ShowExitBanner() {}
 
 void TSSWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }

@@ -18,7 +18,6 @@ namespace ss {
 bool TSSWindow::ReadData(bool FromConfigPanel) {
     try {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
-        // The configuration panel's web banner is loaded here once the panel exists.
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
         settings_ = ReadUserSettings(Registry::CurrentUser(), package_);
         exitUrl_ = QString::fromLatin1(package_.Strings.ExitUrl());
@@ -32,7 +31,6 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
             display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
                 if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
             };
-            // The melody table's playlist choices are applied here once music plays.
         }
         if (PresentationMode) ForcePresentationExitSettings(settings_);
         const Settings& s = settings_;
