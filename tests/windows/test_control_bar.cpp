@@ -155,7 +155,7 @@ class PresentationShow : public ShowControl, public PresentationActions {
 public:
     PresentationShow() {
         header.ItemCount = 4;
-        header.DefaultSeconds = 5;
+        settings.Seconds = 5;
         items.resize(4);
         scheduler.BeginShow(false);
     }
@@ -172,7 +172,7 @@ public:
     bool TransitionRunning() const override { return false; }
     bool AbortTransition() const override { return false; }
     bool PresentationPaused() const override { return !bar.Playing(); }
-    void LoadImage(int index, bool) override { shown.push_back(index); }
+    void LoadImage(const ItemChange& change, bool) override { shown.push_back(change.Item); }
     void StopGif() override {}
     void AnimateGif() override {}
     void CloseAndStopFlash() override {}
@@ -191,13 +191,13 @@ public:
 
     PackageHeader header;
     std::vector<ItemRecord> items;
-    std::string effects;
+    Settings settings;
     ThreadSafeRandom random;
     RecordingSlideTimer timer;
     ClockTimer hideTimer;
     ControlBarLogic bar{hideTimer, *this};
     std::vector<int> shown;
-    ItemScheduler scheduler{header, items, effects, random, timer, *this};
+    ItemScheduler scheduler{header, items, settings, random, timer, *this};
 };
 
 TEST(ControlBarActions, PausedNextStepsOneItemAndPlayResumesAtOnce) {
