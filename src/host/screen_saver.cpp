@@ -71,7 +71,7 @@ void TScreenSaver::ActivateFromCommandLine() {
     if (letter == QLatin1String("P"))
         ActivatePreview();
     else if (letter == QLatin1String("S"))
-        ActivateMainSaver();
+        ActivateMainSaverIn(SecondArgument(arguments_, 0));
     else if (letter == QLatin1String("A"))
         ActivatePasswordChange();
     else
@@ -103,14 +103,15 @@ QSize TScreenSaver::ReparentInto(unsigned long parent) {
     return QSize(size->width, size->height);
 }
 
-void TScreenSaver::ActivateMainSaver() {
+void TScreenSaver::ActivateMainSaver() { ActivateMainSaverIn(0); }
+
+void TScreenSaver::ActivateMainSaverIn(long long host) {
     Raise(OnBeforeMainSaverActive);
     if (MainScreenSaver) {
         if (SystemKeysDisabled) SetSaverRunning(true);
         if (AutoMouseHide) ShowCursor(false);
         // A window given with the mode is xscreensaver's: the show fills it, since
         // a window of our own could not rise above it.
-        long long host = SecondArgument(arguments_, 0);
         if (host > 0) {
             owner_.setGeometry(QRect(QPoint(0, 0), ReparentInto(static_cast<unsigned long>(host))));
         } else {
