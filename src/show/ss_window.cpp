@@ -59,7 +59,7 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
-TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
+TSSWindow::TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
@@ -69,7 +69,7 @@ TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
     layout->addWidget(image32_);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
-    FormCreate(modeFactory);
+    FormCreate(startName, modeFactory);
 }
 
 TSSWindow::~TSSWindow() {
@@ -82,11 +82,11 @@ TSSWindow::~TSSWindow() {
     ReleaseUiStringTable();
 }
 
-void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
+void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
-    PresentationMode = QFileInfo(programFile_).suffix().toUpper() == QLatin1String("EXE");
+    PresentationMode = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
     if (PresentationMode) {
         screenSaver_->ActivateMainSaver();
         // The control bar's place at the bottom of the screen comes with the bar.

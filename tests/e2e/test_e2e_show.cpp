@@ -1,6 +1,9 @@
 // The player as a user meets it, on a private X server: the show, its ends, the
 // exit address, the preview inside another window and the bare player's error box.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -40,6 +43,23 @@ TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
+}
+
+TEST(E2eShow, FindsItsOwnPackageWhenStartedThroughPathOrALink) {
+    for (const char* name : {"mysaver.scr", "linked.scr"}) {
+        SCOPED_TRACE(name);
+        PlayerRun run;
+        const QString saver = run.InstallSaver(TestShow{}, "mysaver.scr");
+        QFile::link(saver, QFileInfo(saver).dir().filePath("linked.scr"));
+        CentrePointer();
+        // As a shell or an xscreensaver "programs:" line starts it: by its bare name.
+        run.Start({"-c", QStringLiteral("exec %1 /s").arg(name)}, {}, QStringLiteral("/bin/sh"));
+        ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
+            << run.Stderr().toStdString();
+        Xdotool({"key", "Escape"});
+        ASSERT_TRUE(run.WaitForExit(4000));
+        EXPECT_EQ(run.ExitCode(), 0);
+    }
 }
 
 // True when this client could grab Print Screen (with `modifiers`) itself, which
