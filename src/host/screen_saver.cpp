@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 namespace ss {
 namespace {
 
+constexpr int kHostWatchMs = 100;
 constexpr int kPreviewWidth = 152;
 constexpr int kPreviewHeight = 112;
 const char kDisplayPropertiesTitle[] = "Display Properties";
@@ -100,6 +102,15 @@ QSize TScreenSaver::ReparentInto(unsigned long parent) {
     owner_.setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
     owner_.winId();
     owner_.windowHandle()->setParent(QWindow::fromWinId(parent));
+    // The form goes with its host: a settings dialog destroys its preview's window,
+    // and nothing else would tell this process.
+    auto* watch = new QTimer(&owner_);
+    QObject::connect(watch, &QTimer::timeout, &owner_, [owner = &owner_, watch, parent] {
+        if (X11WindowSize(parent)) return;
+        watch->stop();
+        owner->close();
+    });
+    watch->start(kHostWatchMs);
     return QSize(size->width, size->height);
 }
 

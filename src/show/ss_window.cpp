@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 
@@ -241,6 +242,9 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
     }
     if (!closed_) FormClose();
     event->accept();
+    // Inside another program's window this is no top-level window, and Qt ends the
+    // event loop only when the last top-level window closes.
+    if (windowHandle() != nullptr && windowHandle()->parent() != nullptr) QCoreApplication::quit();
 }
 
 void TSSWindow::FormClose() {

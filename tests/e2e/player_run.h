@@ -38,6 +38,8 @@ public:
     // runs with `arguments`.
     void Start(const QStringList& arguments, const QProcessEnvironment& extra = {},
                const QString& program = QStringLiteral(SSPLAYER_BIN));
+    // Sends SIGTERM, as xscreensaver does on every unblank.
+    void Terminate() { process_.terminate(); }
     // True when the player ended within `ms`.
     bool WaitForExit(int ms);
     int ExitCode() const { return process_.exitCode(); }

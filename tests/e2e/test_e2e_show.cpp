@@ -202,6 +202,56 @@ TEST(E2eXscreensaver, RootFillsTheWindowXscreensaverGives) {
     EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
 }
 
+struct EmbeddedCase {
+    const char* name;
+    QStringList mode;           // before the host window's id
+    bool idInEnvironment;       // the id in XSCREENSAVER_WINDOW instead
+    bool hostDestroyed;         // else SIGTERM
+};
+
+// Test listings show the case by its name.
+void PrintTo(const EmbeddedCase& c, std::ostream* os) { *os << c.name; }
+
+const EmbeddedCase kEmbeddedCases[] = {
+    {"PreviewOnSigterm", {"/p"}, false, false},
+    {"PreviewWithItsHost", {"/p"}, false, true},
+    {"WindowIdOnSigterm", {"-window-id"}, false, false},
+    {"WindowIdWithItsHost", {"-window-id"}, false, true},
+    {"RootOnSigterm", {"-root"}, true, false},
+    {"RootWithItsHost", {"-root"}, true, true},
+};
+
+class E2eEmbedded : public testing::TestWithParam<EmbeddedCase> {};
+
+// xscreensaver ends its display modes with SIGTERM on every unblank, and a
+// settings dialog destroys its preview's window: each would otherwise leave a
+// process behind.
+TEST_P(E2eEmbedded, EndsPromptlyAndCleanly) {
+    const EmbeddedCase& c = GetParam();
+    auto host = std::make_unique<HostWindow>();
+    const unsigned long hostId = host->winId();
+    QProcessEnvironment env;
+    PlayerRun run;
+    QStringList arguments = QStringList{"--package", run.WritePackage(TestShow{})} + c.mode;
+    if (c.idInEnvironment)
+        env.insert("XSCREENSAVER_WINDOW", host->Id());
+    else
+        arguments << host->Id();
+    run.Start(arguments, env);
+    ASSERT_TRUE(test::WaitUntil([&] { return !ChildWindows(hostId).empty(); }, 4000)) << run.Stderr().toStdString();
+    test::WaitUntil([] { return false; }, 300);  // the show under way
+    if (c.hostDestroyed)
+        host.reset();
+    else
+        run.Terminate();
+    ASSERT_TRUE(run.WaitForExit(800)) << run.Stderr().toStdString();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Stderr().toStdString();
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, E2eEmbedded, testing::ValuesIn(kEmbeddedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(E2ePreview, AMissingWindowIsReportedWithStatusTwo) {
     PlayerRun run;
     run.Start({"--package", run.WritePackage(TestShow{}), "/p", "4194303"});
