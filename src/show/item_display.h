@@ -36,7 +36,7 @@ public:
 
     void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
 
-    // Shows item `index` (-1: none). An item that cannot be shown (undecodable,
+    // Shows item `index` (-1: none; with `desktopStart` the desktop copy alone). An item that cannot be shown (undecodable,
     // or a kind whose player this build lacks) is reported on stderr in one line
     // and leaves the screen and the state as they were.
     Outcome LoadImage(int index, bool desktopStart);

@@ -33,12 +33,13 @@ PackageContents ContentsOf(const TestShow& show) {
     h.DefaultExitKeyboard = show.exitKeyboard;
     h.DefaultExitESC = show.exitEsc;
     h.BackgroundPattern = 1;
+    h.DefaultDesktopStart = show.desktopStart;
     contents.Strings.Strings[StringBlock::kSaverName] = "e2e show";
     contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
     contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
-    for (const QColor& color : kItemColors) {
+    for (int i = 0; i < show.itemCount; ++i) {
         PackRecord<ItemRecord> item;
-        item.File.Bytes = test::SolidPng(color, {64, 48});
+        item.File.Bytes = test::SolidPng(kItemColors[i], {64, 48});
         item.Record.Extension = ".png";
         item.Compress = true;
         contents.Items.push_back(std::move(item));

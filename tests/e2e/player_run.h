@@ -19,6 +19,8 @@ struct TestShow {
     bool exitEsc = true;
     std::string exitUrl;
     int seconds = 1;
+    int itemCount = 3;
+    bool desktopStart = false;
 };
 
 // Item colours in show order.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPalette>
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -60,6 +61,42 @@ TEST(E2eShow, FindsItsOwnPackageWhenStartedThroughPathOrALink) {
         ASSERT_TRUE(run.WaitForExit(4000));
         EXPECT_EQ(run.ExitCode(), 0);
     }
+}
+
+QString VisibleWindowTitled(const QString& title);
+
+// A window of this test program filled with one colour: what the desktop shows.
+class ColouredWindow : public QWidget {
+public:
+    explicit ColouredWindow(const QColor& colour) {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        setPalette(palette);
+        setGeometry(0, 0, kScreenWidth, kScreenHeight);
+        show();
+        test::WaitUntil([&] { return SameColor(CentreColor(), colour); }, 2000);
+    }
+};
+
+TEST(E2eShow, DesktopStartWithNoItemShowsTheDesktopCopy) {
+    const QColor desktop(200, 150, 50);
+    std::optional<ColouredWindow> desktopWindow(std::in_place, desktop);
+    TestShow show;
+    show.itemCount = 0;
+    show.desktopStart = true;
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(show), "/s"});
+    ASSERT_TRUE(test::WaitUntil([] { return !VisibleWindowTitled("e2e show").isEmpty(); }, 4000))
+        << run.Stderr().toStdString();
+    // The copy stays on the show's own window once the desktop underneath changes.
+    desktopWindow.reset();
+    EXPECT_TRUE(test::WaitUntil([&] { return SameColor(CentreColor(), desktop); }, 2000))
+        << "centre shows " << CentreColor().name().toStdString();
+    EXPECT_FALSE(test::WaitUntil([&] { return !SameColor(CentreColor(), desktop); }, 500));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
 }
 
 // True when this client could grab Print Screen (with `modifiers`) itself, which
