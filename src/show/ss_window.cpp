@@ -13,6 +13,7 @@
 
 #include "package/chunk_extract.h"
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
@@ -153,7 +154,7 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
     if (!TerminationRequested() && package_.FilePath.empty()) ReadData(true);
 }
 
-QString TSSWindow::ExitUrl() const { return QString::fromLatin1(package_.Strings.ExitUrl()); }
+QString TSSWindow::ExitUrl() const { return FromWindows1252(package_.Strings.ExitUrl()); }
 
 void TSSWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

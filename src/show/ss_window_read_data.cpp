@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 #include "platform/registry.h"
 #include "settings/user_settings.h"
 #include "show/application_state.h"
@@ -23,7 +24,7 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         effectSelection_ = package_.Strings.DefaultEffects();
         ReadUserSettings(Registry::CurrentUser(), package_.Strings.SaverName(), package_.Header, effectSelection_,
                          useCustomPlaylist_);
-        const QString saverName = QString::fromLatin1(package_.Strings.SaverName());
+        const QString saverName = FromWindows1252(package_.Strings.SaverName());
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
