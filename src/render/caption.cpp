@@ -8,6 +8,7 @@
 #include "package/windows1252.h"
 #include "platform/raster.h"
 #include "render/geometry.h"
+#include "render/system_colors.h"
 
 namespace ss {
 namespace {
@@ -23,7 +24,7 @@ QString CaptionText(const std::string& text) {
     return result;
 }
 
-QColor ColorOf(Color color) { return QColor::fromRgb(raster::ColorToPixel(color)); }
+QColor ColorOf(Color color) { return QColor::fromRgb(raster::ColorToPixel(ResolveColor(color))); }
 
 }  // namespace
 
