@@ -6,6 +6,7 @@
 
 #include "host/command_line.h"
 #include "host/screen_saver.h"
+#include "platform/own_executable.h"
 #include "platform/termination_signals.h"
 #include "show/application_state.h"
 #include "show/ss_window.h"
@@ -27,7 +28,7 @@ std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& argu
 
 std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
     try {
-        return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+        return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"), ss::OwnExecutable());
     } catch (const ss::CommandLineError& error) {
         std::fprintf(stderr, "ssplayer: %s\n\n%s", error.what(), qPrintable(ss::HelpText()));
         return std::nullopt;
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
 
     try {
-        ss::TSSWindow window(commandLine->ProgramFile, [&](QWidget& form, ss::ModeHandlers handlers) {
+        ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,
+                             [&](QWidget& form, ss::ModeHandlers handlers) {
             return CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });
         if (ss::TerminationRequested()) return ss::TerminationStatus();

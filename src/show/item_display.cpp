@@ -34,7 +34,12 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
         CopyDesktop(frame);
         mainImage_.Bitmap() = frame;
     }
-    if (index < 0) return Outcome::Unchanged;
+    if (index < 0) {
+        // With no item to follow, the desktop copy is all the show has to show.
+        if (!desktopStart) return Outcome::Unchanged;
+        mainImage_.ShowBitmap();
+        return Outcome::Shown;
+    }
     FlashPlaying = false;
 
     Image32* target = &mainImage_;

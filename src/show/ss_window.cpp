@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 
 #include "package/chunk_extract.h"
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
@@ -59,7 +61,7 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
-TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
+TSSWindow::TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
@@ -69,7 +71,7 @@ TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
     layout->addWidget(image32_);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
-    FormCreate(modeFactory);
+    FormCreate(startName, modeFactory);
 }
 
 TSSWindow::~TSSWindow() {
@@ -82,11 +84,11 @@ TSSWindow::~TSSWindow() {
     ReleaseUiStringTable();
 }
 
-void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
+void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
-    PresentationMode = QFileInfo(programFile_).suffix().toUpper() == QLatin1String("EXE");
+    PresentationMode = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
     if (PresentationMode) {
         screenSaver_->ActivateMainSaver();
         cursor_.Set(false);
@@ -176,7 +178,7 @@ void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
         scheduler_->AdvanceNow();
     }
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
-        exitUrl_ = QString::fromLatin1(package_.Strings.F1Url());
+        exitUrl_ = FromWindows1252(package_.Strings.F1Url());
     if (decision.SetWallpaper)
         std::fprintf(stderr, "ssplayer: setting the current picture as wallpaper is not available yet\n");
     FinishScreenSaver(decision.Close);
@@ -230,6 +232,9 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
     }
     if (!closed_) FormClose();
     event->accept();
+    // Inside another program's window this is no top-level window, and Qt ends the
+    // event loop only when the last top-level window closes.
+    if (windowHandle() != nullptr && windowHandle()->parent() != nullptr) QCoreApplication::quit();
 }
 
 void TSSWindow::FormClose() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 #include "platform/registry.h"
 #include "settings/user_settings.h"
 #include "show/application_state.h"
@@ -20,8 +21,8 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
         settings_ = ReadUserSettings(Registry::CurrentUser(), package_);
-        exitUrl_ = QString::fromLatin1(package_.Strings.ExitUrl());
-        const QString saverName = QString::fromLatin1(package_.Strings.SaverName());
+        exitUrl_ = FromWindows1252(package_.Strings.ExitUrl());
+        const QString saverName = FromWindows1252(package_.Strings.SaverName());
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {

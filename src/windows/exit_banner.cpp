@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "package/package_reader.h"
+#include "package/windows1252.h"
 #include "platform/picture_loader.h"
 #include "windows/chunk_picture.h"
 
@@ -94,7 +95,7 @@ bool ExitBanner::Show(const Package& package, QRect screen) {
     } catch (const PictureError&) {
         return false;  // a banner that does not decode is left out without a word
     }
-    window_ = new ExitBannerWindow(std::move(picture), QString::fromLatin1(package.Strings.ExitBannerUrl()),
+    window_ = new ExitBannerWindow(std::move(picture), FromWindows1252(package.Strings.ExitBannerUrl()),
                                    opener_);
     window_->setGeometry(ExitBannerRect(window_->size(), screen.size()).translated(screen.topLeft()));
     window_->show();
