@@ -52,6 +52,23 @@ QByteArray StandardMidiFile(const QByteArray& bytes) {
     return {};
 }
 
+// Every track the header promises is there in full, so a cut file is refused
+// instead of playing as a moment of silence.
+bool IsCompleteSong(const QByteArray& song) {
+    if (song.size() < 14 || !song.startsWith("MThd") || qFromBigEndian<quint32>(song.constData() + 4) != 6) {
+        return false;
+    }
+    const int tracks = qFromBigEndian<quint16>(song.constData() + 10);
+    int found = 0;
+    for (qsizetype at = 14; at + 8 <= song.size();) {
+        const qsizetype size = qFromBigEndian<quint32>(song.constData() + at + 4);
+        if (size > song.size() - at - 8) return false;
+        if (song.mid(at, 4) == "MTrk") ++found;
+        at += 8 + size;
+    }
+    return tracks > 0 && found >= tracks;
+}
+
 }  // namespace
 
 bool IsMidiFile(const std::string& path) {
@@ -74,7 +91,7 @@ std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath, const st
     QFile file(QString::fromStdString(midiPath));
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     const QByteArray song = StandardMidiFile(file.readAll());
-    if (!song.startsWith("MThd")) return nullptr;
+    if (!IsCompleteSong(song)) return nullptr;
 
     std::unique_ptr<MidiSynth> midi(new MidiSynth);
     midi->settings_ = new_fluid_settings();

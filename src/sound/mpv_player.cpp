@@ -24,6 +24,11 @@ bool gNoAudioDevice = false;
 
 bool AudioForcedNull() { return qgetenv("SSPLAYER_AUDIO") == "null"; }
 
+// mpv counts a sound as ended once its last samples are in the output's buffers; the
+// null output drops whatever is buffered then, so its buffers are kept short for the
+// sound to last as long as it should.
+constexpr char kNullOutputBuffer[] = "0.02";
+
 void SayOnce(bool& said, const char* line) {
     if (!said) {
         std::fputs(line, stderr);
@@ -48,7 +53,7 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
 }  // namespace
 
 MpvPlayer::MpvPlayer(Kind kind, QObject* parent) : QObject(parent), kind_(kind), mpv_(mpv_create()) {
-    const char* audio = AudioForcedNull() || gNoAudioDevice ? "null" : "auto";
+    const bool silent = AudioForcedNull() || gNoAudioDevice;
     const std::pair<const char*, const char*> options[] = {
         {"config", "no"},
         {"terminal", "no"},
@@ -63,9 +68,18 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent) : QObject(parent), kind_(kind),
         // as "eof-reached".
         {"keep-open", "yes"},
         {"audio-display", "no"},
-        {"ao", audio},
+        {"audio-file-auto", "no"},
+        {"sub-auto", "no"},
+        {"cover-art-auto", "no"},
+        // No subtitles or OSD text are drawn: skipping the font set-up saves time at the
+        // first file.
+        {"sub-font-provider", "none"},
+        {"ao", silent ? "null" : "auto"},
         {"audio-fallback-to-null", "yes"},
         {"ao-null-untimed", "no"},
+        {"ao-null-buffer", kNullOutputBuffer},
+        // Leaves mpv's default (0.2 s) for real devices.
+        {"audio-buffer", silent ? kNullOutputBuffer : "0.2"},
         {"hwdec", "no"},
         {"vo", "null"},
         {"vid", kind == Kind::Sound ? "no" : "auto"},
@@ -245,6 +259,7 @@ void MpvPlayer::CheckAudioOutput() {
         static bool told = false;
         SayOnce(told, "ssplayer: no audio output, sound plays silently\n");
         gNoAudioDevice = true;
+        mpv_set_property_string(mpv_, "audio-buffer", kNullOutputBuffer);
     }
     mpv_free(output);
 }

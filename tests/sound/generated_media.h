@@ -1,0 +1,17 @@
+// Short media files made at test time: WAV and MIDI written byte by byte, the other
+// formats encoded by ffmpeg from its test sources (a sine tone, a solid colour).
+#pragma once
+
+#include <string>
+
+namespace ss::test {
+
+// Mono 16-bit sine tone.
+std::string WriteWav(const std::string& path, double seconds);
+// One piano note held for `seconds` at 120 beats a minute; `riff` wraps it as RMID.
+std::string WriteMidi(const std::string& path, double seconds, bool riff = false);
+// The extension picks the format: .mp3, .wma (sound); .avi, .wmv, .mpg (a 64x48 red
+// picture with a tone). Empty when ffmpeg fails.
+std::string EncodeWithFfmpeg(const std::string& path, double seconds);
+
+}  // namespace ss::test
