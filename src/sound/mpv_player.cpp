@@ -110,6 +110,7 @@ MpvPlayer::~MpvPlayer() {
 
 bool MpvPlayer::Open(const std::string& path) {
     ReportEnd(PlayEnd::Superseded);
+    awaitingSound_ = false;
     fileName_ = path;
     naturalSize_ = {};
     atEnd_ = false;
@@ -157,16 +158,21 @@ void MpvPlayer::Play(EndHandler onEnd) {
         return;
     }
     if (atEnd_) Rewind();
+    awaitingSound_ = true;
+    playStartPts_ = -1;
+    mpv_get_property(mpv_, "audio-pts", MPV_FORMAT_DOUBLE, &playStartPts_);
     mpv_set_property_string(mpv_, "pause", "no");
 }
 
 void MpvPlayer::Stop() {
     ReportEnd(PlayEnd::Aborted);
+    awaitingSound_ = false;
     mpv_set_property_string(mpv_, "pause", "yes");
 }
 
 void MpvPlayer::Close() {
     ReportEnd(PlayEnd::Aborted);
+    awaitingSound_ = false;
     if (load_ != Load::None) mpv_command_string(mpv_, "stop");
     load_ = Load::None;
     entryId_ = -1;
@@ -192,6 +198,11 @@ void MpvPlayer::ShowIn(WId window) {
     int64_t id = window ? int64_t(window) : -1;
     mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &id);
     mpv_set_property_string(mpv_, "vo", window ? kVideoOutputs : "null");
+}
+
+void MpvPlayer::SetSoundStartedHandler(std::function<void()> onStarted) {
+    onSoundStarted_ = std::move(onStarted);
+    mpv_observe_property(mpv_, 0, "audio-pts", MPV_FORMAT_DOUBLE);
 }
 
 void MpvPlayer::DrainEvents() {
@@ -230,6 +241,16 @@ void MpvPlayer::HandleEvent(const mpv_event& event) {
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (std::strcmp(property->name, "audio-pts") == 0) {
+            // The position moves once the first samples are out.
+            const bool moving =
+                property->format == MPV_FORMAT_DOUBLE && *static_cast<const double*>(property->data) > playStartPts_;
+            if (moving && awaitingSound_ && onSoundStarted_) {
+                awaitingSound_ = false;
+                QMetaObject::invokeMethod(this, onSoundStarted_, Qt::QueuedConnection);
+            }
+            break;
+        }
         if (std::strcmp(property->name, "eof-reached") != 0) break;
         atEnd_ = property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
         if (atEnd_ && load_ == Load::Loaded) ReportEnd(PlayEnd::Successful);

@@ -37,6 +37,10 @@ public:
     void ShowIn(WId window) override;
     QSize NaturalSize() const override { return naturalSize_; }
 
+    // Called on the user-interface thread when the sound of a play first comes out of
+    // the audio output (for timing and logs).
+    void SetSoundStartedHandler(std::function<void()> onStarted);
+
 private:
     enum class Load { None, Loading, Loaded, Failed };
 
@@ -55,6 +59,9 @@ private:
     uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped
     int64_t entryId_ = -1;  // mpv's id of the loaded file; events of older files are stale
     bool atEnd_ = false;
+    std::function<void()> onSoundStarted_;
+    bool awaitingSound_ = false;  // played, but no sound out yet
+    double playStartPts_ = 0;  // a file may hold its first samples at a later time
     QSize naturalSize_;
 };
 

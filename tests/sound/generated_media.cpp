@@ -26,10 +26,30 @@ void AppendBe(QByteArray& bytes, quint32 value, int size) {
     for (int i = size - 1; i >= 0; --i) bytes.append(char(value >> (8 * i)));
 }
 
+void AppendBytes(QByteArray& bytes, std::initializer_list<int> values) {
+    for (const int value : values) bytes.append(char(value));
+}
+
 void AppendVariableLength(QByteArray& bytes, quint32 value) {
     QByteArray groups(1, char(value & 0x7F));
     while (value >>= 7) groups.prepend(char(0x80 | (value & 0x7F)));
     bytes.append(groups);
+}
+
+constexpr int kTicksPerBeat = 480;  // a beat is half a second at the default tempo
+
+// A format 0 Standard MIDI File around one track's events (end of track added).
+QByteArray Song(QByteArray track) {
+    track.append("\x00\xFF\x2F\x00", 4);
+    QByteArray song("MThd");
+    AppendBe(song, 6, 4);
+    AppendBe(song, 0, 2);  // format 0
+    AppendBe(song, 1, 2);
+    AppendBe(song, kTicksPerBeat, 2);
+    song.append("MTrk");
+    AppendBe(song, quint32(track.size()), 4);
+    song.append(track);
+    return song;
 }
 
 }  // namespace
@@ -56,22 +76,12 @@ std::string WriteWav(const std::string& path, double seconds) {
 }
 
 std::string WriteMidi(const std::string& path, double seconds, bool riff) {
-    constexpr int kTicksPerBeat = 480;  // a beat is half a second at the default tempo
     QByteArray track;
     track.append("\x00\xC0\x00", 3);      // piano
     track.append("\x00\x90\x3C\x64", 4);  // middle C on
     AppendVariableLength(track, quint32(seconds * 2 * kTicksPerBeat));
     track.append("\x80\x3C\x40", 3);      // off
-    track.append("\x00\xFF\x2F\x00", 4);  // end of track
-
-    QByteArray song("MThd");
-    AppendBe(song, 6, 4);
-    AppendBe(song, 0, 2);  // format 0
-    AppendBe(song, 1, 2);
-    AppendBe(song, kTicksPerBeat, 2);
-    song.append("MTrk");
-    AppendBe(song, quint32(track.size()), 4);
-    song.append(track);
+    const QByteArray song = Song(track);
     if (!riff) return Save(path, song);
 
     QByteArray wrapped("RIFF");
@@ -81,6 +91,26 @@ std::string WriteMidi(const std::string& path, double seconds, bool riff) {
     wrapped.append(song);
     if (song.size() & 1) wrapped.append('\0');
     return Save(path, wrapped);
+}
+
+std::string WriteMidiSong(const std::string& path, double seconds) {
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    QByteArray track;
+    track.append("\x00\xC0\x00", 3);
+    const int halfBeats = int(seconds * 4);
+    for (int i = 0; i < halfBeats; ++i) {
+        const int* chord = chords[i / 8 % 4];
+        if (i % 2 == 0) {
+            for (int n = 0; n < 3; ++n) AppendBytes(track, {0, 0x90, chord[n], 80});
+        }
+        AppendBytes(track, {0, 0x99, i % 2 ? 42 : 36, 100});
+        AppendVariableLength(track, kTicksPerBeat / 2);
+        AppendBytes(track, {0x89, i % 2 ? 42 : 36, 0});
+        if (i % 2 == 1) {
+            for (int n = 0; n < 3; ++n) AppendBytes(track, {0, 0x80, chord[n], 0});
+        }
+    }
+    return Save(path, Song(track));
 }
 
 std::string EncodeWithFfmpeg(const std::string& path, double seconds) {

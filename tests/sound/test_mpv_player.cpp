@@ -75,13 +75,18 @@ TEST_P(MpvFormatTest, PlaysToItsEndInRealTime) {
     const std::string path = Clip(c.file);
     ASSERT_FALSE(path.empty()) << "could not make the clip";
     MpvPlayer player(c.kind);
+    bool soundStarted = false;
+    player.SetSoundStartedHandler([&soundStarted] { soundStarted = true; });
     ASSERT_TRUE(player.Open(path));
     EXPECT_EQ(player.FileName(), path);
     EXPECT_EQ(player.NaturalSize(), c.naturalSize);
+    test::WaitUntil([] { return false; }, 50);
+    EXPECT_FALSE(soundStarted) << "nothing sounds before Play";
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(PlayToEnd(player), PlayEnd::Successful);
     EXPECT_GE(clock.elapsed(), kClipSeconds * 1000 * 0.8) << "the clip did not take its length";
+    EXPECT_TRUE(soundStarted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MpvFormatTest, ::testing::ValuesIn(kFormats),
