@@ -47,7 +47,8 @@ public:
     virtual void SetVolume(int percent) = 0;
     virtual void SetMuted(bool muted) = 0;
 
-    // Video only: the native window the picture fills (0: none). Set it before Open.
+    // Video only: the native window the picture fills (0: none, the picture is not
+    // drawn). May change while a file is open: the picture moves into the new window.
     virtual void ShowIn(WId window) = 0;
     // The video's own size once Open succeeded; empty for sound and before.
     virtual QSize NaturalSize() const = 0;

@@ -81,6 +81,9 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent) : QObject(parent), kind_(kind),
         // Leaves mpv's default (0.2 s) for real devices.
         {"audio-buffer", silent ? kNullOutputBuffer : "0.2"},
         {"hwdec", "no"},
+        // The screen saver's own show must not hold off the system's screen saver
+        // logic, nor should a video item.
+        {"stop-screensaver", "no"},
         {"vo", "null"},
         {"vid", kind == Kind::Sound ? "no" : "auto"},
         {"demuxer-rawaudio-rate", "44100"},

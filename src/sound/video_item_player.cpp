@@ -11,6 +11,9 @@ VideoItemPlayer::VideoItemPlayer(MediaPlayer& player) : player_(player) {}
 std::optional<QSize> VideoItemPlayer::Open(const std::string& path, bool muteSound) {
     player_.CancelEndNotification();
     player_.Close();
+    // A window that is hidden or about to be resized while the video opens keeps the
+    // picture from showing, so the window is given only once it has been placed.
+    player_.ShowIn(0);
     if (!player_.Open(path)) {
         std::fprintf(stderr, "ssplayer: cannot play the video %s\n", path.c_str());
         player_.Close();
@@ -21,7 +24,8 @@ std::optional<QSize> VideoItemPlayer::Open(const std::string& path, bool muteSou
     return player_.NaturalSize();
 }
 
-void VideoItemPlayer::Play(bool onlyItem, std::function<void()> onFinished) {
+void VideoItemPlayer::Play(WId panel, bool onlyItem, std::function<void()> onFinished) {
+    player_.ShowIn(panel);
     onlyItem_ = onlyItem;
     onFinished_ = std::move(onFinished);
     playing_ = true;

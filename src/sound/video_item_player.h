@@ -15,18 +15,19 @@ namespace ss {
 
 class VideoItemPlayer {
 public:
-    // The player must outlive this object; its window is set by the caller (ShowIn).
+    // The player must outlive this object.
     explicit VideoItemPlayer(MediaPlayer& player);
 
-    // Opens the extracted file, its sound off when `muteSound`. The video's natural
-    // size (to place the panel), or nothing when it cannot be opened: then one line
-    // on stderr and the file is deleted.
+    // Opens the extracted file, its sound off when `muteSound`, without drawing it
+    // anywhere yet. The video's natural size (to place the panel), or nothing when it
+    // cannot be opened: then one line on stderr and the file is deleted.
     std::optional<QSize> Open(const std::string& path, bool muteSound);
 
-    // Starts the opened video. At its end the only item of a package starts over;
-    // otherwise the player closes, the file is deleted and `onFinished` runs (hide
-    // the panel, show the next item now).
-    void Play(bool onlyItem, std::function<void()> onFinished);
+    // Starts the opened video in `panel`, a native window already placed and shown
+    // (the picture fills it, and follows it when it is resized). At its end the only
+    // item of a package starts over; otherwise the player closes, the file is
+    // deleted and `onFinished` runs (hide the panel, show the next item now).
+    void Play(WId panel, bool onlyItem, std::function<void()> onFinished);
 
     // A video item is playing (set by Play, cleared at its end and by Finish).
     bool Playing() const { return playing_; }

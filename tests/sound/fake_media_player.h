@@ -39,7 +39,7 @@ public:
     void Rewind() override { ++rewinds; }
     void SetVolume(int) override {}
     void SetMuted(bool muted) override { this->muted = muted; }
-    void ShowIn(WId) override {}
+    void ShowIn(WId window) override { shownIn.push_back(window); }
     QSize NaturalSize() const override { return loaded_ ? naturalSize : QSize(); }
 
     // Ends the current play as `end`; false when nobody listens.
@@ -62,6 +62,7 @@ public:
     bool muted = false;
     int closes = 0;
     int rewinds = 0;
+    std::vector<WId> shownIn;  // each window given, in order
 
 private:
     std::string fileName_;

@@ -9,6 +9,8 @@
 namespace ss {
 namespace {
 
+constexpr WId kPanel = 0x2a0001;
+
 class VideoItemPlayerTest : public ::testing::Test {
 protected:
     VideoItemPlayerTest() : path_(dir_.path().toStdString() + "/SSIMG.avi"), video_(player_) {
@@ -33,6 +35,13 @@ TEST_F(VideoItemPlayerTest, OpensWithItsNaturalSizeAndSoundSetting) {
     }
 }
 
+TEST_F(VideoItemPlayerTest, ThePictureGoesToThePanelOnlyOncePlaced) {
+    ASSERT_TRUE(video_.Open(path_, false));
+    EXPECT_EQ(player_.shownIn, std::vector<WId>{0});
+    video_.Play(kPanel, false, [this] { ++finished_; });
+    EXPECT_EQ(player_.shownIn, (std::vector<WId>{0, kPanel}));
+}
+
 TEST_F(VideoItemPlayerTest, AVideoThatCannotBeOpenedIsDeleted) {
     player_.unplayable.insert(path_);
     EXPECT_EQ(video_.Open(path_, false), std::nullopt);
@@ -41,7 +50,7 @@ TEST_F(VideoItemPlayerTest, AVideoThatCannotBeOpenedIsDeleted) {
 
 TEST_F(VideoItemPlayerTest, AtItsEndTheNextItemFollowsAndTheFileGoes) {
     ASSERT_TRUE(video_.Open(path_, false));
-    video_.Play(false, [this] { ++finished_; });
+    video_.Play(kPanel, false, [this] { ++finished_; });
     EXPECT_TRUE(video_.Playing());
 
     player_.End(PlayEnd::Successful);
@@ -54,7 +63,7 @@ TEST_F(VideoItemPlayerTest, AtItsEndTheNextItemFollowsAndTheFileGoes) {
 
 TEST_F(VideoItemPlayerTest, ThePackagesOnlyItemStartsOver) {
     ASSERT_TRUE(video_.Open(path_, false));
-    video_.Play(true, [this] { ++finished_; });
+    video_.Play(kPanel, true, [this] { ++finished_; });
     for (int pass = 1; pass <= 3; ++pass) {
         player_.End(PlayEnd::Successful);
         EXPECT_EQ(player_.rewinds, pass);
@@ -68,7 +77,7 @@ TEST_F(VideoItemPlayerTest, ThePackagesOnlyItemStartsOver) {
 TEST_F(VideoItemPlayerTest, OnlyASuccessfulEndMovesOn) {
     for (const PlayEnd end : {PlayEnd::Superseded, PlayEnd::Aborted, PlayEnd::Failed}) {
         ASSERT_TRUE(video_.Open(path_, false));
-        video_.Play(false, [this] { ++finished_; });
+        video_.Play(kPanel, false, [this] { ++finished_; });
         player_.End(end);
         EXPECT_EQ(finished_, 0);
         EXPECT_TRUE(video_.Playing());
@@ -78,7 +87,7 @@ TEST_F(VideoItemPlayerTest, OnlyASuccessfulEndMovesOn) {
 
 TEST_F(VideoItemPlayerTest, FinishingStopsAndDeletesWithoutMovingOn) {
     ASSERT_TRUE(video_.Open(path_, false));
-    video_.Play(false, [this] { ++finished_; });
+    video_.Play(kPanel, false, [this] { ++finished_; });
     video_.Finish();
     EXPECT_FALSE(video_.Playing());
     EXPECT_FALSE(player_.Listening());
