@@ -46,7 +46,7 @@ void BM_CreationToFirstFrame(benchmark::State& state) {
     const QString package = WriteShowPackage(dir, screen);
     for (auto _ : state) {
         {
-            ss::TSSWindow window(package, [](QWidget& form, ss::ModeHandlers handlers) {
+            ss::TSSWindow window(package, package, [](QWidget& form, ss::ModeHandlers handlers) {
                 auto saver = std::make_unique<ss::TScreenSaver>(form, QStringList{"/s"});
                 saver->AutoEnable = false;
                 saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };

@@ -17,18 +17,12 @@ function(ssplayer_add_test name)
 endfunction()
 
 # ssplayer_add_subsystem(NAME DEPS lib...): the static library ss_NAME made of every
-# .cpp in the calling folder except main.cpp (an interface library while it has none).
+# .cpp in the calling folder except main.cpp.
 function(ssplayer_add_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  if(sources)
-    add_library(ss_${name} STATIC ${sources})
-    target_include_directories(ss_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(ss_${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(ss_${name} INTERFACE)
-    target_include_directories(ss_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(ss_${name} INTERFACE ${ARG_DEPS})
-  endif()
+  add_library(ss_${name} STATIC ${sources})
+  target_include_directories(ss_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(ss_${name} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -14,9 +14,12 @@ QString DecimalWindowId(const QString& text) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow) {
+CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow,
+                             const QString& ownExecutable) {
     CommandLine result;
-    if (!arguments.isEmpty()) result.ProgramFile = arguments.front();
+    // The name as typed may be relative to another folder or found through PATH.
+    result.ProgramFile = ownExecutable;
+    if (!arguments.isEmpty()) result.StartName = arguments.front();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         auto value = [&]() -> QString {
@@ -27,9 +30,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
         if (argument == QLatin1String("--help")) {
             result.Help = true;
         } else if (argument == QLatin1String("--package")) {
-            result.ProgramFile = value();
+            result.ProgramFile = result.StartName = value();
         } else if (argument.startsWith(QLatin1String("--package="))) {
-            result.ProgramFile = argument.mid(10);
+            result.ProgramFile = result.StartName = argument.mid(10);
         } else if (argument == QLatin1String("-window-id") || argument == QLatin1String("--window-id")) {
             result.Arguments << QStringLiteral("/p") << DecimalWindowId(value());
         } else if (argument == QLatin1String("-root") || argument == QLatin1String("--root")) {

@@ -14,9 +14,11 @@ public:
 };
 
 struct CommandLine {
-    // The file that stands for the program's own file: the package at its end,
-    // the presentation rule on its name.
+    // The file with the package at its end: the running executable, or FILE of --package.
     QString ProgramFile;
+    // The name the presentation rule looks at: the one the program was started
+    // under, or FILE of --package.
+    QString StartName;
     // The mode argument first ("/s", "/p", "/c", "/a", ...), then its parameter:
     // the preview's parent window, or for "/s" the window xscreensaver draws in.
     QStringList Arguments;
@@ -24,9 +26,11 @@ struct CommandLine {
 };
 
 // `arguments` as the application received them, the program path first.
-// `xscreensaverWindow` is the XSCREENSAVER_WINDOW variable (empty when unset).
+// `xscreensaverWindow` is the XSCREENSAVER_WINDOW variable (empty when unset);
+// `ownExecutable` the file of the running program.
 // Throws CommandLineError for an option without its value or a bad window id.
-CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow);
+CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow,
+                             const QString& ownExecutable);
 
 QString HelpText();
 

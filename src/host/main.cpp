@@ -7,10 +7,11 @@
 
 #include "host/command_line.h"
 #include "host/screen_saver.h"
-#include "host/termination_signals.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
 #include "panel/playlist_editor.h"
+#include "platform/own_executable.h"
+#include "platform/termination_signals.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
 #include "show/message_box.h"
@@ -22,6 +23,7 @@ std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& argu
                                                          ss::ModeHandlers handlers) {
     auto component = std::make_unique<ss::TScreenSaver>(form, arguments);
     component->AutoEnable = false;
+    // With no panel to open, the component falls back to its message.
     component->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
     component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
     component->OnPreviewActive = [h = handlers.PreviewActive](ss::TScreenSaver&) { h(); };
@@ -33,7 +35,7 @@ std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& argu
 
 std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
     try {
-        return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+        return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"), ss::OwnExecutable());
     } catch (const ss::CommandLineError& error) {
         std::fprintf(stderr, "ssplayer: %s\n\n%s", error.what(), qPrintable(ss::HelpText()));
         return std::nullopt;
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ss::ProgramIcon());
 
     try {
-        ss::TSSWindow window(commandLine->ProgramFile, [&](QWidget& form, ss::ModeHandlers handlers) {
+        ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,
+                             [&](QWidget& form, ss::ModeHandlers handlers) {
             return CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });
         if (ss::TerminationRequested()) return ss::TerminationStatus();

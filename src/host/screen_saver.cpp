@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 namespace ss {
 namespace {
 
+constexpr int kHostWatchMs = 100;
 constexpr int kPreviewWidth = 152;
 constexpr int kPreviewHeight = 112;
 const char kDisplayPropertiesTitle[] = "Display Properties";
@@ -71,7 +73,7 @@ void TScreenSaver::ActivateFromCommandLine() {
     if (letter == QLatin1String("P"))
         ActivatePreview();
     else if (letter == QLatin1String("S"))
-        ActivateMainSaver();
+        ActivateMainSaverIn(SecondArgument(arguments_, 0));
     else if (letter == QLatin1String("A"))
         ActivatePasswordChange();
     else
@@ -100,17 +102,27 @@ QSize TScreenSaver::ReparentInto(unsigned long parent) {
     owner_.setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
     owner_.winId();
     owner_.windowHandle()->setParent(QWindow::fromWinId(parent));
+    // The form goes with its host: a settings dialog destroys its preview's window,
+    // and nothing else would tell this process.
+    auto* watch = new QTimer(&owner_);
+    QObject::connect(watch, &QTimer::timeout, &owner_, [owner = &owner_, watch, parent] {
+        if (X11WindowSize(parent)) return;
+        watch->stop();
+        owner->close();
+    });
+    watch->start(kHostWatchMs);
     return QSize(size->width, size->height);
 }
 
-void TScreenSaver::ActivateMainSaver() {
+void TScreenSaver::ActivateMainSaver() { ActivateMainSaverIn(0); }
+
+void TScreenSaver::ActivateMainSaverIn(long long host) {
     Raise(OnBeforeMainSaverActive);
     if (MainScreenSaver) {
         if (SystemKeysDisabled) SetSaverRunning(true);
         if (AutoMouseHide) ShowCursor(false);
         // A window given with the mode is xscreensaver's: the show fills it, since
         // a window of our own could not rise above it.
-        long long host = SecondArgument(arguments_, 0);
         if (host > 0) {
             owner_.setGeometry(QRect(QPoint(0, 0), ReparentInto(static_cast<unsigned long>(host))));
         } else {

@@ -69,12 +69,15 @@ public:
 
     void ActivateFromCommandLine() override;
     void ActivatePreview();
+    // The full-screen show in a window of its own, whatever the arguments say.
     void ActivateMainSaver() override;
     void ActivateConfigBox();
     void ActivatePasswordChange();
     bool VerifyPassword() override;
 
 private:
+    // The full-screen show; inside window `host` when that is above 0.
+    void ActivateMainSaverIn(long long host);
     void Raise(const NotifyEvent& event);
     void HookOwnerWindow();
     void UnhookOwnerWindow();

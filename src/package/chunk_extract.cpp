@@ -1,80 +1,25 @@
 #include "package/chunk_extract.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
+
+#include "platform/file_io.h"
 
 namespace ss {
 namespace {
 
 constexpr int64_t kBlockSize = 0x80000;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads up to `length` bytes at `position`; fewer only at the end of the file or on error.
-int64_t ReadAt(int fd, char* buffer, int64_t length, int64_t position) {
-    int64_t done = 0;
-    while (done < length) {
-        const ssize_t got = pread(fd, buffer + done, length - done, position + done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        done += got;
-    }
-    return done;
-}
-
-bool WriteAll(int fd, const char* buffer, int64_t length) {
-    while (length > 0) {
-        const ssize_t put = write(fd, buffer, length);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        buffer += put;
-        length -= put;
-    }
-    return true;
-}
-
 std::unique_ptr<char[]> NewBlock() { return std::unique_ptr<char[]>(new char[kBlockSize]); }
 
 // Whole blocks only: the copy stops at the first block that cannot be read in full.
-void CopyPlain(int source, int dest, int64_t position, int64_t count) {
+void CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t position, int64_t count) {
     if (count == 0) {
-        struct stat status {};
-        if (fstat(source, &status) != 0) {
-            return;
-        }
-        count = status.st_size;
+        count = FileSize(source);
     }
-    if (position < 0) {
+    if (position < 0 || count < 0) {
         return;
     }
     const auto block = NewBlock();
@@ -90,7 +35,8 @@ void CopyPlain(int source, int dest, int64_t position, int64_t count) {
 }
 
 // Streams the zlib data through two fixed blocks, writing at most `unpackedSize` bytes.
-void Inflate(int source, int dest, int64_t position, int64_t packedSize, int64_t unpackedSize) {
+void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t position, int64_t packedSize,
+             int64_t unpackedSize) {
     if (position < 0 || packedSize <= 0 || unpackedSize <= 0) {
         return;
     }
@@ -132,15 +78,15 @@ void Inflate(int source, int dest, int64_t position, int64_t packedSize, int64_t
 void ExtractChunk(const std::string& SourcePath, const std::string& DestPath, bool Compressed,
                   int64_t Position, int64_t PackedSize, int64_t UnpackedSize) {
     try {
-        const FileDescriptor dest(open(DestPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-        const FileDescriptor source(open(SourcePath.c_str(), O_RDONLY | O_CLOEXEC));
+        const FileDescriptor dest = CreatePrivateFile(DestPath);
+        const FileDescriptor source = OpenForReading(SourcePath);
         if (!dest.IsOpen() || !source.IsOpen()) {
             return;
         }
         if (Compressed) {
-            Inflate(source.Get(), dest.Get(), Position, PackedSize, UnpackedSize);
+            Inflate(source, dest, Position, PackedSize, UnpackedSize);
         } else {
-            CopyPlain(source.Get(), dest.Get(), Position, UnpackedSize);
+            CopyPlain(source, dest, Position, UnpackedSize);
         }
     } catch (...) {
         // Out of memory for the two blocks: the destination stays empty, as for any failure.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "package/chunk_ref.h"
+#include "package/temp_folder.h"
 
 #include <cstdint>
 #include <string>
@@ -19,17 +20,5 @@ void ExtractChunk(const std::string& SourcePath, const std::string& DestPath, bo
                   int64_t Position, int64_t PackedSize, int64_t UnpackedSize);
 void ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
                   const ChunkRef& chunk);
-
-// The current user's private folder for extracted files, ending with '/': a folder of
-// mode 0700 owned by the user, under $XDG_RUNTIME_DIR when that is set, else in the
-// system temporary folder ($TMPDIR, /tmp) with the user id in its name. Never fails.
-std::string TempFolder();
-
-// An extension from the package made safe to append to a file name: path separators,
-// control characters and the second dot of ".." become '_'.
-std::string NeutraliseExtension(const std::string& extension);
-
-// TempFolder() + prefix + the neutralised extension: always a file inside TempFolder.
-std::string TempFilePath(const std::string& prefix, const std::string& extension);
 
 }  // namespace ss

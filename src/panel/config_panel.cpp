@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <array>
 
+#include "package/windows1252.h"
 #include "panel/about_window.h"
 #include "panel/control_captions.h"
 #include "panel/effect_preview.h"
@@ -154,8 +155,8 @@ void ConfigPanel::Fill(const Package& package, const Settings& settings, int scr
     gbDualMonitor_->setVisible(screenCount > 1);
 
     saverName_ = package.Strings.SaverName();
-    aboutText_ = QString::fromLatin1(package.Strings.AboutText());
-    websiteUrl_ = QString::fromLatin1(package.Strings.WebsiteUrl());
+    aboutText_ = FromWindows1252(package.Strings.AboutText());
+    websiteUrl_ = FromWindows1252(package.Strings.WebsiteUrl());
     btnWebsite_->setVisible(!websiteUrl_.isEmpty());
 
     const PackageHeader& h = package.Header;
@@ -194,7 +195,7 @@ void ConfigPanel::SetPlaylistGroupHeight(int designHeight) {
 }
 
 void ConfigPanel::SetWebBanner(const Package& package, const QImage& picture) {
-    webBannerUrl_ = QString::fromLatin1(package.Strings.WebBannerUrl());
+    webBannerUrl_ = FromWindows1252(package.Strings.WebBannerUrl());
     if (package.Header.WebBannerSize <= 0) {
         bannerPlaceHolder_->hide();
         configControls_->move(0, 0);
@@ -255,7 +256,7 @@ void ConfigPanel::imgBannerClick() {
 
 void ConfigPanel::btnAboutClick() {
     if (about_ == nullptr) return;
-    about_->FormShow(QString::fromLatin1(saverName_), aboutText_, websiteUrl_);
+    about_->FormShow(FromWindows1252(saverName_), aboutText_, websiteUrl_);
     about_->exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 
 namespace ss {
 namespace {
@@ -34,8 +35,7 @@ void SetCaption(QWidget& widget, const QString& caption) {
 }  // namespace
 
 QString TranslatedCaption(const char* key) {
-    // Package texts are 8-bit Latin-1, as the rest of the package's strings.
-    return QString::fromLatin1(LookupUiString(key));
+    return FromWindows1252(LookupUiString(key));
 }
 
 void RenameControls(QWidget& root, std::span<const ControlCaption> captions) {

@@ -11,8 +11,11 @@ namespace ss {
 void CopyDesktop(QImage& canvas) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || canvas.isNull()) return;
-    // Device pixels, not logical ones: the copy lands pixel for pixel.
-    const QImage desktop = screen->grabWindow(0).toImage();
+    // The grab is in device pixels, the frame in logical ones: under display
+    // scaling it is scaled down to the screen's logical size.
+    QImage desktop = screen->grabWindow(0).toImage();
+    if (!desktop.isNull() && desktop.size() != screen->size())
+        desktop = desktop.scaled(screen->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QRect area = canvas.rect().intersected(desktop.rect());
     raster::CopyOpaque(canvas, area, desktop, area);
     // What the screen shows is opaque, whatever alpha the grab comes with.

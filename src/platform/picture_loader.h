@@ -1,4 +1,5 @@
-// Decoding a picture file by its extension through Qt's image plugins.
+// Decoding a picture file through the Qt image format its extension names
+// (platform/media_types.h).
 #pragma once
 
 #include <QImage>
@@ -13,10 +14,6 @@ class PictureError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The Qt image format that reads files of this extension (with or without the dot,
-// any letter case), or "" when there is none.
-std::string PictureFormatFor(const std::string& extension);
 
 // Decodes the file at path as the format its extension names (the first frame of an
 // animation). The result is Format_ARGB32, or Format_RGB32 when the picture has no

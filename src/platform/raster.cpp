@@ -163,7 +163,7 @@ QImage CopyBitmap(const QImage& source) {
     return copy;
 }
 
-Pixel ColorToPixel(Color color) {
+Pixel ColorToPixel(int32_t color) {
     const auto value = static_cast<uint32_t>(color);
     const uint32_t red = value & 0xFFu, green = (value >> 8) & 0xFFu, blue = (value >> 16) & 0xFFu;
     return 0xFF000000u | (red << 16) | (green << 8) | blue;

@@ -10,8 +10,6 @@
 #include <QRect>
 #include <cstdint>
 
-#include "package/package_format.h"
-
 namespace ss::raster {
 
 using Pixel = uint32_t;
@@ -36,8 +34,9 @@ inline const Pixel* Row(const QImage& bitmap, int y) {
     return reinterpret_cast<const Pixel*>(bitmap.constScanLine(y));
 }
 
-// A package or settings colour (red in the low byte) as an opaque pixel.
-Pixel ColorToPixel(Color color);
+// A colour as the package and the settings store it (24 bits, red in the low byte)
+// as an opaque pixel.
+Pixel ColorToPixel(int32_t color);
 
 void Clear(QImage& bitmap, Pixel pixel);
 

@@ -1,17 +1,16 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
+#include <QByteArray>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include "platform/atomic_file.h"
 
 namespace ss {
 namespace {
@@ -199,65 +198,6 @@ std::string_view Trim(std::string_view line) {
     return line.substr(first, last - first + 1);
 }
 
-[[noreturn]] void ThrowSystemError(const std::string& what, const std::filesystem::path& path) {
-    throw RegistryError(what + " " + path.string() + ": " + std::strerror(errno));
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now so that a failing close (a late write error) is reported.
-    bool Close() {
-        int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Removes the temporary file unless the save got as far as renaming it.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& Path() const { return path_; }
-    void Keep() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
-void WriteAll(int fd, std::string_view data, const std::filesystem::path& path) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) ThrowSystemError("cannot write", path);
-        data.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
-void LockExclusive(int fd, const std::filesystem::path& path) {
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) ThrowSystemError("cannot lock", path);
-    }
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) ::fsync(dir.Get());
-}
-
 void CreatePrivateFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (std::filesystem::create_directories(folder, error)) {
@@ -370,10 +310,7 @@ RegistryTree RegistryTree::Parse(std::string_view text) {
 Registry Registry::CurrentUser() { return Registry(ConfigFolder() / kFileName); }
 
 std::filesystem::path Registry::ConfigFolder() {
-    auto variable = [](const char* name) -> std::string {
-        const char* value = std::getenv(name);
-        return value ? value : "";
-    };
+    auto variable = [](const char* name) { return qgetenv(name).toStdString(); };
     if (std::string own = variable("SSPLAYER_CONFIG_DIR"); !own.empty()) return own;
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     if (std::filesystem::path xdg = variable("XDG_CONFIG_HOME"); xdg.is_absolute()) {
@@ -416,26 +353,15 @@ void Registry::Modify(const std::function<void(RegistryTree&)>& change) {
 
     std::filesystem::path lockPath = file_;
     lockPath += ".lock";
-    FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.Get() < 0) ThrowSystemError("cannot open", lockPath);
-    LockExclusive(lock.Get(), lockPath);
-
-    // Read again under the lock: another process may have saved since we last looked.
-    RegistryTree tree = Load();
-    change(tree);
-    std::string content = tree.Serialize();
-
-    std::string pattern = file_.string() + ".XXXXXX";
-    FileDescriptor out(::mkstemp(pattern.data()));
-    if (out.Get() < 0) ThrowSystemError("cannot create a temporary file in", folder);
-    TemporaryFile temporary(pattern);
-    WriteAll(out.Get(), content, temporary.Path());
-    if (::fsync(out.Get()) != 0 || !out.Close()) ThrowSystemError("cannot write", temporary.Path());
-
-    if (beforeReplace_) beforeReplace_();
-    if (::rename(temporary.Path().c_str(), file_.c_str()) != 0) ThrowSystemError("cannot replace", file_);
-    temporary.Keep();
-    SyncFolder(folder);
+    try {
+        const FileLock lock(lockPath);
+        // Read again under the lock: another process may have saved since we last looked.
+        RegistryTree tree = Load();
+        change(tree);
+        ReplaceFile(file_, tree.Serialize(), beforeReplace_);
+    } catch (const std::system_error& error) {
+        throw RegistryError(error.what());
+    }
 }
 
 void Registry::CreateKey(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/raster.h"
+#include "render/system_colors.h"
 
 namespace ss {
 namespace {
@@ -120,6 +121,7 @@ private:
 // Patterns are painted as RGB32, which QPainter fills fastest; its words are those
 // of an opaque ARGB32 bitmap.
 void PaintPattern(QImage& rgb32, int pattern, Color color1, Color color2) {
+    color1 = ResolveColor(color1), color2 = ResolveColor(color2);
     rgb32.fill(raster::ColorToPixel(color1));
     PatternPainter(rgb32, color1, color2).Paint(pattern);
 }

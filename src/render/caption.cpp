@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "package/windows1252.h"
 #include "platform/raster.h"
 #include "render/geometry.h"
+#include "render/system_colors.h"
 
 namespace ss {
 namespace {
@@ -14,22 +16,22 @@ namespace {
 constexpr int kBoxMargin = 5;
 constexpr int kLayoutFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
 
-// Package texts are 8-bit; CR LF, a lone CR and a lone LF each end a line.
+// CR LF, a lone CR and a lone LF each end a line.
 QString CaptionText(const std::string& text) {
-    QString result = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString result = FromWindows1252(text);
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return result;
 }
 
-QColor ColorOf(Color color) { return QColor::fromRgb(raster::ColorToPixel(color)); }
+QColor ColorOf(Color color) { return QColor::fromRgb(raster::ColorToPixel(ResolveColor(color))); }
 
 }  // namespace
 
 QFont CaptionFont(const ItemRecord& item) {
     const std::string& face = item.CaptionFontName;
     QFont font(face.empty() ? QString::fromLatin1(kDefaultCaptionFace)
-                            : QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size())));
+                            : FromWindows1252(face));
     if (item.CaptionFontSize > 0) font.setPixelSize((item.CaptionFontSize * 96 + 36) / 72);
     const int style = item.CaptionFontStyle;
     font.setUnderline(style & 1);

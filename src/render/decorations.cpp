@@ -5,6 +5,7 @@
 #include "platform/raster.h"
 #include "render/compositing.h"
 #include "render/geometry.h"
+#include "render/system_colors.h"
 
 namespace ss {
 namespace {
@@ -40,7 +41,7 @@ QImage PrepareMask(const QImage& decoded, uint8_t maskFormat) {
 
 QImage BuildLogo(const QImage& decoded, Color transparentColor) {
     if (decoded.isNull()) return QImage();
-    const raster::Pixel transparent = raster::ColorToPixel(transparentColor);
+    const raster::Pixel transparent = raster::ColorToPixel(ResolveColor(transparentColor));
     QImage logo = OverGround(decoded, transparent);
     raster::SetOpaque(logo);
     if (transparentColor == kNoColor) return logo;

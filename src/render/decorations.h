@@ -16,7 +16,7 @@ enum MaskFormat : uint8_t { kBmpMask = 0, kPngMask = 1 };
 
 // The mask bitmap made from a decoded mask picture. PNG and GIF masks are made fully
 // opaque, what their own transparency covered turning black; a BMP keeps the alpha
-// its decoder gives (opaque unless the file carries an alpha channel).
+// it is decoded with (a 32-bit one its fourth bytes).
 QImage PrepareMask(const QImage& decoded, uint8_t maskFormat);
 
 // The logo bitmap made from a decoded logo picture: opaque, except that with a

@@ -107,8 +107,17 @@ void FrameComposer::ComposePicture(int index, QImage& frame) {
     itemPicture_ = QImage();
     itemMask_.reset();
     QImage picture = pictures_.ItemPicture(index);
-    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32)
+    if (picture.hasAlphaChannel()) {
+        // The picture is drawn onto transparent black: what its transparency covers
+        // is black, whatever colour the file keeps there. A GIF keeps its alpha;
+        // every other picture ends opaque, so it is drawn over black at once.
+        QImage ground = raster::NewBitmap(picture.width(), picture.height());
+        if (!IsGifItem(index)) raster::Clear(ground, 0xFF000000u);
+        raster::Blend(ground, ground.rect(), picture, picture.rect());
+        picture = std::move(ground);
+    } else if (picture.format() != QImage::Format_RGB32) {
         picture = std::move(picture).convertToFormat(QImage::Format_ARGB32);
+    }
     itemPicture_ = std::move(picture);
     ApplyImageFlags(itemPicture_, item.ImageFlags);
     itemMask_ = LoadMask(item);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "package/chunk_extract.h"
+#include "platform/bmp_alpha.h"
 #include "platform/picture_loader.h"
 #include "render/decorations.h"
 
@@ -33,11 +34,12 @@ std::string MaskExtension(uint8_t maskFormat) {
 }
 
 QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
-                               const std::string& extension) {
+                               const std::string& extension, bool bmpAlpha) {
     const std::string path = TempFilePath(prefix, extension);
     const RemovedOnExit removal(path);
     ExtractChunk(package_.FilePath, path, chunk);
-    return LoadPicture(path, extension);
+    QImage picture = LoadPicture(path, extension);
+    return bmpAlpha ? WithBmpAlpha(path, std::move(picture)) : picture;
 }
 
 QImage PackagePictures::ItemPicture(int itemIndex) {
@@ -47,7 +49,7 @@ QImage PackagePictures::ItemPicture(int itemIndex) {
 
 QImage PackagePictures::MaskPicture(int maskIndex) {
     const MaskRecord& mask = package_.MaskTable.at(maskIndex);
-    return Decode(MaskChunk(package_, mask), "SSMASK", MaskExtension(mask.MaskFormat));
+    return Decode(MaskChunk(package_, mask), "SSMASK", MaskExtension(mask.MaskFormat), mask.MaskFormat == kBmpMask);
 }
 
 QImage PackagePictures::LogoPicture() {

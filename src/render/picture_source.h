@@ -33,7 +33,9 @@ public:
     QImage BackgroundPicture() override;
 
 private:
-    QImage Decode(const ChunkRef& chunk, const std::string& prefix, const std::string& extension);
+    // `bmpAlpha`: a plain 32-bit BMP keeps its alpha (platform/bmp_alpha.h).
+    QImage Decode(const ChunkRef& chunk, const std::string& prefix, const std::string& extension,
+                  bool bmpAlpha = false);
 
     const Package& package_;
 };

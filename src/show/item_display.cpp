@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/desktop_copy.h"
+#include "platform/media_types.h"
 #include "show/image32.h"
-#include "show/item_kind.h"
 #include "transitions/step_tables.h"
 #include "transitions/trans.h"
 
@@ -34,14 +34,19 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
         CopyDesktop(frame);
         mainImage_.Bitmap() = frame;
     }
-    if (index < 0) return Outcome::Unchanged;
+    if (index < 0) {
+        // With no item to follow, the desktop copy is all the show has to show.
+        if (!desktopStart) return Outcome::Unchanged;
+        mainImage_.ShowBitmap();
+        return Outcome::Shown;
+    }
     FlashPlaying = false;
 
     Image32* target = &mainImage_;
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
-        if (ItemKindOf(item.Extension) != ItemKind::Picture) {
-            // Flash movies and videos need their players, which come with their own work.
+        const ItemKind kind = ItemKindOf(item.Extension);
+        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) {
             std::fprintf(stderr, "ssplayer: item %d (%s): no player for this kind of item; skipped\n", index,
                          item.Extension.c_str());
             return Outcome::Unchanged;
@@ -58,7 +63,6 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
         if (!MonitorToggle) target = secondImage_;
         target->Bitmap() = frame;
     }
-    // The item's enter sound starts here once sounds play ("Mute", EnterSoundIndex).
     Outcome outcome = Show(frame, *target, change);
     FirstFrame = false;
     return outcome;

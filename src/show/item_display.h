@@ -35,10 +35,10 @@ public:
 
     void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
 
-    // Shows the item of `change` (-1: none), after the first frame through the
-    // transition it names. An item that cannot be shown (undecodable, or a kind
-    // whose player this build lacks) is reported on stderr in one line and leaves
-    // the screen and the state as they were.
+    // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
+    // alone), after the first frame through the transition it names. An item that
+    // cannot be shown (undecodable, or a kind whose player this build lacks) is
+    // reported on stderr in one line and leaves the screen and the state as they were.
     Outcome LoadImage(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <utility>
 
-#include "show/item_kind.h"
+#include "platform/media_types.h"
 
 namespace ss {
 namespace {
 
 enum DisplayOrder { kSequential = 0, kRandom = 1, kShuffle = 2 };
 
-// Stored settings can hold any 32-bit number; a timer takes 0..INT_MAX ms.
-int Milliseconds(int64_t seconds) { return static_cast<int>(std::clamp<int64_t>(seconds * 1000, 0, INT_MAX)); }
+// Stored settings can hold any 32-bit number; a timer takes up to INT_MAX ms. One
+// second is the least, as in the panel: a 0 ms timer would change items whenever
+// the event loop idles.
+int Milliseconds(int64_t seconds) { return static_cast<int>(std::clamp<int64_t>(seconds * 1000, 1000, INT_MAX)); }
 
 }  // namespace
 

@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 
 #include "package/chunk_extract.h"
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 #include "panel/config_panel.h"
 #include "platform/registry.h"
 #include "platform/x11_key_grab.h"
@@ -62,7 +64,7 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
-TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
+TSSWindow::TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
@@ -76,7 +78,7 @@ TSSWindow::TSSWindow(QString programFile, const ModeFactory& modeFactory)
     cfgBox_->hide();
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
-    FormCreate(modeFactory);
+    FormCreate(startName, modeFactory);
 }
 
 TSSWindow::~TSSWindow() {
@@ -89,14 +91,13 @@ TSSWindow::~TSSWindow() {
     ReleaseUiStringTable();
 }
 
-void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
+void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
-    PresentationMode = QFileInfo(programFile_).suffix().toUpper() == QLatin1String("EXE");
+    PresentationMode = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
     if (PresentationMode) {
         screenSaver_->ActivateMainSaver();
-        // The control bar's place at the bottom of the screen comes with the bar.
         cursor_.Set(false);
     } else {
         screenSaver_->ActivateFromCommandLine();
@@ -106,8 +107,6 @@ void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
 
     if (SaverActive) {
         if (PreviewMode) {
-            // The preview picture (Part of the banners) comes with its loader; the
-            // preview shows the window colour until then.
             setStyleSheet(QStringLiteral("background: black"));
         } else {
             random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -120,16 +119,13 @@ void TSSWindow::FormCreate(const ModeFactory& modeFactory) {
             }
         }
     }
-    // Configuration mode: the effect preview and the playlist controls come with the panel.
     printScreenGrab_ = std::make_unique<PrintScreenGrab>();
 }
 
 void TSSWindow::StartShow() {
-    // A package carrying the Flash control would create it here (Flash playback).
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     OpenSecondMonitor();
-    // Music starts here once the music player exists ("Mute", "ShuffleMelody").
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
@@ -193,14 +189,13 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
-    // The control bar (presentation) shows itself here once it exists.
     if (decision.ShowCursor) cursor_.Set(true);
     if (decision.NextItem && scheduler_) {
         if (ss::TransitionRunning.load()) ss::SkipTransition = true;
         scheduler_->AdvanceNow();
     }
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
-        exitUrl_ = QString::fromLatin1(package_.Strings.F1Url());
+        exitUrl_ = FromWindows1252(package_.Strings.F1Url());
     if (decision.SetWallpaper)
         std::fprintf(stderr, "ssplayer: setting the current picture as wallpaper is not available yet\n");
     FinishScreenSaver(decision.Close);
@@ -241,8 +236,6 @@ void TSSWindow::FinishScreenSaver(bool Close) {
 }
 
 void TSSWindow::StopPlayers() {
-    // The video, music and item-sound players stop here and delete their files
-    // once they exist.
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
@@ -257,6 +250,9 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
     }
     if (!closed_) FormClose();
     event->accept();
+    // Inside another program's window this is no top-level window, and Qt ends the
+    // event loop only when the last top-level window closes.
+    if (windowHandle() != nullptr && windowHandle()->parent() != nullptr) QCoreApplication::quit();
 }
 
 void TSSWindow::FormClose() {
@@ -268,13 +264,11 @@ void TSSWindow::FormClose() {
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
     screenSaver_.reset();
     if (!PreviewMode) {
-        // The current music file is deleted here once music plays.
         if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
         if (!SaverActive) SaveSettings();
     }
     if (SaverActive) {
         ReleaseShowPictures();
-        // The exit banner shows here once it exists (ExitBannerPackedSize > 0).
     }
 }
 
@@ -317,14 +311,11 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     }
 }
 
-// GIF animation comes with its player: a GIF item shows its first frame still.
 void TSSWindow::StopGif() {}
 void TSSWindow::AnimateGif() {}
 
-// Flash items never play until Flash playback exists, so there is nothing to close.
 void TSSWindow::CloseAndStopFlash() {}
 
-// The exit banner comes with the banners; there is none to show yet.
 void TSSWindow::ShowExitBanner() {}
 
 void TSSWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }

@@ -31,10 +31,11 @@ class PrintScreenGrab;
 class TSSWindow final : public QWidget, private ShowControl, private SlideTimer {
     Q_OBJECT
 public:
-    // `programFile` stands for the program's own file (the package at its end,
-    // the presentation rule on its name). Runs the whole creation; when it fails
-    // the termination has been requested (see application_state.h).
-    TSSWindow(QString programFile, const ModeFactory& modeFactory);
+    // `programFile` stands for the program's own file (the package at its end);
+    // `startName` is the name the presentation rule looks at. Runs the whole
+    // creation; when it fails the termination has been requested (see
+    // application_state.h).
+    TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
     ~TSSWindow() override;
 
     bool SaverActive = false;
@@ -68,7 +69,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;                 // FormClose
 
 private:
-    void FormCreate(const ModeFactory& modeFactory);
+    void FormCreate(const QString& startName, const ModeFactory& modeFactory);
     void StartShow();
     void OpenSecondMonitor();
     void ScreenSaverMainSaverActive();

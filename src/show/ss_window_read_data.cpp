@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "package/ui_string_table.h"
+#include "package/windows1252.h"
 #include "panel/config_panel.h"
 #include "panel/web_banner.h"
 #include "platform/registry.h"
@@ -26,8 +27,8 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         if (FromConfigPanel) panel_->RenameFormControls();
         settings_ = ReadUserSettings(Registry::CurrentUser(), package_);
         if (FromConfigPanel) panel_->Fill(package_, settings_, static_cast<int>(QGuiApplication::screens().size()));
-        exitUrl_ = QString::fromLatin1(package_.Strings.ExitUrl());
-        const QString saverName = QString::fromLatin1(package_.Strings.SaverName());
+        exitUrl_ = FromWindows1252(package_.Strings.ExitUrl());
+        const QString saverName = FromWindows1252(package_.Strings.SaverName());
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
@@ -37,7 +38,6 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
             display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
                 if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
             };
-            // The melody table's playlist choices are applied here once music plays.
         }
         if (PresentationMode) ForcePresentationExitSettings(settings_);
         const Settings& s = settings_;

@@ -21,6 +21,33 @@ constexpr char kRecorder[] = R"(#!/bin/sh
 printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
 )";
 
+PackageContents ContentsOf(const TestShow& show) {
+    PackageContents contents;
+    PackageHeader& h = contents.Header;
+    h.DefaultSeconds = show.seconds;
+    h.DefaultStretch = 1;  // every item covers the whole screen
+    h.DefaultEffectSpeed = 10;
+    h.DefaultMute = true;
+    h.DefaultExitMouseMove = show.exitMouseMove;
+    h.DefaultExitMouseButton = show.exitMouseButton;
+    h.DefaultExitKeyboard = show.exitKeyboard;
+    h.DefaultExitESC = show.exitEsc;
+    h.BackgroundPattern = 1;
+    h.DefaultDesktopStart = show.desktopStart;
+    contents.Strings.Strings[StringBlock::kSaverName] = "e2e show";
+    contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
+    contents.Strings.Strings[StringBlock::kF1Url] = show.f1Url;
+    contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
+    for (int i = 0; i < show.itemCount; ++i) {
+        PackRecord<ItemRecord> item;
+        item.File.Bytes = test::SolidPng(kItemColors[i], {64, 48});
+        item.Record.Extension = ".png";
+        item.Compress = true;
+        contents.Items.push_back(std::move(item));
+    }
+    return contents;
+}
+
 }  // namespace
 
 PlayerRun::PlayerRun() {
@@ -46,34 +73,19 @@ PlayerRun::~PlayerRun() {
 }
 
 QString PlayerRun::WritePackage(const TestShow& show) {
-    PackageContents contents;
-    PackageHeader& h = contents.Header;
-    h.DefaultSeconds = show.seconds;
-    h.DefaultStretch = 1;  // every item covers the whole screen
-    h.DefaultEffectSpeed = 10;
-    h.DefaultMute = true;
-    h.DefaultExitMouseMove = show.exitMouseMove;
-    h.DefaultExitMouseButton = show.exitMouseButton;
-    h.DefaultExitKeyboard = show.exitKeyboard;
-    h.DefaultExitESC = show.exitEsc;
-    h.BackgroundPattern = 1;
-    contents.Strings.Strings[StringBlock::kSaverName] = "e2e show";
-    contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
-    contents.Strings.Strings[StringBlock::kF1Url] = show.f1Url;
-    contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
-    for (const QColor& color : kItemColors) {
-        PackRecord<ItemRecord> item;
-        item.File.Bytes = test::SolidPng(color, {64, 48});
-        item.Record.Extension = ".png";
-        item.Compress = true;
-        contents.Items.push_back(std::move(item));
-    }
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("show.scr"));
-    ss::WritePackage(contents, path.toStdString());
+    ss::WritePackage(ContentsOf(show), path.toStdString());
     return path;
 }
 
-void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& extra) {
+QString PlayerRun::InstallSaver(const TestShow& show, const QString& name) {
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("bin/") + name);
+    ss::WritePackage(ContentsOf(show), path.toStdString(), SSPLAYER_BIN);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& extra, const QString& program) {
     QDir root(dir_.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SSPLAYER_CONFIG_DIR"), root.filePath(QStringLiteral("config")));
@@ -83,7 +95,7 @@ void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& e
     env.remove(QStringLiteral("SSPLAYER_NO_DIALOGS"));
     for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
     process_.setProcessEnvironment(env);
-    process_.start(QStringLiteral(SSPLAYER_BIN), arguments);
+    process_.start(program, arguments);
     process_.waitForStarted();
 }
 

@@ -20,6 +20,8 @@ struct TestShow {
     std::string exitUrl;
     std::string f1Url;
     int seconds = 1;
+    int itemCount = 3;
+    bool desktopStart = false;
 };
 
 // Item colours in show order.
@@ -32,8 +34,15 @@ public:
 
     // Writes the package for `show` into the run's folder and returns its path.
     QString WritePackage(const TestShow& show);
-    // `extra` variables are added to the player's environment.
-    void Start(const QStringList& arguments, const QProcessEnvironment& extra = {});
+    // Writes the package for `show` after a copy of the player, as the program
+    // `name` on the run's PATH, and returns its path.
+    QString InstallSaver(const TestShow& show, const QString& name);
+    // `extra` variables are added to the player's environment; `program` is what
+    // runs with `arguments`.
+    void Start(const QStringList& arguments, const QProcessEnvironment& extra = {},
+               const QString& program = QStringLiteral(SSPLAYER_BIN));
+    // Sends SIGTERM, as xscreensaver does on every unblank.
+    void Terminate() { process_.terminate(); }
     // True when the player ended within `ms`.
     bool WaitForExit(int ms);
     int ExitCode() const { return process_.exitCode(); }

@@ -1,6 +1,10 @@
 // The player as a user meets it, on a private X server: the show, its ends, the
 // exit address, the preview inside another window and the bare player's error box.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPalette>
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -40,6 +44,59 @@ TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
+}
+
+TEST(E2eShow, FindsItsOwnPackageWhenStartedThroughPathOrALink) {
+    for (const char* name : {"mysaver.scr", "linked.scr"}) {
+        SCOPED_TRACE(name);
+        PlayerRun run;
+        const QString saver = run.InstallSaver(TestShow{}, "mysaver.scr");
+        QFile::link(saver, QFileInfo(saver).dir().filePath("linked.scr"));
+        CentrePointer();
+        // As a shell or an xscreensaver "programs:" line starts it: by its bare name.
+        run.Start({"-c", QStringLiteral("exec %1 /s").arg(name)}, {}, QStringLiteral("/bin/sh"));
+        ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
+            << run.Stderr().toStdString();
+        Xdotool({"key", "Escape"});
+        ASSERT_TRUE(run.WaitForExit(4000));
+        EXPECT_EQ(run.ExitCode(), 0);
+    }
+}
+
+QString VisibleWindowTitled(const QString& title);
+
+// A window of this test program filled with one colour: what the desktop shows.
+class ColouredWindow : public QWidget {
+public:
+    explicit ColouredWindow(const QColor& colour) {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        setPalette(palette);
+        setGeometry(0, 0, kScreenWidth, kScreenHeight);
+        show();
+        test::WaitUntil([&] { return SameColor(CentreColor(), colour); }, 2000);
+    }
+};
+
+TEST(E2eShow, DesktopStartWithNoItemShowsTheDesktopCopy) {
+    const QColor desktop(200, 150, 50);
+    std::optional<ColouredWindow> desktopWindow(std::in_place, desktop);
+    TestShow show;
+    show.itemCount = 0;
+    show.desktopStart = true;
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(show), "/s"});
+    ASSERT_TRUE(test::WaitUntil([] { return !VisibleWindowTitled("e2e show").isEmpty(); }, 4000))
+        << run.Stderr().toStdString();
+    // The copy stays on the show's own window once the desktop underneath changes.
+    desktopWindow.reset();
+    EXPECT_TRUE(test::WaitUntil([&] { return SameColor(CentreColor(), desktop); }, 2000))
+        << "centre shows " << CentreColor().name().toStdString();
+    EXPECT_FALSE(test::WaitUntil([&] { return !SameColor(CentreColor(), desktop); }, 500));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
 }
 
 // True when this client could grab Print Screen (with `modifiers`) itself, which
@@ -195,6 +252,56 @@ TEST(E2eXscreensaver, RootFillsTheWindowXscreensaverGives) {
     run.Start({"--package", run.WritePackage(TestShow{}), "-root"}, env);
     EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
 }
+
+struct EmbeddedCase {
+    const char* name;
+    QStringList mode;           // before the host window's id
+    bool idInEnvironment;       // the id in XSCREENSAVER_WINDOW instead
+    bool hostDestroyed;         // else SIGTERM
+};
+
+// Test listings show the case by its name.
+void PrintTo(const EmbeddedCase& c, std::ostream* os) { *os << c.name; }
+
+const EmbeddedCase kEmbeddedCases[] = {
+    {"PreviewOnSigterm", {"/p"}, false, false},
+    {"PreviewWithItsHost", {"/p"}, false, true},
+    {"WindowIdOnSigterm", {"-window-id"}, false, false},
+    {"WindowIdWithItsHost", {"-window-id"}, false, true},
+    {"RootOnSigterm", {"-root"}, true, false},
+    {"RootWithItsHost", {"-root"}, true, true},
+};
+
+class E2eEmbedded : public testing::TestWithParam<EmbeddedCase> {};
+
+// xscreensaver ends its display modes with SIGTERM on every unblank, and a
+// settings dialog destroys its preview's window: each would otherwise leave a
+// process behind.
+TEST_P(E2eEmbedded, EndsPromptlyAndCleanly) {
+    const EmbeddedCase& c = GetParam();
+    auto host = std::make_unique<HostWindow>();
+    const unsigned long hostId = host->winId();
+    QProcessEnvironment env;
+    PlayerRun run;
+    QStringList arguments = QStringList{"--package", run.WritePackage(TestShow{})} + c.mode;
+    if (c.idInEnvironment)
+        env.insert("XSCREENSAVER_WINDOW", host->Id());
+    else
+        arguments << host->Id();
+    run.Start(arguments, env);
+    ASSERT_TRUE(test::WaitUntil([&] { return !ChildWindows(hostId).empty(); }, 4000)) << run.Stderr().toStdString();
+    test::WaitUntil([] { return false; }, 300);  // the show under way
+    if (c.hostDestroyed)
+        host.reset();
+    else
+        run.Terminate();
+    ASSERT_TRUE(run.WaitForExit(800)) << run.Stderr().toStdString();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Stderr().toStdString();
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, E2eEmbedded, testing::ValuesIn(kEmbeddedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(E2ePreview, AMissingWindowIsReportedWithStatusTwo) {
     PlayerRun run;

@@ -10,6 +10,7 @@ struct CommandLineCase {
     QStringList arguments;  // after the program path
     QString xscreensaverWindow;
     QString programFile;
+    QString startName;
     QStringList modeArguments;
     bool help;
 };
@@ -17,26 +18,31 @@ struct CommandLineCase {
 // Test listings show the case by its name.
 void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
+// Started through PATH as "saver.scr", running from its real place.
+const QString kStartName = "saver.scr";
+const QString kExecutable = "/opt/savers/saver.scr";
+
 const CommandLineCase kCases[] = {
-    {"NoArguments", {}, "", "/usr/bin/ssplayer", {}, false},
-    {"ModeAndWindow", {"/p", "1234"}, "", "/usr/bin/ssplayer", {"/p", "1234"}, false},
-    {"PackageBeforeMode", {"--package", "a.scr", "/s"}, "", "a.scr", {"/s"}, false},
-    {"PackageAfterMode", {"/s", "--package=b.EXE"}, "", "b.EXE", {"/s"}, false},
-    {"HelpAnywhere", {"/c", "--help"}, "", "/usr/bin/ssplayer", {"/c"}, true},
-    {"WindowIdInHex", {"-window-id", "0x2a00007"}, "", "/usr/bin/ssplayer", {"/p", "44040199"}, false},
-    {"WindowIdInDecimal", {"-window-id", "77"}, "", "/usr/bin/ssplayer", {"/p", "77"}, false},
-    {"RootIsTheFullScreenShow", {"-root"}, "", "/usr/bin/ssplayer", {"/s"}, false},
-    {"XscreensaverWindowWithoutMode", {}, "0x10", "/usr/bin/ssplayer", {"/p", "16"}, false},
-    {"RootFillsTheXscreensaverWindow", {"-root"}, "0x10", "/usr/bin/ssplayer", {"/s", "16"}, false},
-    {"ModeWinsOverXscreensaverWindow", {"/c"}, "0x10", "/usr/bin/ssplayer", {"/c"}, false},
+    {"NoArguments", {}, "", kExecutable, kStartName, {}, false},
+    {"ModeAndWindow", {"/p", "1234"}, "", kExecutable, kStartName, {"/p", "1234"}, false},
+    {"PackageBeforeMode", {"--package", "a.scr", "/s"}, "", "a.scr", "a.scr", {"/s"}, false},
+    {"PackageAfterMode", {"/s", "--package=b.EXE"}, "", "b.EXE", "b.EXE", {"/s"}, false},
+    {"HelpAnywhere", {"/c", "--help"}, "", kExecutable, kStartName, {"/c"}, true},
+    {"WindowIdInHex", {"-window-id", "0x2a00007"}, "", kExecutable, kStartName, {"/p", "44040199"}, false},
+    {"WindowIdInDecimal", {"-window-id", "77"}, "", kExecutable, kStartName, {"/p", "77"}, false},
+    {"RootIsTheFullScreenShow", {"-root"}, "", kExecutable, kStartName, {"/s"}, false},
+    {"XscreensaverWindowWithoutMode", {}, "0x10", kExecutable, kStartName, {"/p", "16"}, false},
+    {"RootFillsTheXscreensaverWindow", {"-root"}, "0x10", kExecutable, kStartName, {"/s", "16"}, false},
+    {"ModeWinsOverXscreensaverWindow", {"/c"}, "0x10", kExecutable, kStartName, {"/c"}, false},
 };
 
 class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTable, TakesOutTheOwnOptions) {
     const CommandLineCase& c = GetParam();
-    CommandLine line = ParseCommandLine(QStringList{"/usr/bin/ssplayer"} + c.arguments, c.xscreensaverWindow);
+    CommandLine line = ParseCommandLine(QStringList{kStartName} + c.arguments, c.xscreensaverWindow, kExecutable);
     EXPECT_EQ(line.ProgramFile, c.programFile);
+    EXPECT_EQ(line.StartName, c.startName);
     EXPECT_EQ(line.Arguments, c.modeArguments);
     EXPECT_EQ(line.Help, c.help);
 }
@@ -47,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
 TEST(CommandLine, RejectsMissingValuesAndBadWindowIds) {
     for (const QStringList& arguments : {QStringList{"--package"}, QStringList{"/s", "-window-id"},
                                          QStringList{"-window-id", "zz"}, QStringList{"-window-id", "0"}})
-        EXPECT_THROW(ParseCommandLine(QStringList{"ssplayer"} + arguments, {}), CommandLineError)
+        EXPECT_THROW(ParseCommandLine(QStringList{"ssplayer"} + arguments, {}, kExecutable), CommandLineError)
             << arguments.join(' ').toStdString();
-    EXPECT_THROW(ParseCommandLine({"ssplayer"}, "garbage"), CommandLineError);
+    EXPECT_THROW(ParseCommandLine({"ssplayer"}, "garbage", kExecutable), CommandLineError);
 }
 
 }  // namespace

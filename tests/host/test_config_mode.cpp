@@ -32,7 +32,7 @@ protected:
         if (withBanner) contents.WebBanner = PackFile{{}, "BM not really a banner"};
         const QString path = dir_.filePath("saver.scr");
         WritePackage(contents, path.toStdString());
-        return std::make_unique<TSSWindow>(path, [](QWidget& form, ModeHandlers handlers) {
+        return std::make_unique<TSSWindow>(path, path, [](QWidget& form, ModeHandlers handlers) {
             auto saver = std::make_unique<TScreenSaver>(form, QStringList{"/c"});
             saver->AutoEnable = false;
             saver->ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;

@@ -99,6 +99,17 @@ TEST(ScreenSaver, FullScreenMakesTheFormFramelessAndOnTop) {
     EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
 }
 
+TEST(ScreenSaver, ActivatedDirectlyTheShowIgnoresTheArguments) {
+    // A presentation (a copy named *.EXE) activates the show this way; a number
+    // after the mode is no host window then.
+    for (const QStringList& arguments : {QStringList{"/x", "12345"}, QStringList{"/s", "12345"}}) {
+        QWidget form;
+        TScreenSaver saver(form, arguments);
+        EXPECT_NO_THROW(saver.ActivateMainSaver()) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
+    }
+}
+
 TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
     QWidget form;
     TScreenSaver saver(form, {"/a"});

@@ -48,7 +48,7 @@ TEST(Raster, LargeBitmapsAreZeroedAndCopyOnWrite) {
 }
 
 TEST(Raster, ColorBecomesOpaquePixelWithRedInTheLowByte) {
-    struct Case { Color color; Pixel pixel; };
+    struct Case { int32_t color; Pixel pixel; };
     const Case cases[] = {
         {0x0000FF, 0xFFFF0000u}, {0x00FF00, 0xFF00FF00u}, {0xFF0000, 0xFF0000FFu},
         {0x123456, 0xFF563412u}, {0x000000, 0xFF000000u},

@@ -119,17 +119,45 @@ TEST_F(FrameComposerTest, DesktopBackgroundIsNeverRepainted) {
 
 TEST_F(FrameComposerTest, PictureFramePlacesFlagsMasksAndKeepsTheState) {
     QImage picture = Filled(4, 2, 0xFF00FF00u);
-    picture.setPixel(0, 0, 0x000000FFu);  // transparent blue, made opaque
+    picture.setPixel(0, 0, 0x000000FFu);  // transparent blue, made opaque black
     ItemRecord& item = AddItem(".jpg", picture);
     item.ImageFlags = 1;  // mirrored
     composer.PaintBackground(QSize(8, 6));
     const QImage frame = composer.PictureFrame(0);
     EXPECT_EQ(composer.PlacementRect(), raster::Ltrb(2, 2, 6, 4));
-    EXPECT_EQ(frame.pixel(5, 2), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(5, 2), 0xFF000000u);
     EXPECT_EQ(frame.pixel(2, 2), 0xFF00FF00u);
     EXPECT_EQ(frame.pixel(1, 2), 0xFFFF0000u);
-    EXPECT_EQ(composer.ItemPicture().pixel(3, 0), 0xFF0000FFu);
+    EXPECT_EQ(composer.ItemPicture().pixel(3, 0), 0xFF000000u);
     EXPECT_FALSE(composer.ItemMask());
+}
+
+TEST_F(FrameComposerTest, WhatAPicturesTransparencyCoversIsBlack) {
+    package.MaskTable.resize(1);
+    package.MaskTable[0].MaskFormat = kBmpMask;
+    pictures.masks[0] = Filled(1, 1, 0xFFFFFFFFu);  // white: the whole picture shows
+    struct Case {
+        const char* name;
+        const char* extension;
+        int maskIndex;
+        Pixel hidden;  // pixel (0, 0) of the picture
+        Pixel shown;
+    };
+    const Case cases[] = {
+        {"transparent red", ".png", -1, 0x00FF0000u, 0xFF000000u},
+        {"half-transparent red", ".tif", -1, 0x80FF0000u, 0xFF800000u},
+        {"transparent GIF pixel under a white mask", ".gif", 0, 0x00FFFFFFu, 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture = Filled(2, 2, 0xFF00FF00u);
+        picture.setPixel(0, 0, c.hidden);
+        AddItem(c.extension, picture).MaskIndex = c.maskIndex;
+        composer.PaintBackground(QSize(4, 4));
+        const QImage frame = composer.PictureFrame(static_cast<int>(package.ItemTable.size()) - 1);
+        EXPECT_EQ(frame.pixel(1, 1), c.shown);
+        EXPECT_EQ(frame.pixel(2, 2), 0xFF00FF00u);
+    }
 }
 
 TEST_F(FrameComposerTest, ItemSizeModeOverridesTheSetting) {

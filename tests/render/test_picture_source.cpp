@@ -10,6 +10,7 @@
 
 #include "package/chunk_extract.h"
 #include "platform/picture_loader.h"
+#include "support/bmp32.h"
 
 namespace ss {
 namespace {
@@ -65,6 +66,21 @@ TEST_F(PackagePicturesTest, ExtractsDecodesAndRemovesTheFile) {
     EXPECT_EQ(pictures.MaskPicture(0).pixel(0, 0), 0xFF00FF00u);
     EXPECT_FALSE(Exists("SSIMG", ".PNG"));
     EXPECT_FALSE(Exists("SSMASK", ".png"));
+}
+
+TEST_F(PackagePicturesTest, A32BitBmpMaskKeepsItsAlpha) {
+    const QByteArray bmp = test::Bmp32(2);
+    QFile file(QString::fromStdString(package_.FilePath));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    const auto offset = static_cast<int32_t>(file.size());
+    file.write(bmp);
+    file.close();
+    package_.MaskTable[0].ChunkOffset = offset;
+    package_.MaskTable[0].UnpackedSize = static_cast<int32_t>(bmp.size());
+    package_.MaskTable[0].MaskFormat = 0;
+    const QImage mask = PackagePictures(package_).MaskPicture(0);
+    EXPECT_EQ(mask.pixel(0, 0), 0x00FF0000u);  // alpha 0: hides the picture
+    EXPECT_EQ(mask.pixel(0, 1), 0xFF0000FFu);
 }
 
 TEST_F(PackagePicturesTest, DamagedChunkFailsAndLeavesNoFile) {

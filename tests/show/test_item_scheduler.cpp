@@ -313,7 +313,8 @@ TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
         {"tick: one movie in a transition", Phase::Tick, 1, ".SWF", 0, 5, false, true, false, true, 5000},
         {"huge Seconds", Phase::Tick, 4, ".jpg", 0, INT_MAX, false, false, false, true, INT_MAX},
         {"huge Duration", Phase::Tick, 4, ".jpg", INT_MAX, 5, false, false, false, true, INT_MAX},
-        {"negative Seconds", Phase::Tick, 4, ".jpg", 0, -5, false, false, false, true, 0},
+        {"negative Seconds", Phase::Tick, 4, ".jpg", 0, -5, false, false, false, true, 1000},
+        {"start: zero Seconds", Phase::Begin, 4, ".jpg", 0, 0, false, false, false, true, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -58,7 +58,7 @@ protected:
         const QString path = dir_.filePath(options.fileName);
         WritePackage(contents, path.toStdString());
         auto window = std::make_unique<TSSWindow>(
-            path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
+            path, path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
         window->show();
         return window;
     }

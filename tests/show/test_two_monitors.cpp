@@ -49,7 +49,7 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     }
     const QString path = dir.filePath("show.scr");
     WritePackage(contents, path.toStdString());
-    TSSWindow window(path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
+    TSSWindow window(path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
     window.show();
 
     ASSERT_TRUE(window.TwoMonitors);

@@ -182,6 +182,32 @@ TEST_F(SspackTest, PackageFollowsACopyOfThePlayerThatStaysRunnable) {
     EXPECT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
 }
 
+TEST_F(SspackTest, TextsAreWindows1252BothWays) {
+    // Typographic quotes, dashes, the euro and trademark signs and the five bytes
+    // Windows-1252 leaves undefined (as the C1 controls of the same value).
+    const QString text = QString::fromUtf8("Don’t “so” – € ™ é \u0081\u008D\u008F\u0090\u009D");
+    const QByteArray bytes("Don\x92t \x93so\x94 \x96 \x80 \x99 \xE9 \x81\x8D\x8F\x90\x9D");
+    QJsonObject manifest = FullManifest();
+    QJsonObject strings = manifest["strings"].toObject();
+    strings["SaverName"] = text;
+    manifest["strings"] = strings;
+    const QString out = dir_.filePath("out.scr");
+    const Result built = RunSspack({"build", WriteManifest(manifest), "-o", out});
+    ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
+    QFile package(out);
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(package.readAll().contains(bytes));
+
+    const QJsonObject listed = ListJson(out);
+    EXPECT_EQ(listed["strings"]["SaverName"].toString(), text);
+    // Built again from its own listing, the texts keep every byte.
+    const QString again = dir_.filePath("again.scr");
+    ASSERT_EQ(RunSspack({"build", WriteManifest(QJsonObject{{"strings", listed["strings"]}}), "-o", again}).exitCode, 0);
+    QFile rebuilt(again);
+    ASSERT_TRUE(rebuilt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rebuilt.readAll().contains(bytes));
+}
+
 TEST_F(SspackTest, BadManifestsNameTheFieldAndExitWithStatus2) {
     const struct {
         const char* manifest;
@@ -194,7 +220,8 @@ TEST_F(SspackTest, BadManifestsNameTheFieldAndExitWithStatus2) {
         {R"({"header": {"ItemCount": 4}})", "header.ItemCount"},
         {R"({"header": {"LogoExt": ".toolong"}})", "header.LogoExt"},
         {R"({"strings": {"SaverNam": "x"}})", "strings.SaverNam"},
-        {R"({"strings": {"SaverName": "\u20ac"}})", "strings.SaverName"},
+        {R"({"strings": {"SaverName": "\u0100"}})", "strings.SaverName"},
+        {R"({"strings": {"SaverName": "\u0080"}})", "strings.SaverName"},
         {R"({"strings": {"DefaultEffects": [1, 256]}})", "strings.DefaultEffects[1]"},
         {R"({"logo": {"file": "missing.png"}})", "logo.file"},
         {R"({"logo": {"file": "logo.png", "compress": false}})", "logo.compress"},

@@ -135,5 +135,33 @@ TEST_F(TransitionRunTest, NoFrameDelayMeansNoSleeping) {
     EXPECT_EQ(target.requests.size(), 16u + 1u);
 }
 
+// Every reading of the time finds another `frameCost` ms gone: each frame has
+// already taken its delay by the time its wait begins.
+class SlowFrameClock final : public FrameClock {
+public:
+    explicit SlowFrameClock(uint32_t frameCost) : frameCost_(frameCost) {}
+    uint32_t TickMs() override { return now_ += frameCost_; }
+    void SleepMs(int ms) override {
+        ++sleeps;
+        now_ += ms;
+    }
+    int sleeps = 0;
+
+private:
+    uint32_t frameCost_;
+    uint32_t now_ = 0;
+};
+
+TEST_F(TransitionRunTest, AFrameThatTookItsDelayIsNotSleptAfter) {
+    SlowFrameClock clock(9);
+    RecordingTarget target(TestPicture(119, 95, 1));
+    InlineUiInvoker ui;
+    ThreadSafeRandom random;
+    TransitionRun run(23, target, TestPicture(119, 95, 2), 9, 16, {ui, clock, random});
+    run.Execute();
+    EXPECT_GT(target.requests.size(), 2u);
+    EXPECT_EQ(clock.sleeps, 0);
+}
+
 }  // namespace
 }  // namespace ss

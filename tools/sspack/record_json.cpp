@@ -2,13 +2,16 @@
 
 #include <QJsonArray>
 
+#include "package/windows1252.h"
+
 #include <cmath>
+#include <optional>
 
 namespace ss {
 
 QJsonValue TextToJson(const std::string& text, bool effectSelection) {
     if (!effectSelection) {
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        return FromWindows1252(text);
     }
     QJsonArray numbers;
     for (const char c : text) {
@@ -33,13 +36,11 @@ std::string TextFromJson(const QJsonValue& value, bool effectSelection, const st
     if (!value.isString()) {
         throw PackContentsError(field + ": expected a string");
     }
-    for (const QChar c : value.toString()) {
-        if (c.unicode() > 0xFF) {
-            throw PackContentsError(field + ": characters beyond U+00FF cannot be stored");
-        }
-        text.push_back(static_cast<char>(c.unicode()));
+    std::optional<std::string> bytes = ToWindows1252(value.toString());
+    if (!bytes) {
+        throw PackContentsError(field + ": only characters of Windows-1252 can be stored");
     }
-    return text;
+    return *bytes;
 }
 
 bool IsEffectSelection(const std::string& name) {

@@ -1,5 +1,5 @@
 // Header and record fields as JSON values, by their names: numbers, flags as booleans,
-// texts as strings of their 8-bit characters, effect selections as arrays of effect numbers.
+// texts as strings of their Windows-1252 characters, effect selections as arrays of effect numbers.
 #pragma once
 
 #include "package/package_codec.h"

@@ -1,4 +1,4 @@
-#include "host/termination_signals.h"
+#include "platform/termination_signals.h"
 
 #include <QSocketNotifier>
 #include <csignal>

@@ -1,0 +1,67 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace ss {
+namespace {
+
+[[noreturn]] void ThrowSystemError(const std::string& what, const std::filesystem::path& path) {
+    throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+}
+
+// Removes the temporary file unless the save got as far as renaming it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return path_; }
+    void Keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.IsOpen()) ::fsync(dir.Get());
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::filesystem::path& lockPath)
+    : file_(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (!file_.IsOpen()) ThrowSystemError("cannot open", lockPath);
+    while (::flock(file_.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) ThrowSystemError("cannot lock", lockPath);
+    }
+}
+
+void ReplaceFile(const std::filesystem::path& file, std::string_view content,
+                 const std::function<void()>& beforeReplace) {
+    const std::filesystem::path folder = file.parent_path();
+    std::string pattern = file.string() + ".XXXXXX";
+    FileDescriptor out(::mkstemp(pattern.data()));
+    if (!out.IsOpen()) ThrowSystemError("cannot create a temporary file in", folder);
+    TemporaryFile temporary(pattern);
+    if (!WriteAll(out, content.data(), static_cast<int64_t>(content.size())) || ::fsync(out.Get()) != 0 ||
+        !out.Close()) {
+        ThrowSystemError("cannot write", temporary.Path());
+    }
+
+    if (beforeReplace) beforeReplace();
+    if (::rename(temporary.Path().c_str(), file.c_str()) != 0) ThrowSystemError("cannot replace", file);
+    temporary.Keep();
+    SyncFolder(folder);
+}
+
+}  // namespace ss

@@ -1,0 +1,32 @@
+// Saving a small file that several processes share: a lock serialises the writers,
+// and a save replaces the file in one step, so neither a reader nor a crash ever
+// meets a partly written file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/file_io.h"
+
+namespace ss {
+
+// An exclusive advisory lock on lockPath (created with mode 0600 when missing), held
+// for the object's life; waits while another process holds it. Throws
+// std::system_error naming the file.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& lockPath);
+
+private:
+    FileDescriptor file_;
+};
+
+// Writes content to a new file beside `file`, flushes it to the disk, renames it over
+// `file` and flushes the folder, so that after return the new content survives a
+// crash. beforeReplace runs between the flush and the rename. On failure throws
+// std::system_error naming the file; `file` is then unchanged and the new file gone.
+void ReplaceFile(const std::filesystem::path& file, std::string_view content,
+                 const std::function<void()>& beforeReplace);
+
+}  // namespace ss

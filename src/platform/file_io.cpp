@@ -1,0 +1,55 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace ss {
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileDescriptor::Close() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0;
+}
+
+FileDescriptor OpenForReading(const std::string& path) {
+    return FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+FileDescriptor CreatePrivateFile(const std::string& path) {
+    return FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+int64_t ReadAt(const FileDescriptor& file, char* buffer, int64_t length, int64_t position) {
+    int64_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(file.Get(), buffer + done, length - done, position + done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += got;
+    }
+    return done;
+}
+
+bool WriteAll(const FileDescriptor& file, const char* buffer, int64_t length) {
+    while (length > 0) {
+        const ssize_t put = ::write(file.Get(), buffer, length);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        buffer += put;
+        length -= put;
+    }
+    return true;
+}
+
+int64_t FileSize(const FileDescriptor& file) {
+    struct stat status {};
+    return ::fstat(file.Get(), &status) == 0 ? status.st_size : -1;
+}
+
+}  // namespace ss

@@ -1,0 +1,63 @@
+#include "platform/private_folder.h"
+
+#include <QByteArray>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace ss {
+namespace {
+
+std::string EnvironmentValue(const char* name) { return qgetenv(name).toStdString(); }
+
+// Creates the folder or accepts an existing one only when it is a real directory (not
+// a link) owned by this user; its mode is then narrowed to 0700.
+bool MakePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != geteuid()) {
+        return false;
+    }
+    return (status.st_mode & 077) == 0 || chmod(path.c_str(), 0700) == 0;
+}
+
+std::string SystemTempPath() {
+    std::string path = EnvironmentValue("TMPDIR");
+    if (path.empty()) {
+        path = "/tmp";
+    }
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+// When the fixed folder is taken by someone else, a fresh unique folder serves this
+// process for its whole life.
+std::string ProcessFolder() {
+    static const std::string folder = [] {
+        std::string pattern = SystemTempPath() + "/ssplayer-" + std::to_string(geteuid()) + "-XXXXXX";
+        return mkdtemp(pattern.data()) ? pattern + "/" : SystemTempPath() + "/";
+    }();
+    return folder;
+}
+
+}  // namespace
+
+std::string TempFolder() {
+    const std::string runtime = EnvironmentValue("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && MakePrivateFolder(runtime + "/ssplayer")) {
+        return runtime + "/ssplayer/";
+    }
+    const std::string perUser = SystemTempPath() + "/ssplayer-" + std::to_string(geteuid());
+    if (MakePrivateFolder(perUser)) {
+        return perUser + "/";
+    }
+    return ProcessFolder();
+}
+
+}  // namespace ss

@@ -1,0 +1,142 @@
+#include "sound/midi_synth.h"
+
+#include <fluidsynth.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+namespace ss {
+
+namespace {
+
+// Debian's General MIDI fonts, the small default first.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf3/MuseScore_General.sf3",
+};
+
+// Notes still sounding when the song's last event has passed get this long to fade.
+constexpr int64_t kMaxTailFrames = 2 * kMidiSampleRate;
+
+void SilenceFluidSynthLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+            fluid_set_log_function(level, nullptr, nullptr);
+        }
+    });
+}
+
+// The Standard MIDI File inside `bytes`: the bytes themselves, or the "data" chunk of a
+// RIFF RMID file.
+QByteArray StandardMidiFile(const QByteArray& bytes) {
+    if (!bytes.startsWith("RIFF") || bytes.size() < 12 || bytes.mid(8, 4) != "RMID") {
+        return bytes;
+    }
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const auto size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (bytes.mid(at, 4) == "data") {
+            return bytes.mid(at + 8, qsizetype(size));
+        }
+        at += 8 + qsizetype(size) + (size & 1);
+    }
+    return {};
+}
+
+// Every track the header promises is there in full, so a cut file is refused
+// instead of playing as a moment of silence.
+bool IsCompleteSong(const QByteArray& song) {
+    if (song.size() < 14 || !song.startsWith("MThd") || qFromBigEndian<quint32>(song.constData() + 4) != 6) {
+        return false;
+    }
+    const int tracks = qFromBigEndian<quint16>(song.constData() + 10);
+    int found = 0;
+    for (qsizetype at = 14; at + 8 <= song.size();) {
+        const qsizetype size = qFromBigEndian<quint32>(song.constData() + at + 4);
+        if (size > song.size() - at - 8) return false;
+        if (song.mid(at, 4) == "MTrk") ++found;
+        at += 8 + size;
+    }
+    return tracks > 0 && found >= tracks;
+}
+
+}  // namespace
+
+bool IsMidiFile(const std::string& path) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    return suffix == "mid" || suffix == "midi" || suffix == "rmi";
+}
+
+std::string FindSoundFont() {
+    if (const char* chosen = std::getenv("SSPLAYER_SOUNDFONT")) {
+        return QFile::exists(chosen) ? chosen : "";
+    }
+    for (const char* path : kSoundFonts) {
+        if (QFile::exists(path)) return path;
+    }
+    return {};
+}
+
+std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath, const std::string& soundFont) {
+    SilenceFluidSynthLog();
+    QFile file(QString::fromStdString(midiPath));
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const QByteArray song = StandardMidiFile(file.readAll());
+    if (!IsCompleteSong(song)) return nullptr;
+
+    std::unique_ptr<MidiSynth> midi(new MidiSynth);
+    midi->settings_ = new_fluid_settings();
+    fluid_settings_setnum(midi->settings_, "synth.sample-rate", kMidiSampleRate);
+    // The song's clock is the rendered samples, not the wall clock: rendering may
+    // run ahead of playback.
+    fluid_settings_setstr(midi->settings_, "player.timing-source", "sample");
+    // Samples load as notes need them, so the first block comes without reading the
+    // whole font.
+    fluid_settings_setint(midi->settings_, "synth.dynamic-sample-loading", 1);
+    midi->synth_ = new_fluid_synth(midi->settings_);
+    if (!midi->synth_ || fluid_synth_sfload(midi->synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+        return nullptr;
+    }
+    midi->player_ = new_fluid_player(midi->synth_);
+    if (!midi->player_ || fluid_player_add_mem(midi->player_, song.constData(), size_t(song.size())) != FLUID_OK ||
+        fluid_player_play(midi->player_) != FLUID_OK) {
+        return nullptr;
+    }
+    return midi;
+}
+
+MidiSynth::~MidiSynth() {
+    if (player_) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+    }
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+}
+
+int64_t MidiSynth::Read(char* buffer, uint64_t bytes) {
+    constexpr int kFrameBytes = kMidiChannels * 2;
+    int64_t frames = int64_t(bytes / kFrameBytes);
+    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+        if (tailFrames_ >= kMaxTailFrames || fluid_synth_get_active_voice_count(synth_) == 0) return 0;
+        frames = std::min(frames, kMaxTailFrames - tailFrames_);
+        tailFrames_ += frames;
+    }
+    if (frames <= 0) return 0;
+    auto* samples = reinterpret_cast<int16_t*>(buffer);
+    if (fluid_synth_write_s16(synth_, int(frames), samples, 0, kMidiChannels, samples, 1, kMidiChannels) != FLUID_OK) {
+        return -1;
+    }
+    return frames * kFrameBytes;
+}
+
+}  // namespace ss

@@ -1,0 +1,47 @@
+// Turns a Standard MIDI File (or its RIFF wrapping, .rmi) into 16-bit stereo PCM with
+// a General MIDI sound font, a block at a time, so playback can start before the
+// whole song is rendered.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+typedef struct _fluid_player_t fluid_player_t;
+
+namespace ss {
+
+constexpr int kMidiSampleRate = 44100;
+constexpr int kMidiChannels = 2;
+
+// .mid, .midi and .rmi, in any letter case.
+bool IsMidiFile(const std::string& path);
+
+// The sound font: $SSPLAYER_SOUNDFONT when set, else the first of Debian's General MIDI
+// fonts that exists; empty when there is none.
+std::string FindSoundFont();
+
+class MidiSynth {
+public:
+    // Nothing when the file is not MIDI or the sound font cannot be loaded.
+    static std::unique_ptr<MidiSynth> Open(const std::string& midiPath, const std::string& soundFont);
+    ~MidiSynth();
+    MidiSynth(const MidiSynth&) = delete;
+    MidiSynth& operator=(const MidiSynth&) = delete;
+
+    // Fills up to `bytes` of interleaved little-endian PCM (whole frames); 0 once the
+    // song and the last note's release have been rendered.
+    int64_t Read(char* buffer, uint64_t bytes);
+
+private:
+    MidiSynth() = default;
+
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_player_t* player_ = nullptr;
+    int64_t tailFrames_ = 0;
+};
+
+}  // namespace ss

@@ -1,0 +1,307 @@
+#include "sound/mpv_player.h"
+
+#include "sound/midi_synth.h"
+
+#include <mpv/client.h>
+#include <mpv/stream_cb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace ss {
+
+namespace {
+
+constexpr char kMidiProtocol[] = "ssmidi";
+constexpr char kMidiPrefix[] = "ssmidi://";
+constexpr auto kOpenTimeout = std::chrono::seconds(10);
+constexpr char kVideoOutputs[] = "xv,x11,gpu";
+
+// Once one player found no audio device, later ones go to the null output directly
+// instead of probing again.
+bool gNoAudioDevice = false;
+
+bool AudioForcedNull() { return qgetenv("SSPLAYER_AUDIO") == "null"; }
+
+// mpv counts a sound as ended once its last samples are in the output's buffers; the
+// null output drops whatever is buffered then, so its buffers are kept short for the
+// sound to last as long as it should.
+constexpr char kNullOutputBuffer[] = "0.02";
+
+void SayOnce(bool& said, const char* line) {
+    if (!said) {
+        std::fputs(line, stderr);
+        said = true;
+    }
+}
+
+// mpv pulls PCM through this stream on its demuxer thread; the synth belongs to the
+// stream alone.
+int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
+    const std::string path = uri + std::strlen(kMidiPrefix);
+    MidiSynth* synth = MidiSynth::Open(path, FindSoundFont()).release();
+    if (!synth) return MPV_ERROR_LOADING_FAILED;
+    info->cookie = synth;
+    info->read_fn = [](void* cookie, char* buffer, uint64_t bytes) {
+        return static_cast<MidiSynth*>(cookie)->Read(buffer, bytes);
+    };
+    info->close_fn = [](void* cookie) { delete static_cast<MidiSynth*>(cookie); };
+    return 0;
+}
+
+}  // namespace
+
+MpvPlayer::MpvPlayer(Kind kind, QObject* parent) : QObject(parent), kind_(kind), mpv_(mpv_create()) {
+    const bool silent = AudioForcedNull() || gNoAudioDevice;
+    const std::pair<const char*, const char*> options[] = {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"input-cursor", "no"},
+        {"idle", "yes"},
+        // The file stays loaded at its end, so a video can be rewound; the end shows
+        // as "eof-reached".
+        {"keep-open", "yes"},
+        {"audio-display", "no"},
+        {"audio-file-auto", "no"},
+        {"sub-auto", "no"},
+        {"cover-art-auto", "no"},
+        // No subtitles or OSD text are drawn: skipping the font set-up saves time at the
+        // first file.
+        {"sub-font-provider", "none"},
+        {"ao", silent ? "null" : "auto"},
+        {"audio-fallback-to-null", "yes"},
+        {"ao-null-untimed", "no"},
+        {"ao-null-buffer", kNullOutputBuffer},
+        // Leaves mpv's default (0.2 s) for real devices.
+        {"audio-buffer", silent ? kNullOutputBuffer : "0.2"},
+        {"hwdec", "no"},
+        // The screen saver's own show must not hold off the system's screen saver
+        // logic, nor should a video item.
+        {"stop-screensaver", "no"},
+        {"vo", "null"},
+        {"vid", kind == Kind::Sound ? "no" : "auto"},
+        {"demuxer-rawaudio-rate", "44100"},
+        {"demuxer-rawaudio-channels", "2"},
+        {"demuxer-rawaudio-format", "s16le"},
+    };
+    static_assert(kMidiSampleRate == 44100 && kMidiChannels == 2);
+    for (const auto& [name, value] : options) {
+        mpv_set_option_string(mpv_, name, value);
+    }
+    mpv_initialize(mpv_);
+    mpv_stream_cb_add_ro(mpv_, kMidiProtocol, nullptr, OpenMidiStream);
+    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(
+        mpv_,
+        [](void* self) {
+            auto* player = static_cast<MpvPlayer*>(self);
+            QMetaObject::invokeMethod(player, [player] { player->DrainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvPlayer::~MpvPlayer() {
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpv_terminate_destroy(mpv_);
+}
+
+bool MpvPlayer::Open(const std::string& path) {
+    ReportEnd(PlayEnd::Superseded);
+    awaitingSound_ = false;
+    fileName_ = path;
+    naturalSize_ = {};
+    atEnd_ = false;
+    entryId_ = -1;
+    load_ = Load::Failed;
+
+    std::string url = path;
+    const bool midi = IsMidiFile(path);
+    if (midi) {
+        static bool told = false;
+        if (FindSoundFont().empty()) {
+            SayOnce(told, "ssplayer: no General MIDI sound font found, MIDI files are not played\n");
+            mpv_command_string(mpv_, "stop");
+            return false;
+        }
+        url = kMidiPrefix + path;
+    }
+    mpv_set_property_string(mpv_, "demuxer", midi ? "rawaudio" : "");
+    mpv_set_property_string(mpv_, "pause", "yes");
+    const char* command[] = {"loadfile", url.c_str(), nullptr};
+    if (mpv_command(mpv_, command) < 0) return false;
+
+    // The caller reads the video size and places the picture right after Open, so the
+    // load is awaited here; its events are handled as they come.
+    load_ = Load::Loading;
+    const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
+    while (load_ == Load::Loading) {
+        const std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+        if (left.count() <= 0) {
+            mpv_command_string(mpv_, "stop");
+            entryId_ = -1;
+            load_ = Load::Failed;
+            break;
+        }
+        HandleEvent(*mpv_wait_event(mpv_, left.count()));
+    }
+    return load_ == Load::Loaded;
+}
+
+void MpvPlayer::Play(EndHandler onEnd) {
+    ReportEnd(PlayEnd::Superseded);
+    onEnd_ = std::move(onEnd);
+    if (load_ != Load::Loaded) {
+        ReportEnd(PlayEnd::Failed);
+        return;
+    }
+    if (atEnd_) Rewind();
+    awaitingSound_ = true;
+    playStartPts_ = -1;
+    mpv_get_property(mpv_, "audio-pts", MPV_FORMAT_DOUBLE, &playStartPts_);
+    mpv_set_property_string(mpv_, "pause", "no");
+}
+
+void MpvPlayer::Stop() {
+    ReportEnd(PlayEnd::Aborted);
+    awaitingSound_ = false;
+    mpv_set_property_string(mpv_, "pause", "yes");
+}
+
+void MpvPlayer::Close() {
+    ReportEnd(PlayEnd::Aborted);
+    awaitingSound_ = false;
+    if (load_ != Load::None) mpv_command_string(mpv_, "stop");
+    load_ = Load::None;
+    entryId_ = -1;
+    atEnd_ = false;
+    naturalSize_ = {};
+}
+
+void MpvPlayer::Rewind() {
+    const char* command[] = {"seek", "0", "absolute", nullptr};
+    mpv_command(mpv_, command);
+    atEnd_ = false;
+}
+
+void MpvPlayer::SetVolume(int percent) {
+    double volume = percent;
+    mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &volume);
+}
+
+void MpvPlayer::SetMuted(bool muted) { mpv_set_property_string(mpv_, "mute", muted ? "yes" : "no"); }
+
+void MpvPlayer::ShowIn(WId window) {
+    if (kind_ != Kind::Video) return;
+    int64_t id = window ? int64_t(window) : -1;
+    mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &id);
+    mpv_set_property_string(mpv_, "vo", window ? kVideoOutputs : "null");
+}
+
+void MpvPlayer::SetSoundStartedHandler(std::function<void()> onStarted) {
+    onSoundStarted_ = std::move(onStarted);
+    mpv_observe_property(mpv_, 0, "audio-pts", MPV_FORMAT_DOUBLE);
+}
+
+void MpvPlayer::DrainEvents() {
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE) return;
+        HandleEvent(*event);
+    }
+}
+
+void MpvPlayer::HandleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        if (load_ == Load::Loading) {
+            entryId_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        }
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        if (load_ == Load::Loading && entryId_ >= 0) {
+            load_ = Load::Loaded;
+            ReadNaturalSize();
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end->playlist_entry_id != entryId_) break;  // a file replaced or closed before
+        entryId_ = -1;
+        if (load_ == Load::Loading || end->reason == MPV_END_FILE_REASON_ERROR) {
+            load_ = Load::Failed;
+            ReportEnd(PlayEnd::Failed);
+        } else {
+            load_ = Load::None;
+            ReportEnd(end->reason == MPV_END_FILE_REASON_EOF ? PlayEnd::Successful : PlayEnd::Aborted);
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (std::strcmp(property->name, "audio-pts") == 0) {
+            // The position moves once the first samples are out.
+            const bool moving =
+                property->format == MPV_FORMAT_DOUBLE && *static_cast<const double*>(property->data) > playStartPts_;
+            if (moving && awaitingSound_ && onSoundStarted_) {
+                awaitingSound_ = false;
+                QMetaObject::invokeMethod(this, onSoundStarted_, Qt::QueuedConnection);
+            }
+            break;
+        }
+        if (std::strcmp(property->name, "eof-reached") != 0) break;
+        atEnd_ = property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
+        if (atEnd_ && load_ == Load::Loaded) ReportEnd(PlayEnd::Successful);
+        break;
+    }
+    case MPV_EVENT_AUDIO_RECONFIG:
+        CheckAudioOutput();
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::ReadNaturalSize() {
+    int64_t width = 0;
+    int64_t height = 0;
+    if (kind_ == Kind::Video && mpv_get_property(mpv_, "width", MPV_FORMAT_INT64, &width) >= 0 &&
+        mpv_get_property(mpv_, "height", MPV_FORMAT_INT64, &height) >= 0 && width > 0 && height > 0) {
+        naturalSize_ = QSize(int(width), int(height));
+    }
+}
+
+void MpvPlayer::CheckAudioOutput() {
+    if (gNoAudioDevice || AudioForcedNull()) return;
+    char* output = mpv_get_property_string(mpv_, "current-ao");
+    if (output && std::strcmp(output, "null") == 0) {
+        static bool told = false;
+        SayOnce(told, "ssplayer: no audio output, sound plays silently\n");
+        gNoAudioDevice = true;
+        mpv_set_property_string(mpv_, "audio-buffer", kNullOutputBuffer);
+    }
+    mpv_free(output);
+}
+
+void MpvPlayer::CancelEndNotification() {
+    onEnd_ = nullptr;
+    ++endGeneration_;
+}
+
+void MpvPlayer::ReportEnd(PlayEnd end) {
+    if (!onEnd_) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, handler = std::move(onEnd_), end, generation = endGeneration_] {
+            if (generation == endGeneration_) handler(end);
+        },
+        Qt::QueuedConnection);
+    onEnd_ = nullptr;
+}
+
+}  // namespace ss

@@ -1,0 +1,68 @@
+// MediaPlayer on libmpv: one mpv instance per player, its events read on the thread
+// that created the player (the user-interface thread). MIDI files are synthesised
+// while they play.
+//
+// SSPLAYER_AUDIO=null sends all sound to mpv's null output, which keeps real time;
+// without it the system's outputs are tried and, when none works, the null output
+// takes over with one line on stderr.
+#pragma once
+
+#include "sound/media_player.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace ss {
+
+class MpvPlayer final : public QObject, public MediaPlayer {
+public:
+    enum class Kind { Sound, Video };
+
+    explicit MpvPlayer(Kind kind, QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    bool Open(const std::string& path) override;
+    const std::string& FileName() const override { return fileName_; }
+    void Play(EndHandler onEnd) override;
+    void CancelEndNotification() override;
+    void Stop() override;
+    void Close() override;
+    void Rewind() override;
+    void SetVolume(int percent) override;
+    void SetMuted(bool muted) override;
+    void ShowIn(WId window) override;
+    QSize NaturalSize() const override { return naturalSize_; }
+
+    // Called on the user-interface thread when the sound of a play first comes out of
+    // the audio output (for timing and logs).
+    void SetSoundStartedHandler(std::function<void()> onStarted);
+
+private:
+    enum class Load { None, Loading, Loaded, Failed };
+
+    void DrainEvents();
+    void HandleEvent(const mpv_event& event);
+    void ReadNaturalSize();
+    void CheckAudioOutput();
+    // Hands the pending end to its handler through the event loop.
+    void ReportEnd(PlayEnd end);
+
+    Kind kind_;
+    mpv_handle* mpv_ = nullptr;
+    std::string fileName_;
+    EndHandler onEnd_;
+    Load load_ = Load::None;
+    uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped
+    int64_t entryId_ = -1;  // mpv's id of the loaded file; events of older files are stale
+    bool atEnd_ = false;
+    std::function<void()> onSoundStarted_;
+    bool awaitingSound_ = false;  // played, but no sound out yet
+    double playStartPts_ = 0;  // a file may hold its first samples at a later time
+    QSize naturalSize_;
+};
+
+}  // namespace ss

@@ -1,0 +1,77 @@
+// The show's music: the built-in melodies of the package or the user's own list of
+// files, played one track at a time through one player, in list order or from a
+// shuffle bag, once or looped. Each built-in track is extracted to "SSSND" + its
+// extension while it plays; the user's own files are played where they are and never
+// deleted.
+#pragma once
+
+#include "package/package_reader.h"
+#include "sound/media_player.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ss {
+
+class RandomSource;
+
+struct MusicSettings {
+    bool Mute = false;
+    bool Loop = false;
+    bool ShuffleMelody = false;
+    bool PlayOneRandom = false;
+};
+
+class MusicPlaylist {
+public:
+    // The package is read only (its melody table is copied); it and the player must
+    // outlive the playlist.
+    MusicPlaylist(MediaPlayer& player, RandomSource& random, const Package& package, MusicSettings settings);
+
+    // Playlist preparation: the user's own list when given (read from the settings'
+    // "PlayList" key by the caller), else the package's melodies; one random track
+    // when "PlayOneRandom" asks; the current track 0.
+    void Prepare(std::optional<std::vector<std::string>> customPlaylist);
+
+    // Start of the show's music; nothing when muted. False when the first track of the
+    // user's own list could not be opened, an error the caller may report.
+    bool Start();
+
+    // Plays track `index`. Beyond the list, or a missing file of the user's own list,
+    // plays nothing (the music stops there). False when a file of the user's own list
+    // exists but cannot be played.
+    bool LoadMelody(int index);
+
+    // A track's end: a successful one moves on to the next track, any other ends the
+    // music.
+    void OnTrackEnd(PlayEnd end);
+
+    // The show finishes: the player closes without telling, and a built-in track's
+    // file is deleted.
+    void Finish();
+    // The window closes: the file of the current built-in track goes too.
+    void DeleteCurrentTrackFile() const;
+
+    int CurrentMelody() const { return currentMelody_; }
+    int MelodyCount() const { return melodyCount_; }
+    bool UsesCustomPlaylist() const { return customPlaylist_.has_value(); }
+
+private:
+    std::string BuiltInTrackFile(int index) const;
+    void ChooseNextTrack();
+    bool Play(const std::string& path);
+
+    MediaPlayer& player_;
+    RandomSource& random_;
+    const Package& package_;
+    MusicSettings settings_;
+    std::vector<MelodyRecord> melodies_;
+    std::optional<std::vector<std::string>> customPlaylist_;
+    int melodyCount_ = 0;
+    int currentMelody_ = 0;
+    std::vector<int> shuffleBag_;
+    bool shuffleExhausted_ = false;
+};
+
+}  // namespace ss

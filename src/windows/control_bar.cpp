@@ -1,0 +1,95 @@
+#include "windows/control_bar.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "windows/control_bar_icons.h"
+
+namespace ss {
+namespace {
+
+struct ButtonText {
+    BarAction action;
+    const char* caption;
+    const char* hint;
+    bool separatorBefore;
+};
+
+// Left to right; these captions are not translated by the package.
+constexpr ButtonText kButtons[] = {
+    {BarAction::Play, "&Play", "Play", false},   {BarAction::Pause, "P&ause", "Pause", false},
+    {BarAction::Back, "&Back", "Back", true},    {BarAction::Next, "&Next", "Next", false},
+    {BarAction::Close, "&Close", "Close", true},
+};
+
+}  // namespace
+
+ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
+    : QFrame(parent), logic_(*this, actions) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    resize(kControlBarSize);
+    // Flat 32 x 32 buttons around 28 x 28 pictures: five of them and two separators
+    // fit the bar's 191 x 38 inside.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->setSpacing(1);
+    for (const ButtonText& text : kButtons) {
+        if (text.separatorBefore) {
+            auto* separator = new QFrame(this);
+            separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            separator->setFixedWidth(6);
+            row->addWidget(separator);
+        }
+        auto* action = new QAction(ControlBarIcon(text.action), QString::fromUtf8(text.caption), this);
+        action->setToolTip(QString::fromUtf8(text.hint));
+        connect(action, &QAction::triggered, this, [this, which = text.action] { Trigger(which); });
+        actions_[text.action] = action;
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(28, 28));
+        button->setFixedSize(32, 32);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    hideTimer_.setSingleShot(true);
+    connect(&hideTimer_, &QTimer::timeout, this, &ControlBar::HideTimerTimer);
+    Sync();
+}
+
+void ControlBar::Place(QSize screen) { setGeometry(ControlBarRect(screen)); }
+
+void ControlBar::Reveal() {
+    logic_.Reveal();
+    Sync();
+    raise();
+}
+
+bool ControlBar::CoversScreenPoint(QPoint globalPos) const {
+    return QRect(mapToGlobal(QPoint(0, 0)), size()).contains(globalPos);
+}
+
+void ControlBar::Trigger(BarAction action) {
+    logic_.Trigger(action);
+    Sync();
+}
+
+void ControlBar::Start(int milliseconds) { hideTimer_.start(milliseconds); }
+
+void ControlBar::Stop() { hideTimer_.stop(); }
+
+void ControlBar::HideTimerTimer() {
+    const bool hidden = logic_.HideTimerFired(CoversScreenPoint(QCursor::pos()));
+    Sync();
+    if (hidden) emit HiddenByTimer();
+}
+
+void ControlBar::Sync() {
+    for (auto& [action, qaction] : actions_) qaction->setEnabled(logic_.Enabled(action));
+    setVisible(logic_.Visible());
+}
+
+}  // namespace ss

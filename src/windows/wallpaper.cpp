@@ -1,0 +1,98 @@
+#include "windows/wallpaper.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QSaveFile>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/registry.h"
+
+namespace ss {
+namespace {
+
+void Report(const std::string& what) {
+    std::fprintf(stderr, "ssplayer: the wallpaper was not set: %s\n", what.c_str());
+}
+
+}  // namespace
+
+void DrawWallpaperNotice(QImage& frame) {
+    QPainter painter(&frame);
+    const QString text = QString::fromLatin1(kWallpaperNotice);
+    const QFontMetrics metrics(painter.font());
+    // Black on an opaque white box: legible over any picture.
+    QRect box = metrics.boundingRect(text);
+    box.moveTopLeft(QPoint(100, 200));
+    box.setWidth(metrics.horizontalAdvance(text));
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+std::filesystem::path WallpaperFolder() {
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : QDir::homePath() + QStringLiteral("/.local/share");
+    return std::filesystem::path(base.toStdString()) / "ssplayer";
+}
+
+std::string WriteWallpaperBitmap(const QImage& picture, const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return file.parent_path().string() + ": " + error.message();
+    // Drawn on an opaque bitmap of its own size, as a desktop shows it.
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QPainter(&opaque).drawImage(0, 0, picture);
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly) || !opaque.save(&out, "BMP") || !out.commit())
+        return file.string() + ": " + out.errorString().toStdString();
+    return {};
+}
+
+void WriteWallpaperSettings(Registry& settings, const std::filesystem::path& file, WallpaperPlacement placement) {
+    settings.Modify([&](RegistryTree& tree) {
+        const auto text = [](const std::string& value) { return RegistryValue::FromString(value); };
+        tree.Write(kDesktopSettingsKey, "Wallpaper", text(file.string()));
+        tree.Write(kDesktopSettingsKey, "TileWallpaper", text("0"));
+        tree.Write(kDesktopSettingsKey, "WallpaperStyle",
+                   text(placement == WallpaperPlacement::Stretched ? "2" : "0"));
+        tree.Write(kDesktopSettingsKey, "WallpaperOriginX", text("0"));
+        tree.Write(kDesktopSettingsKey, "WallpaperOriginY", text("0"));
+    });
+}
+
+bool WallpaperSetter::Set(const QImage& picture, WallpaperPlacement placement) {
+    if (picture.isNull()) {
+        Report("the picture could not be read");
+        return false;
+    }
+    const std::filesystem::path file = folder_ / kWallpaperFileName;
+    if (std::string error = WriteWallpaperBitmap(picture, file); !error.empty()) {
+        Report(error);
+        return false;
+    }
+    try {
+        WriteWallpaperSettings(settings_, file, placement);
+    } catch (const RegistryError& error) {
+        Report(error.what());
+        return false;
+    }
+    if (std::string error =
+            ApplyDesktopWallpaper(desktop_, picture, QString::fromStdString(file.string()), placement, runner_);
+        !error.empty()) {
+        Report(error);
+        return false;
+    }
+    return true;
+}
+
+bool SetPictureAsWallpaper(const QImage& picture, WallpaperPlacement placement) {
+    Registry settings = Registry::CurrentUser();
+    SystemProcessRunner runner;
+    return WallpaperSetter(WallpaperFolder(), settings, DesktopFamilyOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
+                           runner)
+        .Set(picture, placement);
+}
+
+}  // namespace ss

@@ -1,0 +1,87 @@
+#include "sound/enter_sound.h"
+
+#include "sound/fake_media_player.h"
+#include "sound/sound_package.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ss {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class EnterSoundTest : public ::testing::Test {
+protected:
+    EnterSoundTest()
+        : package_(test::SoundPackage(dir_.path().toStdString() + "/saver.scr", {{"melody", ".mid"}},
+                                      {{"ding", ".wav"}, {"dong", ".mp3", true}})),
+          sounds_(player_, package_) {}
+
+    test::PrivateTempFolder temp_;
+    QTemporaryDir dir_;
+    FakeMediaPlayer player_;
+    Package package_;
+    EnterSoundPlayer sounds_;
+};
+
+TEST_F(EnterSoundTest, APictureItemPlaysItsSoundUnlessMutedOrInPreview) {
+    const struct {
+        const char* name;
+        bool mute, preview;
+        Names played;
+        Names files;
+    } cases[] = {
+        {"show", false, false, {"dong"}, {"SSSnd.mp3"}},
+        {"muted", true, false, {}, {}},
+        {"preview", false, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player_ = FakeMediaPlayer();
+        sounds_.OnPictureShown(1, c.mute, c.preview);
+        EXPECT_EQ(player_.played, c.played);
+        EXPECT_EQ(temp_.Files(), c.files);
+        EXPECT_FALSE(player_.Listening()) << "nothing waits for a sound's end";
+        sounds_.Finish();
+    }
+}
+
+TEST_F(EnterSoundTest, ANewItemsSoundCutsOffThePreviousOne) {
+    sounds_.OnPictureShown(0, false, false);
+    ASSERT_TRUE(player_.playing);
+    const int closes = player_.closes;
+    sounds_.OnPictureShown(1, false, false);
+    EXPECT_GT(player_.closes, closes);
+    EXPECT_EQ(player_.played, (Names{"ding", "dong"}));
+    EXPECT_EQ(temp_.Files(), Names{"SSSnd.mp3"}) << "the first sound's file is deleted";
+}
+
+TEST_F(EnterSoundTest, AnItemWithoutSoundLeavesAPlayingSoundAlone) {
+    sounds_.OnPictureShown(0, false, false);
+    const int closes = player_.closes;
+    sounds_.OnPictureShown(-1, false, false);
+    EXPECT_TRUE(player_.playing);
+    EXPECT_EQ(player_.closes, closes);
+    EXPECT_EQ(temp_.Files(), Names{"SSSnd.wav"});
+}
+
+TEST_F(EnterSoundTest, AFaultySoundEndsTheCallSilently) {
+    sounds_.LoadEnterSound(2);
+    sounds_.LoadEnterSound(-5);
+    EXPECT_TRUE(player_.opened.empty());
+
+    player_.unplayable.insert(temp_.Path("SSSnd.wav"));
+    sounds_.LoadEnterSound(0);
+    EXPECT_TRUE(player_.played.empty());
+}
+
+TEST_F(EnterSoundTest, FinishingStopsTheSoundAndDeletesItsFile) {
+    sounds_.OnPictureShown(0, false, false);
+    sounds_.Finish();
+    EXPECT_FALSE(player_.playing);
+    EXPECT_TRUE(temp_.Files().empty());
+}
+
+}  // namespace
+}  // namespace ss
