@@ -106,6 +106,28 @@ QImage DemoLogo() {
     return logo;
 }
 
+QImage DemoBanner() {
+    QImage banner(468, 60, QImage::Format_RGB32);
+    QPainter painter(&banner);
+    QLinearGradient ground(0, 0, banner.width(), 0);
+    ground.setColorAt(0, QColor(24, 44, 110));
+    ground.setColorAt(1, QColor(150, 60, 140));
+    painter.fillRect(banner.rect(), ground);
+    painter.setPen(QColor(255, 255, 255));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(banner.rect().adjusted(16, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("ssplayer demo"));
+    font.setPixelSize(13);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(banner.rect().adjusted(0, 0, -16, 0), Qt::AlignVCenter | Qt::AlignRight,
+                     QStringLiteral("more savers on the web site \u2192"));
+    return banner;
+}
+
 std::string EncodePicture(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

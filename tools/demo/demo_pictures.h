@@ -15,6 +15,8 @@ QImage DemoPicture(int index, const QSize& size);
 QString DemoCaption(int index);
 // The logo: a badge on a magenta ground that the package marks transparent.
 QImage DemoLogo();
+// The configuration panel's 468 x 60 web banner.
+QImage DemoBanner();
 // The picture as the bytes of a file in `format` ("JPG", "PNG", "BMP").
 std::string EncodePicture(const QImage& image, const char* format, int quality = -1);
 

@@ -65,6 +65,13 @@ int main(int argc, char** argv) {
     h.LogoTransparentColor = ss::demo::kLogoTransparentColor;
     h.AllowExeMode = true;
     contents.Strings.Strings[ss::StringBlock::kSaverName] = "ssplayer demo";
+    contents.Strings.Strings[ss::StringBlock::kAboutText] =
+        "A demonstration saver: generated pictures with captions, a logo and transition effects from every "
+        "family. Its settings are kept apart from your own.";
+    contents.Strings.Strings[ss::StringBlock::kWebsiteUrl] = "example.org/ssplayer";
+    contents.Strings.Strings[ss::StringBlock::kWebBannerUrl] = "https://example.org/ssplayer";
+    contents.WebBanner = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoBanner(), "BMP")};
+    h.AllowCustomPlaylist = true;
     for (int effect : kDemoEffects) contents.Strings.Strings[ss::StringBlock::kDefaultEffects] += char(effect);
     contents.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "BMP")};
     contents.Header.LogoExt = ".bmp";

@@ -1,0 +1,83 @@
+// ssdemo-panelshots SAVER DIR
+// Opens the configuration panel of SAVER as `ssplayer /c` does and writes a
+// picture of each page, of the About window and of the playlist editor under
+// DIR (panel-<page>.png, about.png, playlist.png). Prints their paths.
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QListWidget>
+#include <QTabWidget>
+#include <cstdio>
+
+#include "host/screen_saver.h"
+#include "panel/about_window.h"
+#include "panel/config_panel.h"
+#include "panel/playlist_editor.h"
+#include "show/ss_window.h"
+
+namespace {
+
+void Save(QWidget& widget, const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    widget.grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Lets the event loop run for `ms`, so timers and transitions move on.
+void Run(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: ssdemo-panelshots SAVER DIR\n");
+        return 2;
+    }
+    QDir dir(args[2]);
+    dir.mkpath(QStringLiteral("."));
+    ss::TSSWindow window(args[1], args[1], [](QWidget& form, ss::ModeHandlers handlers) {
+        auto saver = std::make_unique<ss::TScreenSaver>(form, QStringList{"/c"});
+        saver->AutoEnable = false;
+        saver->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
+        saver->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
+        saver->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::TScreenSaver&) { h(); };
+        saver->Loaded();
+        return saver;
+    });
+    if (window.Panel() == nullptr) return 1;
+    window.show();
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QWidget* page = pages->widget(i);
+        if (page->objectName() == QLatin1String("tsEffects")) {
+            // Caught halfway through a preview of the selected effect.
+            auto* effects = page->findChild<QListWidget*>(QStringLiteral("lbEffects"));
+            effects->setCurrentRow(71);
+            Run(220);
+        }
+        Run(50);
+        Save(window, dir, QStringLiteral("panel-%1.png").arg(page->objectName().mid(2).toLower()));
+    }
+
+    ss::TAboutWindow about([](const QString&) {});
+    about.FormShow(window.windowTitle(), QStringLiteral("A demonstration saver: generated pictures with captions, a logo "
+                                                       "and transition effects from every family."),
+                   QStringLiteral("http://example.org/ssplayer"));
+    about.show();
+    Run(50);
+    Save(about, dir, QStringLiteral("about.png"));
+
+    ss::TPlaylistWindow playlist(nullptr, [](const QString&) {});
+    playlist.SetEntries({"/home/me/Music/Morning Theme.mp3", "/home/me/Music/Waves.wav", "/home/me/Music/Nocturne.mid"});
+    playlist.show();
+    Run(50);
+    Save(playlist, dir, QStringLiteral("playlist.png"));
+    return 0;
+}
