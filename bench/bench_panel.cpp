@@ -3,7 +3,6 @@
 // 119 x 95 with pacing off, painting into the preview control. Run it on a
 // display, e.g. xvfb-run bin/bench_panel.
 #include <QApplication>
-#include <QFrame>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -40,13 +39,7 @@ void BM_ConfigModeToPanelOnScreen(benchmark::State& state) {
     const QString saver = WriteSaver(dir);
     for (auto _ : state) {
         ss::TSSWindow window(saver, saver, [](QWidget& form, ss::ModeHandlers handlers) {
-            auto component = std::make_unique<ss::TScreenSaver>(form, QStringList{"/c"});
-            component->AutoEnable = false;
-            component->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
-            component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
-            component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::TScreenSaver&) { h(); };
-            component->Loaded();
-            return component;
+            return ss::CreateModeComponent({"/c"}, form, std::move(handlers));
         });
         window.show();
         // Paints the whole dialog into its backing store and flushes it to the screen.

@@ -1,7 +1,6 @@
 // The program entry: takes out the player's own options, creates the main window
 // (whose creation chooses the mode and starts the show) and runs the event loop.
 #include <QApplication>
-#include <QFrame>
 #include <cstdio>
 #include <optional>
 
@@ -18,20 +17,6 @@
 #include "show/ss_window.h"
 
 namespace {
-
-std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& arguments, QWidget& form,
-                                                         ss::ModeHandlers handlers) {
-    auto component = std::make_unique<ss::TScreenSaver>(form, arguments);
-    component->AutoEnable = false;
-    // With no panel to open, the component falls back to its message.
-    component->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
-    component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
-    component->OnPreviewActive = [h = handlers.PreviewActive](ss::TScreenSaver&) { h(); };
-    component->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };
-    component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::TScreenSaver&) { h(); };
-    component->Loaded();
-    return component;
-}
 
 std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
     try {
@@ -65,7 +50,7 @@ int main(int argc, char** argv) {
     try {
         ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,
                              [&](QWidget& form, ss::ModeHandlers handlers) {
-            return CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
+            return ss::CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The windows the configuration panel opens exist whenever no show runs.

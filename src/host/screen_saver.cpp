@@ -229,4 +229,18 @@ void TScreenSaver::SetSaverRunning(bool running) {
     SuspendX11ScreenSaver(running);
 }
 
+std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& arguments, QWidget& form,
+                                                     ModeHandlers handlers) {
+    auto component = std::make_unique<TScreenSaver>(form, arguments);
+    component->AutoEnable = false;
+    // With no panel to open, the component falls back to its message.
+    component->ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+    component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
+    component->OnPreviewActive = [h = handlers.PreviewActive](TScreenSaver&) { h(); };
+    component->OnMainSaverActive = [h = handlers.MainSaverActive](TScreenSaver&) { h(); };
+    component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](TScreenSaver&) { h(); };
+    component->Loaded();
+    return component;
+}
+
 }  // namespace ss

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -93,5 +94,11 @@ private:
     bool hooked_ = false;
     bool saverRunning_ = false;
 };
+
+// The mode component as the main window uses it: it opens the window's "CfgBox"
+// panel for the configuration and reports the modes to `handlers`; it does not
+// activate by itself.
+std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& arguments, QWidget& form,
+                                                     ModeHandlers handlers);
 
 }  // namespace ss

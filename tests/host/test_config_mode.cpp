@@ -33,13 +33,7 @@ protected:
         const QString path = dir_.filePath("saver.scr");
         WritePackage(contents, path.toStdString());
         return std::make_unique<TSSWindow>(path, path, [](QWidget& form, ModeHandlers handlers) {
-            auto saver = std::make_unique<TScreenSaver>(form, QStringList{"/c"});
-            saver->AutoEnable = false;
-            saver->ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
-            saver->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
-            saver->OnConfigBoxActive = [h = handlers.ConfigBoxActive](TScreenSaver&) { h(); };
-            saver->Loaded();
-            return saver;
+            return CreateModeComponent({"/c"}, form, std::move(handlers));
         });
     }
 

@@ -4,7 +4,6 @@
 // DIR (panel-<page>.png, about.png, playlist.png). Prints their paths.
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
 #include <QListWidget>
 #include <QTabWidget>
 #include <cstdio>
@@ -42,13 +41,7 @@ int main(int argc, char** argv) {
     QDir dir(args[2]);
     dir.mkpath(QStringLiteral("."));
     ss::TSSWindow window(args[1], args[1], [](QWidget& form, ss::ModeHandlers handlers) {
-        auto saver = std::make_unique<ss::TScreenSaver>(form, QStringList{"/c"});
-        saver->AutoEnable = false;
-        saver->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
-        saver->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
-        saver->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::TScreenSaver&) { h(); };
-        saver->Loaded();
-        return saver;
+        return ss::CreateModeComponent({"/c"}, form, std::move(handlers));
     });
     if (window.Panel() == nullptr) return 1;
     window.show();
