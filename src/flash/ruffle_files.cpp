@@ -1,0 +1,56 @@
+#include "flash/ruffle_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QStringList>
+
+namespace ss {
+
+namespace {
+
+bool HoldsRuffle(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(QStringLiteral("ruffle.js"))).isFile();
+}
+
+QString WebEngineProcessPath() {
+    const QString fromEnvironment = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    return QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
+        .filePath(QStringLiteral("QtWebEngineProcess"));
+}
+
+QStringList Candidates() {
+    QStringList folders{qEnvironmentVariable("SSPLAYER_RUFFLE_DIR")};
+    if (QCoreApplication::instance())
+        folders << QDir(QCoreApplication::applicationDirPath())
+                       .filePath(QStringLiteral("../share/ssplayer/ruffle"));
+    folders << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
+    return folders;
+}
+
+}  // namespace
+
+QString FindRuffleFolder() {
+    for (const QString& folder : Candidates())
+        if (HoldsRuffle(folder)) return QDir(folder).canonicalPath();
+    return {};
+}
+
+QString FlashHostProblem() {
+    QStringList missing;
+    const QString process = WebEngineProcessPath();
+    if (!QFileInfo(process).isExecutable())
+        missing << QStringLiteral("the web engine's helper %1").arg(process);
+    if (FindRuffleFolder().isEmpty()) {
+        QStringList searched = Candidates();
+        searched.removeAll(QString());
+        missing << QStringLiteral("Ruffle's ruffle.js (looked in %1; set SSPLAYER_RUFFLE_DIR or run scripts/setup-deps)")
+                       .arg(searched.join(QStringLiteral(", ")));
+    }
+    if (missing.isEmpty()) return {};
+    return QStringLiteral("the Flash host cannot start: missing %1").arg(missing.join(QStringLiteral(" and ")));
+}
+
+}  // namespace ss
