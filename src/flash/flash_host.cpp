@@ -67,8 +67,7 @@ FlashHost::FlashHost(QWidget* parent) : QWidget(parent) {
     });
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         pageReady_ = false;
-        watch_.Reset();
-        playing_ = false;
+        ForgetMovie();
         emit MovieFailed(QStringLiteral("the web engine's page process ended"));
         LoadPage();
     });
@@ -94,8 +93,7 @@ void FlashHost::RunScript(const QString& script) {
 }
 
 void FlashHost::SetMovie(const QString& path) {
-    watch_.Reset();
-    playing_ = false;
+    ForgetMovie();
     pendingScripts_.clear();
     scheme_->SetMovie({});
     if (path.isEmpty() || path == QLatin1String("none")) {
@@ -117,15 +115,23 @@ void FlashHost::SetMovie(const QString& path) {
     }
     const QUrl url = scheme_->SetMovie(
         QByteArray(reinterpret_cast<const char*>(prepared->Bytes.data()), qsizetype(prepared->Bytes.size())));
-    RunScript(QStringLiteral("ssLoad(%1, %2, %3)")
+    RunScript(QStringLiteral("ssLoad(%1, %2, %3, %4)")
+                  .arg(++movieSerial_)
                   .arg(JsString(url.toString()), BackgroundArgument(prepared->Background))
                   .arg(muted_ ? 0.0 : volume_));
     watch_.Start(prepared->FrameRate, prepared->ReportsFrames, Now());
     playing_ = true;
+    hasMovie_ = true;
+}
+
+void FlashHost::ForgetMovie() {
+    watch_.Reset();
+    playing_ = false;
+    hasMovie_ = false;
 }
 
 void FlashHost::Play() {
-    if (playing_ || movie_ == QLatin1String("none")) return;
+    if (playing_ || !hasMovie_) return;
     RunScript(QStringLiteral("ssPlay()"));
     watch_.Resume(Now());
     playing_ = true;
@@ -153,13 +159,14 @@ void FlashHost::SetMuted(bool muted) {
 void FlashHost::ApplyVolume() { RunScript(QStringLiteral("ssVolume(%1)").arg(muted_ ? 0.0 : volume_)); }
 
 void FlashHost::OnConsoleLine(const QString& line) {
-    if (const auto frame = ParseFrameReport(line.toStdString())) {
+    const auto message = ParseFlashPageMessage(line);
+    if (!message || message->Serial != movieSerial_ || !hasMovie_) return;
+    if (message->Type == FlashPageMessage::Kind::LoadFailed) {
+        ForgetMovie();
+        emit MovieFailed(message->Text);
+    } else if (const auto frame = ParseFrameReport(message->Text.toStdString())) {
         watch_.FrameReported(*frame, Now());
         emit FrameReported(*frame);
-    } else if (line.startsWith(QLatin1String(FlashLoadFailedPrefix))) {
-        watch_.Reset();
-        playing_ = false;
-        emit MovieFailed(line.mid(int(qstrlen(FlashLoadFailedPrefix))));
     }
 }
 

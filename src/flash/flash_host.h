@@ -64,6 +64,7 @@ private:
     void RunScript(const QString& script);
     void OnConsoleLine(const QString& line);
     void ApplyVolume();
+    void ForgetMovie();
     int64_t Now() const { return clock_.elapsed(); }
 
     QWebEngineProfile* profile_ = nullptr;
@@ -74,6 +75,8 @@ private:
     FlashEndWatch watch_;
     QString movie_ = QStringLiteral("none");
     bool playing_ = false;
+    bool hasMovie_ = false;  // a movie was handed to the player
+    int movieSerial_ = 0;
     bool pageReady_ = false;
     QStringList pendingScripts_;
     double volume_ = 1.0;

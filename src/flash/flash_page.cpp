@@ -56,7 +56,7 @@ function ssClose() {
   if (player) player.remove();
   player = null;
 }
-async function ssLoad(url, background, newVolume) {
+async function ssLoad(serial, url, background, newVolume) {
   ssClose();
   const mine = generation;
   volume = newVolume;
@@ -65,10 +65,10 @@ async function ssLoad(url, background, newVolume) {
   try {
     await player.load({ url: url, backgroundColor: background });
     if (mine !== generation) return;
-    player.traceObserver = (message) => console.log(message);
+    player.traceObserver = (message) => console.log("ssplayer-trace:" + serial + ":" + message);
     player.volume = volume;
   } catch (error) {
-    if (mine === generation) console.log("ssplayer-failed:" + error);
+    if (mine === generation) console.log("ssplayer-failed:" + serial + ":" + error);
   }
 }
 function ssPlay() { if (player) player.play(); }
@@ -94,6 +94,20 @@ QByteArray FlashHostPage() {
     page += PlayerScript;
     page += "</script></head><body></body></html>";
     return page;
+}
+
+std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
+    using Kind = FlashPageMessage::Kind;
+    for (const auto& [prefix, kind] : {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
+                                       std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
+        if (!line.startsWith(prefix)) continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'), prefix.size());
+        bool ok = false;
+        const int serial = line.mid(prefix.size(), colon - prefix.size()).toInt(&ok);
+        if (colon < 0 || !ok) return std::nullopt;
+        return FlashPageMessage{kind, serial, line.mid(colon + 1)};
+    }
+    return std::nullopt;
 }
 
 QUrl FlashHostPageUrl() { return FlashUrl(QStringLiteral("/host.html")); }

@@ -6,17 +6,27 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <optional>
+
 namespace ss {
 
 // The host page: black, the player filling it, its settings locked down (no
 // menu, no splash or unmute overlay, no network, no links opened), and a small
-// script interface: ssLoad(url, background, volume), ssPlay(), ssPause(),
-// ssClose(), ssVolume(v). Trace output and load results reach the console.
+// script interface: ssLoad(serial, url, background, volume), ssPlay(),
+// ssPause(), ssClose(), ssVolume(v). The movie's trace output and a failed
+// load reach the console, marked with the serial of the movie they belong to.
 QByteArray FlashHostPage();
 QUrl FlashHostPageUrl();
 
-// Console lines the page writes besides the movie's own trace output.
-inline constexpr char FlashLoadFailedPrefix[] = "ssplayer-failed:";
+// A console line of the page that belongs to a movie. Lines of an earlier
+// movie can still arrive after the next one was loaded: the serial tells them apart.
+struct FlashPageMessage {
+    enum class Kind { Trace, LoadFailed };
+    Kind Type = Kind::Trace;
+    int Serial = 0;
+    QString Text;
+};
+std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line);
 
 class FlashPage : public QWebEnginePage {
     Q_OBJECT

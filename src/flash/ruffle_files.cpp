@@ -21,33 +21,32 @@ QString WebEngineProcessPath() {
         .filePath(QStringLiteral("QtWebEngineProcess"));
 }
 
-QStringList Candidates() {
+}  // namespace
+
+QStringList RuffleFolderCandidates() {
     QStringList folders{qEnvironmentVariable("SSPLAYER_RUFFLE_DIR")};
     if (QCoreApplication::instance())
         folders << QDir(QCoreApplication::applicationDirPath())
                        .filePath(QStringLiteral("../share/ssplayer/ruffle"));
     folders << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
+    folders.removeAll(QString());
     return folders;
 }
 
-}  // namespace
-
-QString FindRuffleFolder() {
-    for (const QString& folder : Candidates())
+QString FindRuffleFolder(const QStringList& candidates) {
+    for (const QString& folder : candidates)
         if (HoldsRuffle(folder)) return QDir(folder).canonicalPath();
     return {};
 }
 
-QString FlashHostProblem() {
+QString FlashHostProblem(const QStringList& ruffleCandidates) {
     QStringList missing;
     const QString process = WebEngineProcessPath();
     if (!QFileInfo(process).isExecutable())
         missing << QStringLiteral("the web engine's helper %1").arg(process);
-    if (FindRuffleFolder().isEmpty()) {
-        QStringList searched = Candidates();
-        searched.removeAll(QString());
+    if (FindRuffleFolder(ruffleCandidates).isEmpty()) {
         missing << QStringLiteral("Ruffle's ruffle.js (looked in %1; set SSPLAYER_RUFFLE_DIR or run scripts/setup-deps)")
-                       .arg(searched.join(QStringLiteral(", ")));
+                       .arg(ruffleCandidates.join(QStringLiteral(", ")));
     }
     if (missing.isEmpty()) return {};
     return QStringLiteral("the Flash host cannot start: missing %1").arg(missing.join(QStringLiteral(" and ")));

@@ -85,7 +85,8 @@ std::vector<uint8_t> SwfHeaderOnly(const std::vector<uint8_t>& rect, uint32_t le
 SwfWriter::SwfWriter(uint32_t xMaxTwips, uint32_t yMaxTwips, double frameRate, int rectBits,
                      uint8_t version)
     : xMax_(xMaxTwips), yMax_(yMaxTwips), frameRate_(frameRate),
-      rectBits_(rectBits ? rectBits : std::max(1, int(std::bit_width(std::max(xMaxTwips, yMaxTwips))))),
+      // The fields are signed for the player: one bit more than the magnitude needs.
+      rectBits_(rectBits ? rectBits : int(std::bit_width(std::max(xMaxTwips, yMaxTwips))) + 1),
       version_(version) {}
 
 std::vector<uint8_t> SwfWriter::Rect() const { return SwfRect(rectBits_, 0, xMax_, 0, yMax_); }
@@ -108,7 +109,7 @@ SwfWriter& SwfWriter::FileAttributes(uint32_t flags) {
 
 SwfWriter& SwfWriter::SolidRect(uint16_t id, int widthTwips, int heightTwips, SwfRgb colour) {
     constexpr uint16_t DefineShape = 2;
-    constexpr int Bits = 20;
+    constexpr int Bits = 17;  // the widest an edge can use (4-bit count + 2)
     std::vector<uint8_t> body;
     PutU16(body, id);
     const auto bounds = SwfRect(Bits, 0, uint32_t(widthTwips), 0, uint32_t(heightTwips));
@@ -117,8 +118,8 @@ SwfWriter& SwfWriter::SolidRect(uint16_t id, int widthTwips, int heightTwips, Sw
     BitWriter shape;
     shape.Bits(4, 1);  // fill index bits
     shape.Bits(4, 0);  // line index bits
-    // Style change: move to (0, 0), fill style 1 on the right.
-    shape.Bits(6, 0b000101);
+    // Style change: move to (0, 0), fill style 0 (the left-hand side) is the fill.
+    shape.Bits(6, 0b000011);
     shape.Bits(5, Bits);
     shape.Signed(Bits, 0);
     shape.Signed(Bits, 0);
