@@ -60,9 +60,9 @@ async function ssLoad(serial, url, background, newVolume) {
   ssClose();
   const mine = generation;
   volume = newVolume;
-  player = window.RufflePlayer.newest().createPlayer();
-  document.body.appendChild(player);
   try {
+    player = window.RufflePlayer.newest().createPlayer();
+    document.body.appendChild(player);
     await player.load({ url: url, backgroundColor: background });
     if (mine !== generation) return;
     player.traceObserver = (message) => console.log("ssplayer-trace:" + serial + ":" + message);

@@ -143,6 +143,11 @@ TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
 }
 
 TEST_F(FlashHostTest, ReusedHostPlaysALoopingMovieUntilClosed) {
+    SwfWriter warmUp = RedStage(20);
+    warmUp.ShowFrame().Stop();
+    LoadAndWaitForFirstFrame(Write("warm-up.swf", warmUp.Build()));
+    frames_.clear();
+
     SwfWriter movie = RedStage(20);
     movie.ShowFrame().ShowFrame();
     const qint64 firstFrame = LoadAndWaitForFirstFrame(Write("loop.swf", movie.Build(test::SwfEncoding::Lzma)));
