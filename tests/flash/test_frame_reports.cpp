@@ -138,6 +138,31 @@ TEST(PrepareMovie, ClosesAStreamCutShortAfterItsLastWholeTag) {
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
 }
 
+// Damaged movies of every encoding: each byte changed in turn, and cut at every
+// length. Whatever is accepted comes out as a whole plain movie.
+TEST(PrepareMovie, DamagedMoviesGiveNothingOrAWholeMovie) {
+    for (SwfEncoding encoding : {SwfEncoding::Plain, SwfEncoding::Zlib, SwfEncoding::Lzma}) {
+        const auto original = ThreeFramesThenStop().Build(encoding);
+        std::vector<std::vector<uint8_t>> damaged;
+        for (size_t at = 0; at < original.size(); ++at) {
+            damaged.push_back(original);
+            damaged.back()[at] ^= uint8_t(0x5a + at);
+            damaged.push_back({original.begin(), original.begin() + std::ptrdiff_t(at)});
+        }
+        for (const auto& file : damaged) {
+            ReadSwfFrameSize(file);
+            const auto prepared = PrepareMovie(file);
+            if (!prepared || !prepared->ReportsFrames) continue;
+            const auto& bytes = prepared->Bytes;
+            ASSERT_GE(bytes.size(), 8u);
+            EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24, bytes.size());
+            const auto decoded = DecodeSwf(bytes);
+            ASSERT_TRUE(decoded);
+            EXPECT_TRUE(ReadSwfTags(bytes, decoded->FirstTagOffset).Complete);
+        }
+    }
+}
+
 TEST(PrepareMovie, RefusesWhatIsNotAMovie) {
     EXPECT_FALSE(PrepareMovie(std::vector<uint8_t>{'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}));
 }
