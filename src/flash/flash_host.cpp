@@ -122,6 +122,7 @@ void FlashHost::SetMovie(const QString& path) {
                   .arg(JsString(url.toString()), BackgroundArgument(prepared->Background))
                   .arg(muted_ ? 0.0 : volume_));
     watch_.Start(prepared->FrameRate, prepared->ReportsFrames, Now());
+    endObservable_ = prepared->ReportsFrames;
     playing_ = true;
     hasMovie_ = true;
 }

@@ -49,6 +49,10 @@ public:
     void SetVolume(double volume);
     void SetMuted(bool muted);
 
+    // False for a movie whose end cannot be seen (ActionScript 3): it plays
+    // until closed. Feeds PlanFlashItem's endObservable.
+    bool EndObservable() const { return endObservable_; }
+
     bool PageReady() const { return pageReady_; }
     std::optional<int> LastFrame() const { return watch_.LastFrame(); }
 
@@ -77,6 +81,7 @@ private:
     bool playing_ = false;
     bool hasMovie_ = false;  // a movie was handed to the player
     int movieSerial_ = 0;
+    bool endObservable_ = true;
     bool pageReady_ = false;
     QStringList pendingScripts_;
     double volume_ = 1.0;

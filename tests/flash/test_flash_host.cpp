@@ -139,6 +139,7 @@ TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
     EXPECT_EQ(frames_, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(host_->LastFrame(), 3);
     EXPECT_TRUE(host_->Playing());  // the player runs; the timeline has stopped
+    EXPECT_TRUE(host_->EndObservable());
     EXPECT_EQ(ScreenColourAt({HostWidth / 2, HostHeight / 2}).name().toStdString(), "#ff0000");
 }
 
