@@ -1,13 +1,11 @@
 #include "show/item_display.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 #include "platform/desktop_copy.h"
 #include "show/image32.h"
 #include "show/item_kind.h"
 #include "transitions/step_tables.h"
-#include "transitions/trans.h"
 
 namespace ss {
 namespace {
@@ -25,7 +23,8 @@ ItemDisplay::ItemDisplay(Package& package, std::string& effectSelection, RandomS
       pictures_(package),
       composer_(package, pictures_, random),
       ui_(&mainImage),
-      services_{ui_, clock_, random} {
+      services_{ui_, clock_, random},
+      transition_(services_) {
     composer_.PaintBackground(mainImage.Bitmap().size());
     composer_.LoadLogo();
 }
@@ -66,15 +65,6 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(int index, bool desktopStart) {
     return outcome;
 }
 
-void ItemDisplay::StopTransition() {
-    if (!TransitionRunning) return;
-    AbortTransition = true;
-    CloseAfterTransition = true;
-    ui_.ServeUntil([] { return !TransitionRunning; });
-    // The completion was queued before the flags cleared.
-    QCoreApplication::sendPostedEvents(&ui_);
-}
-
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {
     if (FirstFrame) {
         mainImage_.Paint(frame, frame.rect(), frame.rect());
@@ -94,9 +84,7 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target) {
     int effect = randomEffect_(selection);
     // The frame has the window's client size: the screen in a show.
     int steps = StepsForWidth(frame.width(), speed);
-    TTransThread* worker = StartTransition(services_, target, frame, effect, kFrameDelayMs, steps, false);
-    if (worker == nullptr) return Outcome::Shown;
-    worker->OnTerminate = OnTransitionEnd;
+    if (!transition_.Start(target, frame, effect, kFrameDelayMs, steps, OnTransitionEnd)) return Outcome::Shown;
     return Outcome::TransitionStarted;
 }
 

@@ -14,6 +14,7 @@
 #include "transitions/qt_ui_invoker.h"
 #include "transitions/system_frame_clock.h"
 #include "transitions/transition_run.h"
+#include "transitions/transition_worker.h"
 
 namespace ss {
 
@@ -43,7 +44,11 @@ public:
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
-    void StopTransition();
+    void StopTransition() { transition_.Stop(); }
+
+    // The transitions between items; its queries and stop requests are the show's.
+    TransitionWorker& Transition() { return transition_; }
+    const TransitionWorker& Transition() const { return transition_; }
 
     // The completion handler given to every transition this display starts.
     std::function<void()> OnTransitionEnd;
@@ -68,6 +73,7 @@ private:
     QtUiInvoker ui_;
     SystemFrameClock clock_;
     TransitionServices services_;
+    TransitionWorker transition_;
 };
 
 }  // namespace ss
