@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "transitions/effect_math.h"
 #include "transitions/fold_windows.h"
@@ -77,8 +76,9 @@ constexpr std::array<ThirtyTwoLines, 5> kThirtyTwoLines = {{{Pass::Near, Pass::N
 
 class LineBuilder : public FoldWindows {
 public:
-    explicit LineBuilder(const EffectRun& run) : FoldWindows(run) {}
+    explicit LineBuilder(const EffectRun& run) : FoldWindows(run) { Build(run.Variant); }
 
+private:
     void Build(int variant) {
         if (const LinePairEffect* pair = FindLinePair(variant)) return LinePair(*pair);
         if (variant >= 5 && variant <= 9)
@@ -93,7 +93,6 @@ public:
         }
     }
 
-private:
     // Pass lengths are at least 1 so that tiny frames still divide into steps.
     static int PassLength(int value) { return std::max(value, 1); }
 
@@ -150,15 +149,10 @@ private:
         for (int k = 1; k <= 4; ++k)
             Add(axis, (k - 1) * quarter - (k - 1) * l, 0, quarter, axis.breadth, period, k * m);
     }
-
 };
 
 }  // namespace
 
-void RunLineEffect(EffectRun& run) {
-    LineBuilder builder(run);
-    builder.Build(run.Variant);
-    RunFoldWindows(run, std::move(builder.windows));
-}
+void RunLineEffect(EffectRun& run) { RunFoldWindows(run, LineBuilder(run).windows); }
 
 }  // namespace ss

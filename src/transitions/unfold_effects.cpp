@@ -3,7 +3,6 @@
 #include "transitions/unfold_effects.h"
 
 #include <array>
-#include <utility>
 
 #include "transitions/effect_math.h"
 #include "transitions/fold_windows.h"
@@ -13,8 +12,11 @@ namespace {
 
 class UnfoldBuilder : public FoldWindows {
 public:
-    explicit UnfoldBuilder(const EffectRun& run) : FoldWindows(run), w2_(w_ / 2), h2_(h_ / 2) {}
+    explicit UnfoldBuilder(const EffectRun& run) : FoldWindows(run), w2_(w_ / 2), h2_(h_ / 2) {
+        Build(run.Variant);
+    }
 
+private:
     void Build(int variant) {
         const FrameAxis across = FrameAxis::Horizontal(run_), down = FrameAxis::Vertical(run_);
         switch (variant) {
@@ -41,7 +43,6 @@ public:
         }
     }
 
-private:
     // A full-breadth window from the near edge, or from the far edge with one more step.
     void Wipe(const FrameAxis& axis, bool fromFar) {
         const int size = CeilInt(axis.step);
@@ -147,10 +148,6 @@ private:
 
 }  // namespace
 
-void RunUnfoldEffect(EffectRun& run) {
-    UnfoldBuilder builder(run);
-    builder.Build(run.Variant);
-    RunFoldWindows(run, std::move(builder.windows));
-}
+void RunUnfoldEffect(EffectRun& run) { RunFoldWindows(run, UnfoldBuilder(run).windows); }
 
 }  // namespace ss
