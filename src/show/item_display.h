@@ -46,7 +46,8 @@ public:
     // thread until the worker, its completion included, is gone.
     void StopTransition() { transition_.Stop(); }
 
-    // The transitions between items; its queries and stop requests are the show's.
+    // The transitions between items: the show asks it whether one runs and tells it
+    // to skip or abort.
     TransitionWorker& Transition() { return transition_; }
     const TransitionWorker& Transition() const { return transition_; }
 
