@@ -92,6 +92,10 @@ void TransitionWorker::Execute(std::unique_ptr<TransitionRun> run,
         if (!onEnd.expired()) Complete();
     });
     flags_.running = false;
+    // A ServeUntil may have served that task before the flag cleared and gone back
+    // to waiting for events: wake it to look again. The owner joins this thread
+    // before it goes, so the invoker is still there.
+    services_.ui.Post([] {});
 }
 
 void TransitionWorker::WaitUntilEnded() {
