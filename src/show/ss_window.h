@@ -57,6 +57,7 @@ public:
 
     Image32& MainImage() { return *image32_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
+    ItemDisplay* Display() { return display_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
