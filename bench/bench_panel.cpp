@@ -66,7 +66,8 @@ void BM_PreviewFrame(benchmark::State& state) {
     int64_t totalFrames = 0;
     for (auto _ : state) {
         ss::ManualFrameClock clock;  // pacing off
-        ss::TransitionRun run(effect, preview, picture, 1, ss::EffectPreview::kSteps, {ui, clock, random});
+        ss::TransitionFlags flags;
+        ss::TransitionRun run(effect, preview, picture, 1, ss::EffectPreview::kSteps, {ui, clock, random}, flags);
         const auto start = std::chrono::steady_clock::now();
         run.Execute();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

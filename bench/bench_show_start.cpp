@@ -10,7 +10,6 @@
 #include "host/screen_saver.h"
 #include "show/ss_window.h"
 #include "sspack/package_writer.h"
-#include "transitions/transition_flags.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ void BM_CreationToFirstFrame(benchmark::State& state) {
             window.close();
             QCoreApplication::processEvents();
         }
-        ss::AbortTransition = false;
         state.ResumeTiming();
     }
     state.counters["width"] = screen.width();

@@ -37,7 +37,8 @@ void BM_Effect(benchmark::State& state, int effect, QSize size) {
     for (auto _ : state) {
         ImageTarget target(oldPicture.copy());
         ManualFrameClock clock;  // no real sleeping: pacing off
-        TransitionRun run(effect, target, newPicture, 1, steps, {ui, clock, random});
+        TransitionFlags flags;
+        TransitionRun run(effect, target, newPicture, 1, steps, {ui, clock, random}, flags);
         const auto start = std::chrono::steady_clock::now();
         run.Execute();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -1,11 +1,8 @@
 #include "panel/effect_preview.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 #include "panel/sample_pictures.h"
-#include "transitions/trans.h"
-#include "transitions/transition_flags.h"
 
 namespace ss {
 
@@ -14,7 +11,7 @@ EffectPreview::EffectPreview(QWidget* parent)
       samples_{SamplePicture(0), SamplePicture(1)},
       surface_(samples_[1]),
       ui_(this),
-      services_{ui_, clock_, random_} {
+      transition_(TransitionServices{ui_, clock_, random_}) {
     setObjectName(QStringLiteral("ImgPreviewTrans"));
     setFixedSize(kSampleWidth, kSampleHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,26 +19,17 @@ EffectPreview::EffectPreview(QWidget* parent)
     timer_.start(kTimerMs);
 }
 
-EffectPreview::~EffectPreview() {
-    timer_.stop();
-    if (!TransitionRunning) return;
-    AbortTransition = true;
-    CloseAfterTransition = true;
-    ui_.ServeUntil([] { return !TransitionRunning; });
-    QCoreApplication::sendPostedEvents(&ui_);
-}
-
 void EffectPreview::RequestPreview() {
-    AbortTransition = true;
+    transition_.Abort();
     pending_ = true;
 }
 
 void EffectPreview::TimerTick() {
-    if (TransitionRunning || !pending_ || !selectedEffect_) return;
+    if (transition_.Running() || !pending_ || !selectedEffect_) return;
     const int effect = selectedEffect_();
     if (effect <= 0) return;
     pending_ = false;
-    StartTransition(services_, *this, samples_[toggle_ ? 1 : 0], effect, kFrameDelayMs, kSteps, false);
+    transition_.Start(*this, samples_[toggle_ ? 1 : 0], effect, kFrameDelayMs, kSteps, nullptr);
     toggle_ = !toggle_;
 }
 

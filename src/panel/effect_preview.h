@@ -11,7 +11,7 @@
 #include "transitions/image_target.h"
 #include "transitions/qt_ui_invoker.h"
 #include "transitions/system_frame_clock.h"
-#include "transitions/transition_run.h"
+#include "transitions/transition_worker.h"
 
 namespace ss {
 
@@ -24,8 +24,6 @@ public:
 
     // Shows the second sample and starts the preview timer.
     explicit EffectPreview(QWidget* parent);
-    // A preview still running is stopped and waited for.
-    ~EffectPreview() override;
 
     // The effect number of the list's selected entry, 0 without one.
     void SetSelectedEffect(std::function<int()> selectedEffect) { selectedEffect_ = std::move(selectedEffect); }
@@ -39,6 +37,7 @@ public:
 
     // What the surface shows.
     const QImage& Surface() const { return surface_.Surface(); }
+    bool PreviewRunning() const { return transition_.Running(); }
 
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
     QImage Snapshot(const QSize& size) const override;
@@ -53,7 +52,9 @@ private:
     QtUiInvoker ui_;
     SystemFrameClock clock_;
     ThreadSafeRandom random_;
-    TransitionServices services_;
+    // Last: destroyed first, it stops a running preview and waits for its worker
+    // while the surface and the services still exist.
+    TransitionWorker transition_;
     std::function<int()> selectedEffect_;
     bool pending_ = false;
     bool toggle_ = false;

@@ -1,13 +1,11 @@
 #include "show/item_display.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
 #include "show/image32.h"
 #include "transitions/step_tables.h"
-#include "transitions/trans.h"
 
 namespace ss {
 namespace {
@@ -22,7 +20,8 @@ ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& rand
       pictures_(package),
       composer_(package, stretch, pictures_, random),
       ui_(&mainImage),
-      services_{ui_, clock_, random} {
+      services_{ui_, clock_, random},
+      transition_(services_) {
     composer_.PaintBackground(mainImage.Bitmap().size());
     composer_.LoadLogo();
 }
@@ -68,15 +67,6 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
     return outcome;
 }
 
-void ItemDisplay::StopTransition() {
-    if (!TransitionRunning) return;
-    AbortTransition = true;
-    CloseAfterTransition = true;
-    ui_.ServeUntil([] { return !TransitionRunning; });
-    // The completion was queued before the flags cleared.
-    QCoreApplication::sendPostedEvents(&ui_);
-}
-
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const ItemChange& change) {
     if (FirstFrame) {
         mainImage_.Paint(frame, frame.rect(), frame.rect());
@@ -88,9 +78,7 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const Ite
     }
     // The frame has the window's client size: the screen in a show.
     int steps = StepsForWidth(frame.width(), change.Speed);
-    TTransThread* worker = StartTransition(services_, target, frame, change.Effect, kFrameDelayMs, steps, false);
-    if (worker == nullptr) return Outcome::Shown;
-    worker->OnTerminate = OnTransitionEnd;
+    if (!transition_.Start(target, frame, change.Effect, kFrameDelayMs, steps, OnTransitionEnd)) return Outcome::Shown;
     return Outcome::TransitionStarted;
 }
 

@@ -14,6 +14,7 @@
 #include "transitions/qt_ui_invoker.h"
 #include "transitions/system_frame_clock.h"
 #include "transitions/transition_run.h"
+#include "transitions/transition_worker.h"
 
 namespace ss {
 
@@ -43,7 +44,12 @@ public:
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
-    void StopTransition();
+    void StopTransition() { transition_.Stop(); }
+
+    // The transitions between items: the show asks it whether one runs and tells it
+    // to skip or abort.
+    TransitionWorker& Transition() { return transition_; }
+    const TransitionWorker& Transition() const { return transition_; }
 
     // The completion handler given to every transition this display starts.
     std::function<void()> OnTransitionEnd;
@@ -66,6 +72,7 @@ private:
     QtUiInvoker ui_;
     SystemFrameClock clock_;
     TransitionServices services_;
+    TransitionWorker transition_;
 };
 
 }  // namespace ss

@@ -23,8 +23,6 @@
 #include "show/item_display.h"
 #include "show/message_box.h"
 #include "show/second_monitor.h"
-#include "transitions/trans.h"
-#include "transitions/transition_flags.h"
 
 namespace ss {
 namespace {
@@ -191,7 +189,7 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
 void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
     if (decision.ShowCursor) cursor_.Set(true);
     if (decision.NextItem && scheduler_) {
-        if (ss::TransitionRunning.load()) ss::SkipTransition = true;
+        if (TransitionRunning()) display_->Transition().Skip();
         scheduler_->AdvanceNow();
     }
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
@@ -225,8 +223,7 @@ void TSSWindow::FinishScreenSaver(bool Close) {
         if (TransitionRunning()) {
             // The worker stops at its next frame without its final paint; its
             // completion handler finishes the show.
-            ss::AbortTransition = true;
-            ss::CloseAfterTransition = true;
+            display_->Transition().AbortForClose();
         } else {
             close();
         }
@@ -239,12 +236,10 @@ void TSSWindow::StopPlayers() {
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
-    if (!closed_ && display_ && TransitionRunning()) {
+    if (!closed_ && TransitionRunning()) {
         // Closing under a running worker would pull its surface away; it stops at
-        // its next frame and its completion handler closes the window again. (The
-        // panel's effect preview stops and waits for its worker itself.)
-        ss::AbortTransition = true;
-        ss::CloseAfterTransition = true;
+        // its next frame and its completion handler closes the window again.
+        display_->Transition().AbortForClose();
         event->ignore();
         return;
     }
@@ -257,7 +252,7 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
 
 void TSSWindow::FormClose() {
     closed_ = true;
-    ss::AbortTransition = true;
+    if (display_) display_->Transition().Abort();
     timer_.stop();
     hide();
     cursor_.Set(true);
@@ -295,8 +290,8 @@ void TSSWindow::ReleaseShowPictures() {
 int TSSWindow::LoadedItem() const { return display_->LoadedItem; }
 bool TSSWindow::VideoPlaying() const { return display_->VideoPlaying; }
 bool TSSWindow::FlashPlaying() const { return display_->FlashPlaying; }
-bool TSSWindow::TransitionRunning() const { return ss::TransitionRunning.load(); }
-bool TSSWindow::AbortTransition() const { return ss::AbortTransition.load(); }
+bool TSSWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
+bool TSSWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
 bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
 
 void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {

@@ -61,6 +61,7 @@ public:
     // The configuration panel once the configuration mode has opened it.
     ConfigPanel* Panel() { return panel_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
+    ItemDisplay* Display() { return display_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver

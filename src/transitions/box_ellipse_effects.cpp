@@ -1,11 +1,12 @@
 // Effects 69 to 76: a centred box growing or shrinking, and rounded regions that
 // grow from the centre, close in from the edges or sweep in from one side.
+#include "transitions/box_ellipse_effects.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "platform/raster.h"
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
 #include "transitions/paced_frames.h"
 #include "transitions/region_reveal.h"

@@ -1,6 +1,14 @@
 #include "transitions/effect_catalogue.h"
 
-#include "transitions/effect_families.h"
+#include "transitions/box_ellipse_effects.h"
+#include "transitions/fade_effects.h"
+#include "transitions/line_drop_effects.h"
+#include "transitions/line_effects.h"
+#include "transitions/random_spiral_effects.h"
+#include "transitions/slide_effects.h"
+#include "transitions/triangle_effects.h"
+#include "transitions/unfold_effects.h"
+#include "transitions/zoom_effects.h"
 
 namespace ss {
 namespace {
@@ -48,28 +56,28 @@ constexpr EffectEntry kCatalogue[] = {
     {40, "Horizontal Two Part Unfold", RunUnfoldEffect, 18, EffectFamily::Unfold},
     {41, "Unfolding Columns Horizontally", RunUnfoldEffect, 19, EffectFamily::Unfold},
     {42, "Unfolding Columns Vertically", RunUnfoldEffect, 20, EffectFamily::Unfold},
-    {43, "Vertical Lines From Sides", RunUnfoldEffect, 21, EffectFamily::Line},
-    {44, "Horizontal Lines From Up & Bottom", RunUnfoldEffect, 22, EffectFamily::Line},
-    {45, "Vertical Lines From Left & Back", RunUnfoldEffect, 23, EffectFamily::Line},
-    {46, "Horizontal Lines From Up & Back", RunUnfoldEffect, 24, EffectFamily::Line},
-    {47, "Horizontal Lines From Left", RunUnfoldEffect, 25, EffectFamily::Line},
-    {48, "Horizontal Lines From Right", RunUnfoldEffect, 26, EffectFamily::Line},
-    {49, "Horizontal Lines From Left & Back", RunUnfoldEffect, 27, EffectFamily::Line},
-    {50, "Horizontal Lines From Right & Back", RunUnfoldEffect, 28, EffectFamily::Line},
-    {51, "Horizontal Lines From Both Sides", RunUnfoldEffect, 29, EffectFamily::Line},
-    {52, "Vertical Lines From Up", RunUnfoldEffect, 30, EffectFamily::Line},
-    {53, "Vertical Lines From Bottom", RunUnfoldEffect, 31, EffectFamily::Line},
-    {54, "Vertical Lines From Up & Back", RunUnfoldEffect, 32, EffectFamily::Line},
-    {55, "Vertical Lines From Bottom & Back", RunUnfoldEffect, 33, EffectFamily::Line},
-    {56, "Vertical Lines From Up & Bottom", RunUnfoldEffect, 34, EffectFamily::Line},
-    {57, "Cross Lines From Bottom Left", RunUnfoldEffect, 35, EffectFamily::Line},
-    {58, "Cross Lines From Up Left", RunUnfoldEffect, 36, EffectFamily::Line},
-    {59, "Cross Lines From Bottom Right", RunUnfoldEffect, 37, EffectFamily::Line},
-    {60, "Cross Lines From Up Right", RunUnfoldEffect, 38, EffectFamily::Line},
-    {61, "Sweep From Left", RunUnfoldEffect, 39, EffectFamily::Line},
-    {62, "Sweep From Up", RunUnfoldEffect, 40, EffectFamily::Line},
-    {63, "Download From Left", RunUnfoldEffect, 41, EffectFamily::Line},
-    {64, "Download From Up", RunUnfoldEffect, 42, EffectFamily::Line},
+    {43, "Vertical Lines From Sides", RunLineEffect, 1, EffectFamily::Line},
+    {44, "Horizontal Lines From Up & Bottom", RunLineEffect, 2, EffectFamily::Line},
+    {45, "Vertical Lines From Left & Back", RunLineEffect, 3, EffectFamily::Line},
+    {46, "Horizontal Lines From Up & Back", RunLineEffect, 4, EffectFamily::Line},
+    {47, "Horizontal Lines From Left", RunLineEffect, 5, EffectFamily::Line},
+    {48, "Horizontal Lines From Right", RunLineEffect, 6, EffectFamily::Line},
+    {49, "Horizontal Lines From Left & Back", RunLineEffect, 7, EffectFamily::Line},
+    {50, "Horizontal Lines From Right & Back", RunLineEffect, 8, EffectFamily::Line},
+    {51, "Horizontal Lines From Both Sides", RunLineEffect, 9, EffectFamily::Line},
+    {52, "Vertical Lines From Up", RunLineEffect, 10, EffectFamily::Line},
+    {53, "Vertical Lines From Bottom", RunLineEffect, 11, EffectFamily::Line},
+    {54, "Vertical Lines From Up & Back", RunLineEffect, 12, EffectFamily::Line},
+    {55, "Vertical Lines From Bottom & Back", RunLineEffect, 13, EffectFamily::Line},
+    {56, "Vertical Lines From Up & Bottom", RunLineEffect, 14, EffectFamily::Line},
+    {57, "Cross Lines From Bottom Left", RunLineEffect, 15, EffectFamily::Line},
+    {58, "Cross Lines From Up Left", RunLineEffect, 16, EffectFamily::Line},
+    {59, "Cross Lines From Bottom Right", RunLineEffect, 17, EffectFamily::Line},
+    {60, "Cross Lines From Up Right", RunLineEffect, 18, EffectFamily::Line},
+    {61, "Sweep From Left", RunLineEffect, 19, EffectFamily::Line},
+    {62, "Sweep From Up", RunLineEffect, 20, EffectFamily::Line},
+    {63, "Download From Left", RunLineEffect, 21, EffectFamily::Line},
+    {64, "Download From Up", RunLineEffect, 22, EffectFamily::Line},
     {65, "Line Drop From Right", RunLineDropEffect, 1, EffectFamily::LineDrop},
     {66, "Line Drop From Left", RunLineDropEffect, 2, EffectFamily::LineDrop},
     {67, "Line Drop From Bottom", RunLineDropEffect, 3, EffectFamily::LineDrop},

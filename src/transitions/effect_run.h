@@ -52,7 +52,7 @@ public:
     virtual void PaintOldFrame() = 0;
     virtual void PaintScratch() = 0;
 
-    // AbortTransition or SkipTransition is set.
+    // The transition was asked to abort or to skip to its end.
     virtual bool StopRequested() const = 0;
     virtual uint32_t TickMs() = 0;
     // Waits until FrameDelay ms have passed since frameStart, returning early

@@ -1,11 +1,12 @@
 // Effects 115 to 120: whole-frame blends (crossfade, fade through black) and wipes
 // with a soft edge in which the new picture fades into the old one.
+#include "transitions/fade_effects.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/raster.h"
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
 #include "transitions/fold_fade.h"
 #include "transitions/moving_rects.h"

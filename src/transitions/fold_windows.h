@@ -1,32 +1,38 @@
-// The reveal windows of the unfold effects (variants 1-20 of RunUnfoldEffect)
-// and of the line, sweep and download effects (variants 21-42).
+// Windows moving along one axis of the frame, through which the new picture shows
+// in place: the pieces of the unfold, line and line-drop effects.
 #pragma once
 
 #include <vector>
 
 #include "transitions/effect_run.h"
+#include "transitions/frame_axis.h"
 #include "transitions/moving_rects.h"
 
 namespace ss {
 
-// The frame seen along one direction of motion: `length` along it, `breadth` across.
-struct FoldAxis {
-    bool vertical;
-    int length, breadth;
-
-    static FoldAxis Horizontal(const EffectRun& run) {
-        return {false, run.FrameWidth, run.FrameHeight};
-    }
-    static FoldAxis Vertical(const EffectRun& run) {
-        return {true, run.FrameHeight, run.FrameWidth};
-    }
-};
-
 // A window that moves along the axis: its corner and size given along and across.
-TFold AlongFold(const EffectRun& run, const FoldAxis& axis, int along, int across, int alongSize,
+TFold AlongFold(const EffectRun& run, const FrameAxis& axis, int along, int across, int alongSize,
                 int acrossSize, double step, int count);
 
-std::vector<TFold> UnfoldWindows(const EffectRun& run);
-std::vector<TFold> LineWindows(const EffectRun& run);
+// The windows of one effect as its builder adds them.
+class FoldWindows {
+public:
+    explicit FoldWindows(const EffectRun& run)
+        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps) {}
+
+    std::vector<TFold> windows;
+
+protected:
+    void Add(const FrameAxis& axis, int along, int across, int alongSize, int acrossSize,
+             double step, int count) {
+        windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
+    }
+
+    const EffectRun& run_;
+    int w_, h_, n_;
+};
+
+// Paints the windows frame by frame until none has steps left or a stop is requested.
+void RunFoldWindows(EffectRun& run, std::vector<TFold> windows);
 
 }  // namespace ss

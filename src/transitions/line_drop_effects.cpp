@@ -1,13 +1,15 @@
 // Effects 65 to 68: one wipe whose leading line of the new picture is stretched
 // over the rest of the frame on the far side.
+#include "transitions/line_drop_effects.h"
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
 
 #include "platform/raster.h"
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
 #include "transitions/fold_windows.h"
+#include "transitions/paced_frames.h"
 
 namespace ss {
 namespace {
@@ -33,16 +35,14 @@ std::pair<QRect, QRect> StretchedLine(const LineDrop& drop, int line, int width,
 
 void RunLineDropEffect(EffectRun& run) {
     const LineDrop& drop = kLineDrops[std::clamp(run.Variant, 1, 4) - 1];
-    const FoldAxis axis = drop.vertical ? FoldAxis::Vertical(run) : FoldAxis::Horizontal(run);
-    const double step = double(axis.length) / run.Steps;
-    const int size = CeilInt(step);
-    TFold window = drop.fromFar
-                       ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -step, run.Steps)
-                       : AlongFold(run, axis, 0, 0, size, axis.breadth, step, run.Steps);
-    for (;;) {
-        const uint32_t frameStart = run.TickMs();
+    const FrameAxis axis = FrameAxis::Of(run, drop.vertical);
+    const int size = CeilInt(axis.step);
+    TFold window =
+        drop.fromFar ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -axis.step, run.Steps)
+                     : AlongFold(run, axis, 0, 0, size, axis.breadth, axis.step, run.Steps);
+    RunPacedFrames(run, [&](int) {
         // The last step is not painted; the worker's final frame completes the picture.
-        if (!window.Step() || run.StopRequested()) return;
+        if (!window.Step()) return false;
         run.SrcRect = window.RevealRect;
         run.DstRect = window.PaintRect;
         run.PaintNewFrame();
@@ -50,8 +50,8 @@ void RunLineDropEffect(EffectRun& run) {
         std::tie(run.SrcRect, run.DstRect) =
             StretchedLine(drop, line, run.FrameWidth, run.FrameHeight);
         run.PaintNewFrame();
-        run.WaitFrame(frameStart);
-    }
+        return true;
+    });
 }
 
 }  // namespace ss

@@ -1,5 +1,7 @@
-// Effects 43 to 64 (variants 21 to 42 of RunUnfoldEffect): interlaced lines from
-// one or two sides, crossing line sets, snake-like sweeps and a four-pass download.
+// Effects 43 to 64: interlaced lines from one or two sides, crossing line sets,
+// snake-like sweeps and a four-pass download.
+#include "transitions/line_effects.h"
+
 #include <algorithm>
 #include <array>
 
@@ -25,7 +27,7 @@ struct LinePairEffect {
     int windowCount;
 };
 
-// Variants 21-24 and 35-38.
+// Variants 1-4 and 15-18.
 constexpr LineWindow kRightPass{false, 0, 0, 1, 0, 1}, kDownPass{true, 0, 0, 1, 0, 1};
 constexpr LineWindow kLeftBack{false, 2, 0, -1, 1, 2}, kUpBack{true, 2, 0, -1, 1, 2};
 constexpr LineWindow kLeftPassInside{false, 1, -1, -1, 0, 1}, kUpPassInside{true, 1, -1, -1, 0, 1};
@@ -45,14 +47,14 @@ const LinePairEffect* FindLinePair(int variant) {
     static const LinePairEffect k60{
         true, {{kLeftPassInside, kDownPass, kUpBack, kRightBackOutside}}, 4};
     switch (variant) {
-        case 21: return &k43;
-        case 22: return &k44;
-        case 23: return &k45;
-        case 24: return &k46;
-        case 35: return &k57;
-        case 36: return &k58;
-        case 37: return &k59;
-        case 38: return &k60;
+        case 1: return &k43;
+        case 2: return &k44;
+        case 3: return &k45;
+        case 4: return &k46;
+        case 15: return &k57;
+        case 16: return &k58;
+        case 17: return &k59;
+        case 18: return &k60;
     }
     return nullptr;
 }
@@ -65,38 +67,30 @@ struct ThirtyTwoLines {
     Pass odd, even;
 };
 
-// Variants 25-29 (horizontal lines) and 30-34 (vertical lines) share one table.
+// Variants 5-9 (horizontal lines) and 10-14 (vertical lines) share one table.
 constexpr std::array<ThirtyTwoLines, 5> kThirtyTwoLines = {{{Pass::Near, Pass::NearLate},
                                                             {Pass::Far, Pass::FarLate},
                                                             {Pass::Near, Pass::FarLate},
                                                             {Pass::Far, Pass::NearLate},
                                                             {Pass::Near, Pass::Far}}};
 
-class LineBuilder {
+class LineBuilder : public FoldWindows {
 public:
-    explicit LineBuilder(const EffectRun& run)
-        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps) {}
-
-    std::vector<TFold> windows;
-
-    void Build(int variant) {
-        if (const LinePairEffect* pair = FindLinePair(variant)) return LinePair(*pair);
-        if (variant >= 25 && variant <= 29)
-            return ThirtyTwo(FoldAxis::Horizontal(run_), kThirtyTwoLines[variant - 25]);
-        if (variant >= 30 && variant <= 34)
-            return ThirtyTwo(FoldAxis::Vertical(run_), kThirtyTwoLines[variant - 30]);
-        switch (variant) {
-            case 39: return Sweep(FoldAxis::Vertical(run_));
-            case 40: return Sweep(FoldAxis::Horizontal(run_));
-            case 41: return Download(FoldAxis::Horizontal(run_));
-            case 42: return Download(FoldAxis::Vertical(run_));
-        }
-    }
+    explicit LineBuilder(const EffectRun& run) : FoldWindows(run) { Build(run.Variant); }
 
 private:
-    void Add(const FoldAxis& axis, int along, int across, int alongSize, int acrossSize,
-             double step, int count) {
-        windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
+    void Build(int variant) {
+        if (const LinePairEffect* pair = FindLinePair(variant)) return LinePair(*pair);
+        if (variant >= 5 && variant <= 9)
+            return ThirtyTwo(FrameAxis::Horizontal(run_), kThirtyTwoLines[variant - 5]);
+        if (variant >= 10 && variant <= 14)
+            return ThirtyTwo(FrameAxis::Vertical(run_), kThirtyTwoLines[variant - 10]);
+        switch (variant) {
+            case 19: return Sweep(FrameAxis::Vertical(run_));
+            case 20: return Sweep(FrameAxis::Horizontal(run_));
+            case 21: return Download(FrameAxis::Horizontal(run_));
+            case 22: return Download(FrameAxis::Vertical(run_));
+        }
     }
 
     // Pass lengths are at least 1 so that tiny frames still divide into steps.
@@ -106,8 +100,7 @@ private:
         const int m = PassLength(std::min(n_, (effect.passFromHeight ? h_ : w_) / 2));
         for (int i = 0; i < effect.windowCount; ++i) {
             const LineWindow& line = effect.windows[i];
-            const FoldAxis axis =
-                line.vertical ? FoldAxis::Vertical(run_) : FoldAxis::Horizontal(run_);
+            const FrameAxis axis = FrameAxis::Of(run_, line.vertical);
             const double period = double(axis.length) / m;
             Add(axis, line.startFrames * axis.length + line.startOffset, 0,
                 line.dir * CeilInt(period / 2 + line.sizeExtra), axis.breadth, line.dir * period,
@@ -116,10 +109,10 @@ private:
     }
 
     // 32 lines across the axis, odd and even lines travelling as the table says.
-    void ThirtyTwo(const FoldAxis& axis, const ThirtyTwoLines& lines) {
+    void ThirtyTwo(const FrameAxis& axis, const ThirtyTwoLines& lines) {
         const int l = axis.length, lineBreadth = CeilInt(axis.breadth * 0.03125);
-        const int size = CeilInt(double(l) / n_);
-        const double step = double(l) / n_;
+        const int size = CeilInt(axis.step);
+        const double step = axis.step;
         for (int r = 1; r <= 32; ++r) {
             const int across = (r - 1) * lineBreadth;
             switch (r % 2 ? lines.odd : lines.even) {
@@ -135,7 +128,7 @@ private:
 
     // Ten strips wiped one after another, alternately from the near and the far edge;
     // strip j starts (j - 1) passes away from its edge.
-    void Sweep(const FoldAxis& axis) {
+    void Sweep(const FrameAxis& axis) {
         const int m = std::max(4, n_ / 3), l = axis.length;
         const int size = CeilInt(double(l) / m), breadth = CeilInt(axis.breadth / 10.0);
         const double step = double(l) / m;
@@ -149,24 +142,17 @@ private:
     }
 
     // Pass k fills the k-th quarter of every period, starting one frame length further out.
-    void Download(const FoldAxis& axis) {
+    void Download(const FrameAxis& axis) {
         const int m = PassLength(std::min(n_ / 4, h_ / 4)), l = axis.length;
         const double period = double(l) / m;
         const int quarter = CeilInt(period / 4);
         for (int k = 1; k <= 4; ++k)
             Add(axis, (k - 1) * quarter - (k - 1) * l, 0, quarter, axis.breadth, period, k * m);
     }
-
-    const EffectRun& run_;
-    int w_, h_, n_;
 };
 
 }  // namespace
 
-std::vector<TFold> LineWindows(const EffectRun& run) {
-    LineBuilder builder(run);
-    builder.Build(run.Variant);
-    return builder.windows;
-}
+void RunLineEffect(EffectRun& run) { RunFoldWindows(run, LineBuilder(run).windows); }
 
 }  // namespace ss

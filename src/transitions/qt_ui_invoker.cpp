@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "transitions/error_report.h"
+
 namespace ss {
 
 void QtUiInvoker::RunBlocking(const std::function<void()>& task) {
@@ -44,12 +46,15 @@ void QtUiInvoker::RunQueued() {
             queue_.pop_front();
         }
         // Exceptions must not cross the event loop: a blocked caller gets them back,
-        // those of a posted task are dropped.
+        // those of a posted task are reported here.
         std::exception_ptr error;
         try {
             job->task();
         } catch (...) {
-            error = std::current_exception();
+            if (job->blocking)
+                error = std::current_exception();
+            else
+                ReportCaughtError("task queued for the UI thread");
         }
         if (!job->blocking) continue;
         std::lock_guard lock(mutex_);

@@ -1,5 +1,7 @@
 // Effects 96 to 102: strips, grid cells or ellipses revealed in a shuffled order, and
 // a block running along a rectangular spiral.
+#include "transitions/random_spiral_effects.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/raster.h"
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
 #include "transitions/paced_frames.h"
 #include "transitions/region_reveal.h"

@@ -1,12 +1,14 @@
 // Effects 1 to 22: copies of the new picture (the old one for the door opening)
 // slide across the frame in whole frames, halves, quarters, strips and blinds.
+#include "transitions/slide_effects.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
+#include "transitions/frame_axis.h"
 #include "transitions/moving_rects.h"
 #include "transitions/paced_frames.h"
 
@@ -25,36 +27,28 @@ public:
 
     void Build(int variant) {
         if (variant >= 1 && variant <= 8) return WholeFrame(variant);
+        const FrameAxis across = FrameAxis::Horizontal(run_), down = FrameAxis::Vertical(run_);
         switch (variant) {
             case 9: return DoorClose();
             case 10: return DoorOpen();
             case 11: return Quadrants({{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}});
             case 12: return Quadrants({{{-1, 0}, {0, -1}, {0, 1}, {1, 0}}});
-            case 13: return Jaws(Vertical());
-            case 14: return Columns(Vertical());
-            case 15: return Jaws(Horizontal());
-            case 16: return Columns(Horizontal());
-            case 17: return TwoParts(Vertical());
-            case 18: return TwoParts(Horizontal());
-            case 19: return ColumnsFromBothEnds(Horizontal(), 0);
-            case 20: return ColumnsFromBothEnds(Vertical(), 1);
+            case 13: return Jaws(down);
+            case 14: return Columns(down);
+            case 15: return Jaws(across);
+            case 16: return Columns(across);
+            case 17: return TwoParts(down);
+            case 18: return TwoParts(across);
+            case 19: return ColumnsFromBothEnds(across, 0);
+            case 20: return ColumnsFromBothEnds(down, 1);
             case 21: return Blinds(-1);
             case 22: return Blinds(1);
         }
     }
 
 private:
-    // The frame seen along the direction of motion: `length` along it, `breadth` across.
-    struct Axis {
-        bool vertical;
-        int length, breadth;
-        double step;  // length / N
-    };
-    Axis Vertical() const { return {true, h_, w_, stepH_}; }
-    Axis Horizontal() const { return {false, w_, h_, stepW_}; }
-
     // A piece that moves along the axis only, clipped to [acrossLo, acrossHi) x [alongLo, alongHi).
-    void AddAlong(const Axis& axis, int acrossLo, int acrossHi, int alongLo, int alongHi,
+    void AddAlong(const FrameAxis& axis, int acrossLo, int acrossHi, int alongLo, int alongHi,
                   int start, double step, int count) {
         if (axis.vertical)
             slides.emplace_back(0, start, count, 0.0, step, acrossLo, alongLo, acrossHi, alongHi,
@@ -99,7 +93,7 @@ private:
         }
     }
 
-    void Jaws(const Axis& axis) {
+    void Jaws(const FrameAxis& axis) {
         const int b = axis.breadth;
         for (int i = 1; i <= 5; ++i)
             AddAlong(axis, b * (2 * i - 2) / 10, b * (2 * i - 1) / 10, 0, axis.length,
@@ -115,7 +109,7 @@ private:
         return Nearest(0.75 * length * (k - 1) - k * length);
     }
 
-    void Columns(const Axis& axis) {
+    void Columns(const FrameAxis& axis) {
         const int b = axis.breadth, l = axis.length;
         for (int k = 1; k <= 10; ++k)
             AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, l, StaggeredStart(l, k), axis.step,
@@ -125,7 +119,7 @@ private:
     // Each tenth is split where the pieces from the two ends meet, a tenth further
     // in per strip; the far-end pieces reach back by `overlap` pixels, but never
     // past the frame's edge.
-    void ColumnsFromBothEnds(const Axis& axis, int overlap) {
+    void ColumnsFromBothEnds(const FrameAxis& axis, int overlap) {
         const int b = axis.breadth, l = axis.length;
         for (int k = 1; k <= 10; ++k)
             AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, Nearest(l - l * ((k - 1) * 0.1)),
@@ -136,7 +130,7 @@ private:
                      Nearest(l * a - 0.75 * l * (a - 1)), -axis.step, StaggeredCount(a));
     }
 
-    void TwoParts(const Axis& axis) {
+    void TwoParts(const FrameAxis& axis) {
         const int half = axis.breadth / 2;
         AddAlong(axis, 0, half, 0, axis.length, -axis.length, axis.step, n_);
         AddAlong(axis, half, axis.breadth, 0, axis.length, axis.length, -axis.step, n_);

@@ -1,16 +1,18 @@
 #include "transitions/transition_run.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/raster.h"
 #include "transitions/effect_catalogue.h"
-#include "transitions/transition_flags.h"
+#include "transitions/error_report.h"
 
 namespace ss {
 
 TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& picture,
-                             int frameDelay, int steps, const TransitionServices& services)
-    : Effect(effect), target_(target), services_(services) {
+                             int frameDelay, int steps, const TransitionServices& services,
+                             const TransitionFlags& flags)
+    : Effect(effect), target_(target), services_(services), flags_(flags) {
     NewFrame = raster::CopyBitmap(picture);
     FrameWidth = NewFrame.width();
     FrameHeight = NewFrame.height();
@@ -25,12 +27,14 @@ void TransitionRun::Execute() {
         RunEffect();
     } catch (...) {
         // The effect ends here; the final paint below still completes the picture.
+        ReportCaughtError("transition effect " + std::to_string(Effect));
     }
-    if (CloseAfterTransition) return;
+    if (flags_.closeAfter) return;
     try {
         SrcRect = DstRect = raster::Ltrb(0, 0, FrameWidth, FrameHeight);
         PaintNewFrame();
     } catch (...) {
+        ReportCaughtError("transition effect " + std::to_string(Effect) + ", closing frame");
     }
 }
 
@@ -47,7 +51,7 @@ void TransitionRun::Paint(const QImage& source) {
     services_.ui.RunBlocking([&] { target_.Paint(source, SrcRect, DstRect); });
 }
 
-bool TransitionRun::StopRequested() const { return AbortTransition || SkipTransition; }
+bool TransitionRun::StopRequested() const { return flags_.abort || flags_.skip; }
 
 uint32_t TransitionRun::TickMs() { return services_.clock.TickMs(); }
 

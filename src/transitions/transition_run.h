@@ -1,9 +1,10 @@
 // The body of one transition: the pictures, the effect routine, its paint requests
-// and its pacing. TTransThread runs it on a worker thread; it can as well run on
-// the surface owner's thread with an InlineUiInvoker.
+// and its pacing. TransitionWorker runs it on a worker thread; it can as well run
+// on the surface owner's thread with an InlineUiInvoker.
 #pragma once
 
 #include "transitions/effect_run.h"
+#include "transitions/transition_flags.h"
 #include "transitions/ui_invoker.h"
 
 namespace ss {
@@ -17,12 +18,14 @@ struct TransitionServices {
 
 class TransitionRun final : public EffectRun {
 public:
-    // On the surface owner's thread: copies picture and snapshots the target.
+    // On the surface owner's thread: copies picture and snapshots the target. The
+    // run stops when flags.abort or flags.skip is set.
     TransitionRun(int effect, PaintTarget& target, const QImage& picture, int frameDelay,
-                  int steps, const TransitionServices& services);
+                  int steps, const TransitionServices& services, const TransitionFlags& flags);
 
-    // Runs the effect, then paints the whole new picture unless CloseAfterTransition
-    // is set. Exceptions end the effect and are swallowed.
+    // Runs the effect, then paints the whole new picture unless flags.closeAfter is
+    // set. A failure ends the effect, or leaves out the closing paint, and is
+    // reported on stderr.
     void Execute();
 
     int Effect;
@@ -41,6 +44,7 @@ private:
 
     PaintTarget& target_;
     TransitionServices services_;
+    const TransitionFlags& flags_;
 };
 
 }  // namespace ss

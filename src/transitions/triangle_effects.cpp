@@ -1,13 +1,14 @@
 // Effects 77 to 95: the new picture revealed through unions of triangles - diagonal
 // unfolds, propellers and clock hands, quarter clocks, a star, a washer, a grid of
 // growing triangles and diamonds.
+#include "transitions/triangle_effects.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
 
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
 #include "transitions/region_reveal.h"
 

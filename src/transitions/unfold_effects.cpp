@@ -1,25 +1,24 @@
 // Effects 23 to 42: the new picture is revealed in place through windows sweeping
 // from the sides, the corners, the middle, and in staggered strips.
+#include "transitions/unfold_effects.h"
+
 #include <array>
 
-#include "transitions/effect_families.h"
 #include "transitions/effect_math.h"
 #include "transitions/fold_windows.h"
-#include "transitions/paced_frames.h"
 
 namespace ss {
 namespace {
 
-class UnfoldBuilder {
+class UnfoldBuilder : public FoldWindows {
 public:
-    explicit UnfoldBuilder(const EffectRun& run)
-        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps), w2_(w_ / 2),
-          h2_(h_ / 2) {}
+    explicit UnfoldBuilder(const EffectRun& run) : FoldWindows(run), w2_(w_ / 2), h2_(h_ / 2) {
+        Build(run.Variant);
+    }
 
-    std::vector<TFold> windows;
-
+private:
     void Build(int variant) {
-        const FoldAxis across = FoldAxis::Horizontal(run_), down = FoldAxis::Vertical(run_);
+        const FrameAxis across = FrameAxis::Horizontal(run_), down = FrameAxis::Vertical(run_);
         switch (variant) {
             case 1: return Wipe(across, false);
             case 2: return Wipe(across, true);
@@ -44,21 +43,13 @@ public:
         }
     }
 
-private:
-    void Add(const FoldAxis& axis, int along, int across, int alongSize, int acrossSize,
-             double step, int count) {
-        windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
-    }
-
-    double Step(const FoldAxis& axis) const { return double(axis.length) / n_; }
-
     // A full-breadth window from the near edge, or from the far edge with one more step.
-    void Wipe(const FoldAxis& axis, bool fromFar) {
-        const int size = CeilInt(Step(axis));
+    void Wipe(const FrameAxis& axis, bool fromFar) {
+        const int size = CeilInt(axis.step);
         if (fromFar)
-            Add(axis, axis.length, 0, -size, axis.breadth, -Step(axis), n_ + 1);
+            Add(axis, axis.length, 0, -size, axis.breadth, -axis.step, n_ + 1);
         else
-            Add(axis, 0, 0, size, axis.breadth, Step(axis), n_);
+            Add(axis, 0, 0, size, axis.breadth, axis.step, n_);
     }
 
     // A full-height column one frame height outside and a full-width row one frame
@@ -113,36 +104,36 @@ private:
     }
 
     // Ten strips, alternately from the near and the far edge.
-    void Jaws(const FoldAxis& axis) {
-        const int size = CeilInt(Step(axis)), breadth = CeilInt(axis.breadth / 10.0);
+    void Jaws(const FrameAxis& axis) {
+        const int size = CeilInt(axis.step), breadth = CeilInt(axis.breadth / 10.0);
         for (int u = 1; u <= 10; ++u) {
             const int across = Nearest(axis.breadth * (u - 1) / 10.0);
             if (u % 2)
-                Add(axis, 0, across, size, breadth, Step(axis), n_);
+                Add(axis, 0, across, size, breadth, axis.step, n_);
             else
-                Add(axis, axis.length, across, -size, breadth, -Step(axis), n_ + 1);
+                Add(axis, axis.length, across, -size, breadth, -axis.step, n_ + 1);
         }
     }
 
     // Strip k starts half a frame further out and gets N div 2 more steps.
-    void StaggeredStrips(const FoldAxis& axis) {
-        const int l = axis.length, size = CeilInt(Step(axis));
+    void StaggeredStrips(const FrameAxis& axis) {
+        const int l = axis.length, size = CeilInt(axis.step);
         for (int k = 0; k <= 9; ++k)
             Add(axis, Nearest(l * 0.5 * k - l * k), Nearest(axis.breadth * k / 10.0), size,
-                CeilInt(axis.breadth / 10.0), Step(axis), k * (n_ / 2) + n_);
+                CeilInt(axis.breadth / 10.0), axis.step, k * (n_ / 2) + n_);
     }
 
-    void TwoParts(const FoldAxis& axis) {
-        const int size = CeilInt(Step(axis));
-        Add(axis, 0, 0, size, axis.breadth / 2, Step(axis), n_);
-        Add(axis, axis.length, axis.breadth / 2, -size, axis.breadth, -Step(axis), n_ + 1);
+    void TwoParts(const FrameAxis& axis) {
+        const int size = CeilInt(axis.step);
+        Add(axis, 0, 0, size, axis.breadth / 2, axis.step, n_);
+        Add(axis, axis.length, axis.breadth / 2, -size, axis.breadth, -axis.step, n_ + 1);
     }
 
     // Each strip is revealed from both ends, the meeting point a tenth further in per
     // strip. The far-end windows are `farExtra` pixels longer than a step.
-    void StripsFromBothEnds(const FoldAxis& axis, int farExtra) {
+    void StripsFromBothEnds(const FrameAxis& axis, int farExtra) {
         const int l = axis.length, b = axis.breadth, breadth = CeilInt(b / 10.0);
-        const double step = Step(axis);
+        const double step = axis.step;
         auto count = [&](int i) { return Nearest(i * (n_ * 0.15) + n_); };
         for (int k = 0; k <= 9; ++k)
             Add(axis, Nearest(0.75 * l * k - l * k), b * k / 10, CeilInt(step + 1), breadth, step,
@@ -152,28 +143,11 @@ private:
                 -CeilInt(step + farExtra), breadth, -step, count(a - 1));
     }
 
-    const EffectRun& run_;
-    int w_, h_, n_, w2_, h2_;
+    int w2_, h2_;
 };
 
 }  // namespace
 
-TFold AlongFold(const EffectRun& run, const FoldAxis& axis, int along, int across, int alongSize,
-                int acrossSize, double step, int count) {
-    if (axis.vertical)
-        return TFold(across, along, acrossSize, alongSize, count, 0.0, step, run.NewFrame);
-    return TFold(along, across, alongSize, acrossSize, count, step, 0.0, run.NewFrame);
-}
-
-std::vector<TFold> UnfoldWindows(const EffectRun& run) {
-    UnfoldBuilder builder(run);
-    builder.Build(run.Variant);
-    return builder.windows;
-}
-
-void RunUnfoldEffect(EffectRun& run) {
-    std::vector<TFold> windows = run.Variant <= 20 ? UnfoldWindows(run) : LineWindows(run);
-    RunPacedFrames(run, [&](int) { return StepFolds(run, windows); });
-}
+void RunUnfoldEffect(EffectRun& run) { RunFoldWindows(run, UnfoldBuilder(run).windows); }
 
 }  // namespace ss

@@ -1,10 +1,11 @@
 // Effects 103 to 114: the new picture, or parts of it, squeezed into rectangles that
 // grow from a point, an edge or a corner until they fill their place.
+#include "transitions/zoom_effects.h"
+
 #include <array>
 #include <vector>
 
 #include "platform/raster.h"
-#include "transitions/effect_families.h"
 #include "transitions/paced_frames.h"
 #include "transitions/zoom_rects.h"
 

@@ -15,7 +15,6 @@
 #include "panel_fixture.h"
 #include "sspack/package_writer.h"
 #include "support/qt_test_support.h"
-#include "transitions/transition_flags.h"
 
 namespace ss {
 namespace {
@@ -117,11 +116,7 @@ TEST(AboutWindow, ShowsTheSaverAndOpensItsAddressAsOneArgument) {
 
 class EffectPreviewTest : public ::testing::Test {
 protected:
-    EffectPreviewTest() {
-        AbortTransition = false;
-        CloseAfterTransition = false;
-        preview_.SetSelectedEffect([this] { return selected_; });
-    }
+    EffectPreviewTest() { preview_.SetSelectedEffect([this] { return selected_; }); }
     bool Shows(const QImage& picture) { return test::WaitUntil([&] { return preview_.Surface() == picture; }, 3000); }
 
     int selected_ = 115;
@@ -133,7 +128,7 @@ TEST_F(EffectPreviewTest, EachRequestPlaysTheEffectOnceToTheOtherSample) {
     ASSERT_NE(first, second);
     EXPECT_EQ(preview_.Surface(), second) << "the second sample is shown at first";
     preview_.TimerTick();
-    EXPECT_FALSE(TransitionRunning) << "nothing asked for";
+    EXPECT_FALSE(preview_.PreviewRunning()) << "nothing asked for";
     preview_.RequestPreview();
     preview_.TimerTick();
     EXPECT_TRUE(Shows(first));
@@ -145,7 +140,7 @@ TEST_F(EffectPreviewTest, WithoutASelectedEntryTheRequestWaits) {
     selected_ = 0;
     preview_.RequestPreview();
     preview_.TimerTick();
-    EXPECT_FALSE(TransitionRunning);
+    EXPECT_FALSE(preview_.PreviewRunning());
     selected_ = 116;
     preview_.TimerTick();
     EXPECT_TRUE(Shows(SamplePicture(0)));

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "show/image32.h"
+#include "show/item_display.h"
 #include "sspack/package_writer.h"
 #include "full_screen_mode.h"
 #include "support/qt_test_support.h"
-#include "transitions/transition_flags.h"
 
 namespace ss {
 namespace {
@@ -22,9 +22,6 @@ protected:
     SSWindowTest() {
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
-        // One show per process leaves these set for good; each test is a new show.
-        AbortTransition = false;
-        CloseAfterTransition = false;
     }
 
     // A show of pictures with these file contents, every one stretched over the
@@ -102,12 +99,12 @@ TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
 
 TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
-    ASSERT_TRUE(test::WaitUntil([] { return TransitionRunning.load(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
     // The close waits for the worker's completion, which this thread runs later.
     EXPECT_FALSE(window->Closed());
     ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
-    EXPECT_FALSE(TransitionRunning.load());
+    EXPECT_FALSE(window->Display()->Transition().Running());
     EXPECT_NE(CentreOf(*window), QColor(Qt::green)) << "the transition's final frame was painted";
 }
 

@@ -12,7 +12,6 @@
 #include "sspack/package_writer.h"
 #include "full_screen_mode.h"
 #include "support/qt_test_support.h"
-#include "transitions/transition_flags.h"
 
 namespace ss {
 namespace {

@@ -10,7 +10,6 @@
 #include "platform/raster.h"
 #include "transitions/image_target.h"
 #include "transitions/manual_frame_clock.h"
-#include "transitions/transition_flags.h"
 #include "transitions/transition_run.h"
 
 namespace ss::test {
@@ -59,15 +58,19 @@ struct RecordedRun {
     ManualFrameClock clock;
     RecordingTarget target;
     qint64 newKey = 0, oldKey = 0;
-    bool finalPaint = !CloseAfterTransition;
+    bool finalPaint;
 
-    RecordedRun(int effect, int width, int height, int steps, RandomSource* random = nullptr)
+    // With closing set the run goes as during a close: without its final paint.
+    RecordedRun(int effect, int width, int height, int steps, RandomSource* random = nullptr,
+                bool closing = false)
         : oldPicture(TestPicture(width, height, 1)), newPicture(TestPicture(width, height, 2)),
-          target(oldPicture, &clock) {
+          target(oldPicture, &clock), finalPaint(!closing) {
         InlineUiInvoker ui;
         ThreadSafeRandom seeded(7);
+        TransitionFlags flags;
+        flags.closeAfter = closing;
         TransitionRun run(effect, target, newPicture, 1, steps,
-                          {ui, clock, random ? *random : seeded});
+                          {ui, clock, random ? *random : seeded}, flags);
         newKey = run.NewFrame.cacheKey();
         oldKey = run.OldFrame.cacheKey();
         run.Execute();

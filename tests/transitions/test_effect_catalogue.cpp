@@ -5,7 +5,14 @@
 #include <string>
 
 #include "transitions/effect_catalogue.h"
-#include "transitions/effect_families.h"
+#include "transitions/box_ellipse_effects.h"
+#include "transitions/fade_effects.h"
+#include "transitions/line_drop_effects.h"
+#include "transitions/line_effects.h"
+#include "transitions/random_spiral_effects.h"
+#include "transitions/slide_effects.h"
+#include "transitions/triangle_effects.h"
+#include "transitions/unfold_effects.h"
 #include "transitions/step_tables.h"
 
 namespace ss {
@@ -30,7 +37,7 @@ TEST(EffectCatalogueTest, EveryRoutineOwnsOneRunOfNumbersWithVariantsFromOne) {
     }
     // Effects 89 and 90 carry the same label.
     EXPECT_EQ(labels.size(), 119u);
-    EXPECT_EQ(firstNumber.size(), 12u);
+    EXPECT_EQ(firstNumber.size(), 13u);
 }
 
 TEST(EffectCatalogueTest, NumbersMapOntoTheirRoutines) {
@@ -44,7 +51,9 @@ TEST(EffectCatalogueTest, NumbersMapOntoTheirRoutines) {
         {1, RunSlideEffect, 1, "Slide From Up Left"},
         {22, RunSlideEffect, 22, "Blinds Slide Left"},
         {23, RunUnfoldEffect, 1, "Unfold From Left"},
-        {64, RunUnfoldEffect, 42, "Download From Up"},
+        {42, RunUnfoldEffect, 20, "Unfolding Columns Vertically"},
+        {43, RunLineEffect, 1, "Vertical Lines From Sides"},
+        {64, RunLineEffect, 22, "Download From Up"},
         {65, RunLineDropEffect, 1, "Line Drop From Right"},
         {69, RunBoxOutEffect, 1, "Box Out"},
         {70, RunBoxInEffect, 1, "Box In"},

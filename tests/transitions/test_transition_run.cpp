@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "transitions/recording_target.h"
-#include "transitions/transition_flags.h"
 
 namespace ss {
 namespace {
@@ -25,16 +24,7 @@ private:
     int value_;
 };
 
-class TransitionRunTest : public testing::Test {
-protected:
-    void TearDown() override {
-        AbortTransition = false;
-        SkipTransition = false;
-        CloseAfterTransition = false;
-    }
-};
-
-TEST_F(TransitionRunTest, NumbersOutsideTheCatalogueRunARandomEffect) {
+TEST(TransitionRunTest, NumbersOutsideTheCatalogueRunARandomEffect) {
     struct Case {
         int effect, draw, runs;
     };
@@ -52,10 +42,9 @@ TEST_F(TransitionRunTest, NumbersOutsideTheCatalogueRunARandomEffect) {
     }
 }
 
-TEST_F(TransitionRunTest, CloseAfterTransitionLeavesOutTheFinalPaint) {
-    CloseAfterTransition = true;
+TEST(TransitionRunTest, CloseAfterTransitionLeavesOutTheFinalPaint) {
     // A line drop's last frame still shows the stretched line right of its band.
-    const RecordedRun run(65, 200, 150, 4);
+    const RecordedRun run(65, 200, 150, 4, nullptr, /*closing=*/true);
     EXPECT_EQ(run.Frames(), 3);
     EXPECT_EQ(run.target.Surface().pixel(199, 75), run.newPicture.pixel(150, 75));
     EXPECT_EQ(run.target.Surface().pixel(149, 75), run.newPicture.pixel(149, 75));
@@ -77,14 +66,17 @@ private:
     int failAt_, paints_ = 0;
 };
 
-TEST_F(TransitionRunTest, AFailureInsideTheEffectStillEndsOnTheNewPicture) {
+TEST(TransitionRunTest, AFailureInsideTheEffectStillEndsOnTheNewPicture) {
     const QImage oldPicture = TestPicture(119, 95, 1), newPicture = TestPicture(119, 95, 2);
     FailingTarget target(oldPicture, 3);
     InlineUiInvoker ui;
     ManualFrameClock clock;
     ThreadSafeRandom random;
-    TransitionRun run(23, target, newPicture, 1, 32, {ui, clock, random});
+    TransitionFlags flags;
+    TransitionRun run(23, target, newPicture, 1, 32, {ui, clock, random}, flags);
+    testing::internal::CaptureStderr();
     run.Execute();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ssplayer: transition effect 23: surface lost\n");
     EXPECT_EQ(target.Surface(), newPicture);
     // The effect ended at the failure: three frames began, no more.
     EXPECT_EQ(clock.Now(), 2u);
@@ -107,31 +99,32 @@ private:
     uint32_t now_ = 0;
 };
 
-TEST_F(TransitionRunTest, FramesArePacedAndAStopEndsTheEffectWithinAFrame) {
-    for (std::atomic<bool>* flag : {&AbortTransition, &SkipTransition}) {
+TEST(TransitionRunTest, FramesArePacedAndAStopEndsTheEffectWithinAFrame) {
+    for (std::atomic<bool> TransitionFlags::*flag : {&TransitionFlags::abort, &TransitionFlags::skip}) {
+        TransitionFlags flags;
         const QImage newPicture = TestPicture(200, 150, 2);
         ManualFrameClock frameStamps;  // never advanced: requests are stamped 0
         RecordingTarget target(TestPicture(200, 150, 1), &frameStamps);
         InlineUiInvoker ui;
-        FlagRaisingClock clock(*flag, 20);
+        FlagRaisingClock clock(flags.*flag, 20);
         ThreadSafeRandom random;
-        TransitionRun run(23, target, newPicture, 9, 100, {ui, clock, random});
+        TransitionRun run(23, target, newPicture, 9, 100, {ui, clock, random}, flags);
         run.Execute();
         // Frames begin at 0, 9 and 18 ms; the stop at 20 ms ends the third one's wait.
         EXPECT_EQ(target.requests.size(), 3u + 1u);
         EXPECT_EQ(target.Surface(), newPicture);
-        *flag = false;
     }
 }
 
-TEST_F(TransitionRunTest, NoFrameDelayMeansNoSleeping) {
-    FlagRaisingClock clock(SkipTransition, 1);
+TEST(TransitionRunTest, NoFrameDelayMeansNoSleeping) {
+    TransitionFlags flags;
+    FlagRaisingClock clock(flags.skip, 1);
     RecordingTarget target(TestPicture(119, 95, 1));
     InlineUiInvoker ui;
     ThreadSafeRandom random;
-    TransitionRun run(1, target, TestPicture(119, 95, 2), 0, 16, {ui, clock, random});
+    TransitionRun run(1, target, TestPicture(119, 95, 2), 0, 16, {ui, clock, random}, flags);
     run.Execute();
-    EXPECT_FALSE(SkipTransition);
+    EXPECT_FALSE(flags.skip);
     EXPECT_EQ(target.requests.size(), 16u + 1u);
 }
 

@@ -1,0 +1,130 @@
+#include "flash/flash_page.h"
+
+#include "flash/flash_scheme.h"
+
+#include <QColor>
+
+namespace ss {
+
+namespace {
+
+// Before Qt 6.6 a custom scheme cannot allow fetch(); the player fetches its
+// core and the movie, so those requests go through XMLHttpRequest instead.
+constexpr char FetchShim[] = R"JS(
+(() => {
+  const direct = window.fetch.bind(window);
+  window.fetch = (input, init) => {
+    const url = new URL(input instanceof Request ? input.url : String(input), location.href);
+    if (url.protocol !== "ssflash:") return direct(input, init);
+    return new Promise((resolve, reject) => {
+      const request = new XMLHttpRequest();
+      request.open("GET", url.href);
+      request.responseType = "arraybuffer";
+      request.onload = () => resolve(new Response(request.response, {
+        status: request.status || 200,
+        headers: { "Content-Type": request.getResponseHeader("Content-Type") || "" },
+      }));
+      request.onerror = () => reject(new TypeError("cannot load " + url.href));
+      request.send();
+    });
+  };
+})();
+)JS";
+
+constexpr char PlayerScript[] = R"JS(
+window.RufflePlayer = window.RufflePlayer || {};
+window.RufflePlayer.config = {
+  publicPath: "ssflash://player/ruffle/",
+  polyfills: false,
+  autoplay: "on",
+  unmuteOverlay: "hidden",
+  splashScreen: false,
+  contextMenu: "off",
+  letterbox: "off",
+  allowScriptAccess: false,
+  openUrlMode: "deny",
+  allowNetworking: "none",
+  warnOnUnsupportedContent: false,
+  showSwfDownload: false,
+  logLevel: "error",
+};
+let player = null;
+let generation = 0;
+let volume = 1;
+function ssClose() {
+  ++generation;
+  if (player) player.remove();
+  player = null;
+}
+async function ssLoad(serial, url, background, newVolume) {
+  ssClose();
+  const mine = generation;
+  volume = newVolume;
+  try {
+    player = window.RufflePlayer.newest().createPlayer();
+    document.body.appendChild(player);
+    await player.load({ url: url, backgroundColor: background });
+    if (mine !== generation) return;
+    player.traceObserver = (message) => console.log("ssplayer-trace:" + serial + ":" + message);
+    player.volume = volume;
+  } catch (error) {
+    if (mine === generation) console.log("ssplayer-failed:" + serial + ":" + error);
+  }
+}
+function ssPlay() { if (player) player.play(); }
+function ssPause() { if (player) player.pause(); }
+function ssVolume(newVolume) {
+  volume = newVolume;
+  if (player) player.volume = volume;
+}
+)JS";
+
+}  // namespace
+
+QByteArray FlashHostPage() {
+    QByteArray page =
+        "<!doctype html><html><head><meta charset=\"utf-8\"><style>"
+        "html,body{margin:0;width:100%;height:100%;overflow:hidden;background:#000}"
+        "ruffle-player{display:block;width:100%;height:100%}"
+        "</style><script>";
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+    page += FetchShim;
+#endif
+    page += "</script><script src=\"ruffle/ruffle.js\"></script><script>";
+    page += PlayerScript;
+    page += "</script></head><body></body></html>";
+    return page;
+}
+
+std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
+    using Kind = FlashPageMessage::Kind;
+    for (const auto& [prefix, kind] : {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
+                                       std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
+        if (!line.startsWith(prefix)) continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'), prefix.size());
+        bool ok = false;
+        const int serial = line.mid(prefix.size(), colon - prefix.size()).toInt(&ok);
+        if (colon < 0 || !ok) return std::nullopt;
+        return FlashPageMessage{kind, serial, line.mid(colon + 1)};
+    }
+    return std::nullopt;
+}
+
+QUrl FlashHostPageUrl() { return FlashUrl(QStringLiteral("/host.html")); }
+
+FlashPage::FlashPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+    setBackgroundColor(QColor(Qt::black));
+}
+
+bool FlashPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    return isMainFrame && url == FlashHostPageUrl();
+}
+
+QWebEnginePage* FlashPage::createWindow(WebWindowType) { return nullptr; }
+
+void FlashPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                         const QString&) {
+    emit ConsoleLine(message);
+}
+
+}  // namespace ss

@@ -1,0 +1,292 @@
+// The Flash host with the real web engine and player under a private X server.
+#include "e2e/xvfb_session.h"
+#include "flash/flash_host.h"
+#include "flash/flash_scheme.h"
+#include "flash/ruffle_files.h"
+#include "flash/swf_writer.h"
+#include "support/qt_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace ss {
+namespace {
+
+using test::SwfWriter;
+using test::WaitUntil;
+
+constexpr int HostWidth = 400;
+constexpr int HostHeight = 300;
+constexpr test::SwfRgb Red{255, 0, 0};
+
+// The whole stage covered by one red rectangle on a blue background.
+SwfWriter RedStage(double frameRate) {
+    SwfWriter writer(200 * 20, 150 * 20, frameRate);
+    writer.Background({0, 0, 255}).SolidRect(1, 200 * 20, 150 * 20, Red).Place(1, 1);
+    return writer;
+}
+
+// Proportional memory of this process and every process below it, in MiB.
+double TreePssMiB() {
+    const auto parentOf = [](const QString& pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return QString();
+        const QByteArray text = stat.readAll();
+        return QString::fromLatin1(text.mid(text.lastIndexOf(')') + 2).split(' ').value(1));
+    };
+    const auto pss = [](const QString& pid) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly)) return 0.0;
+        for (const QByteArray& line : rollup.readAll().split('\n'))
+            if (line.startsWith("Pss:")) return line.simplified().split(' ').value(1).toDouble() / 1024;
+        return 0.0;
+    };
+    QStringList tree{QString::number(QCoreApplication::applicationPid())};
+    const QStringList all = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QString& pid : all)
+            if (!tree.contains(pid) && tree.contains(parentOf(pid))) tree << pid, grew = true;
+    }
+    double total = 0;
+    for (const QString& pid : tree) total += pss(pid);
+    return total;
+}
+
+class FlashHostTest : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        const QString problem = FlashHostProblem();
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        std::printf("memory before the host: %.0f MiB\n", TreePssMiB());
+        host_ = new FlashHost;
+        host_->setGeometry(0, 0, HostWidth, HostHeight);
+        host_->show();
+    }
+    static void TearDownTestSuite() {
+        delete host_;
+        host_ = nullptr;
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host_);
+        frames_.clear();
+        connection_ = QObject::connect(host_, &FlashHost::FrameReported, [this](int frame) {
+            if (frames_.empty()) firstFrameMs_ = clock_.elapsed();
+            frames_.push_back(frame);
+        });
+    }
+    void TearDown() override {
+        QObject::disconnect(connection_);
+        host_->SetMovie(QStringLiteral("none"));
+    }
+
+    QString Write(const QString& name, const std::vector<uint8_t>& bytes) {
+        const QString path = dir_.filePath(name);
+        test::WriteFile(path.toStdString(), bytes);
+        return path;
+    }
+
+    // Loads a movie and waits for its first frame report; the milliseconds it took.
+    qint64 LoadAndWaitForFirstFrame(const QString& path) {
+        clock_.start();
+        host_->SetMovie(path);
+        host_->Play();
+        EXPECT_TRUE(WaitUntil([&] { return !frames_.empty(); }, 30000));
+        return firstFrameMs_;
+    }
+
+    QColor ScreenColourAt(QPoint point) const {
+        const QPoint global = host_->mapToGlobal(point);
+        return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+
+    static FlashHost* host_;
+    QTemporaryDir dir_;
+    std::vector<int> frames_;
+    QElapsedTimer clock_;
+    qint64 firstFrameMs_ = 0;
+    QMetaObject::Connection connection_;
+};
+
+FlashHost* FlashHostTest::host_ = nullptr;
+
+TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
+    // Slow enough that a busy machine does not stretch a frame past the quiet time.
+    SwfWriter movie = RedStage(4);
+    movie.ShowFrame().ShowFrame().Stop().ShowFrame();
+    const qint64 firstFrame = LoadAndWaitForFirstFrame(Write("three.swf", movie.Build(test::SwfEncoding::Zlib)));
+    std::printf("cold host: first frame %lld ms after load; memory %.0f MiB\n", static_cast<long long>(firstFrame),
+                TreePssMiB());
+
+    // A busy machine can hold reports back past the quiet time, so wait for the
+    // last one before judging the stop.
+    ASSERT_TRUE(WaitUntil([&] { return frames_.size() >= 3; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 2000));
+    EXPECT_EQ(frames_, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(host_->LastFrame(), 3);
+    EXPECT_TRUE(host_->Playing());  // the player runs; the timeline has stopped
+    EXPECT_TRUE(host_->EndObservable());
+    EXPECT_EQ(ScreenColourAt({HostWidth / 2, HostHeight / 2}).name().toStdString(), "#ff0000");
+}
+
+TEST_F(FlashHostTest, ReusedHostPlaysALoopingMovieUntilClosed) {
+    SwfWriter warmUp = RedStage(20);
+    warmUp.ShowFrame().Stop();
+    LoadAndWaitForFirstFrame(Write("warm-up.swf", warmUp.Build()));
+    frames_.clear();
+
+    SwfWriter movie = RedStage(20);
+    movie.ShowFrame().ShowFrame();
+    const qint64 firstFrame = LoadAndWaitForFirstFrame(Write("loop.swf", movie.Build(test::SwfEncoding::Lzma)));
+    std::printf("warm host: first frame %lld ms after load; memory %.0f MiB\n", static_cast<long long>(firstFrame),
+                TreePssMiB());
+
+    ASSERT_TRUE(WaitUntil([&] { return frames_.size() >= 10; }, 5000));
+    EXPECT_TRUE(host_->IsPlaying());
+    EXPECT_EQ(std::count(frames_.begin(), frames_.end(), 2), std::count(frames_.begin(), frames_.end(), 1) -
+                                                              (frames_.back() == 1 ? 1 : 0));
+
+    host_->SetMovie(QStringLiteral("none"));
+    EXPECT_EQ(host_->Movie(), QStringLiteral("none"));
+    EXPECT_FALSE(host_->IsPlaying());
+    const size_t reports = frames_.size();
+    WaitUntil([] { return false; }, 500);
+    EXPECT_LE(frames_.size(), reports + 2);  // at most what was already on its way
+}
+
+TEST_F(FlashHostTest, StopPausesAndPlayResumes) {
+    SwfWriter movie = RedStage(20);
+    movie.ShowFrame().ShowFrame();
+    LoadAndWaitForFirstFrame(Write("pause.swf", movie.Build()));
+    host_->Stop();
+    EXPECT_FALSE(host_->Playing());
+    EXPECT_FALSE(host_->IsPlaying());
+    WaitUntil([] { return false; }, 300);
+    const size_t reports = frames_.size();
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(frames_.size(), reports);
+    host_->Play();
+    EXPECT_TRUE(WaitUntil([&] { return frames_.size() >= reports + 5; }, 5000));
+    EXPECT_TRUE(host_->IsPlaying());
+}
+
+TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
+    std::optional<QString> failure;
+    QObject::connect(host_, &FlashHost::MovieFailed, host_, [&](const QString& why) { failure = why; },
+                     Qt::SingleShotConnection);
+    host_->SetMovie(Write("text.swf", {'h', 'e', 'l', 'l', 'o'}));
+    host_->Play();
+    EXPECT_TRUE(failure);
+    EXPECT_FALSE(host_->IsPlaying());
+}
+
+TEST_F(FlashHostTest, DamagedMovieEndsWithinTheStartUpLimitAndTheNextOnePlays) {
+    std::vector<uint8_t> damaged = RedStage(12).ShowFrame().Build();
+    damaged.resize(damaged.size() - 2);
+    for (int i = 0; i < 64; ++i) damaged.push_back(uint8_t(0xff - i));  // a long tag running past the end
+    host_->SetMovie(Write("damaged.swf", damaged));
+    host_->Play();
+    EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, FlashEndWatch::StartUpLimitMs + 2000));
+
+    SwfWriter good = RedStage(12);
+    good.ShowFrame().Stop();
+    frames_.clear();
+    LoadAndWaitForFirstFrame(Write("good.swf", good.Build()));
+    EXPECT_EQ(frames_.front(), 1);
+}
+
+TEST_F(FlashHostTest, MovieCannotReachTheNetworkNorLeaveThePage) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/";
+    constexpr uint8_t ActionGetUrl = 0x83;
+    // The URL and an empty target (this window), each ending in a zero.
+    std::vector<uint8_t> getUrl(3 + url.size() + 2, 0);
+    getUrl[0] = ActionGetUrl;
+    getUrl[1] = uint8_t(url.size() + 2);
+    std::copy(url.begin(), url.end(), getUrl.begin() + 3);
+    SwfWriter movie = RedStage(20);
+    movie.DoAction(getUrl).ShowFrame().ShowFrame();
+    LoadAndWaitForFirstFrame(Write("net.swf", movie.Build()));
+
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_FALSE(server.hasPendingConnections());
+    const size_t reports = frames_.size();
+    EXPECT_TRUE(WaitUntil([&] { return frames_.size() > reports + 3; }, 3000)) << "the page went away";
+}
+
+// Counts input reaching the application-wide filter from inside the host.
+class InputCounter : public QObject {
+public:
+    explicit InputCounter(QWidget* host) : host_(host) {}
+    int Moves = 0, Keys = 0, RightPresses = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || (widget != host_ && !host_->isAncestorOf(widget))) return false;
+        switch (event->type()) {
+        case QEvent::MouseMove: ++Moves; break;
+        case QEvent::KeyPress: ++Keys; break;
+        case QEvent::MouseButtonPress:
+            RightPresses += static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* host_;
+};
+
+void Xdotool(const QStringList& arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
+
+TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu) {
+    SwfWriter movie = RedStage(12);
+    movie.ShowFrame().ShowFrame();
+    LoadAndWaitForFirstFrame(Write("input.swf", movie.Build()));
+    host_->activateWindow();
+    InputCounter counter(host_);
+    qApp->installEventFilter(&counter);
+    const QPoint centre = host_->mapToGlobal(QPoint(HostWidth / 2, HostHeight / 2));
+    Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    Xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("5"), QStringLiteral("5")});
+    Xdotool({QStringLiteral("key"), QStringLiteral("a")});
+    Xdotool({QStringLiteral("click"), QStringLiteral("3")});
+    WaitUntil([&] { return counter.Moves > 0 && counter.Keys > 0 && counter.RightPresses > 0; }, 3000);
+    WaitUntil([] { return false; }, 300);
+    qApp->removeEventFilter(&counter);
+    EXPECT_GT(counter.Moves, 0);
+    EXPECT_GT(counter.Keys, 0);
+    EXPECT_GT(counter.RightPresses, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+}
+
+}  // namespace
+}  // namespace ss
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    ss::e2e::XvfbSession server(800, 600);
+    ss::RegisterFlashScheme();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

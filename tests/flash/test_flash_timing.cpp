@@ -1,0 +1,125 @@
+#include "flash/flash_end_watch.h"
+#include "flash/flash_item_timer.h"
+
+#include <gtest/gtest.h>
+
+namespace ss {
+namespace {
+
+struct QuietCase {
+    const char* Name;
+    double FrameRate;
+    int64_t QuietMs;
+};
+
+class QuietTimeTest : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietTimeTest, StopsAfterThreeFrameIntervalsWithinBounds) {
+    FlashEndWatch watch;
+    watch.Start(GetParam().FrameRate, true, 1000);
+    EXPECT_EQ(watch.QuietMs(), GetParam().QuietMs);
+    watch.FrameReported(1, 1500);
+    EXPECT_TRUE(watch.IsPlaying(1500 + GetParam().QuietMs - 1));
+    EXPECT_FALSE(watch.IsPlaying(1500 + GetParam().QuietMs));
+    EXPECT_EQ(watch.LastFrame(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, QuietTimeTest,
+                         testing::Values(QuietCase{"Fast", 30, FlashEndWatch::QuietFloorMs},
+                                         QuietCase{"Slow", 5, 600},
+                                         QuietCase{"OneFrameASecond", 1, 3000},
+                                         QuietCase{"Crawling", 0.01, FlashEndWatch::QuietCeilingMs},
+                                         QuietCase{"ZeroRate", 0, FlashEndWatch::QuietCeilingMs}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FlashEndWatch, KeepsPlayingWhileReportsKeepComing) {
+    FlashEndWatch watch;
+    watch.Start(12, true, 0);
+    for (int64_t t = 100; t < 5000; t += 200) {
+        watch.FrameReported(int(t / 200) % 3 + 1, t);
+        EXPECT_TRUE(watch.IsPlaying(t + 200));
+    }
+}
+
+TEST(FlashEndWatch, AMovieThatNeverReportsStopsAfterTheStartUpLimit) {
+    FlashEndWatch watch;
+    watch.Start(12, true, 500);
+    EXPECT_TRUE(watch.IsPlaying(500 + FlashEndWatch::StartUpLimitMs - 1));
+    EXPECT_FALSE(watch.IsPlaying(500 + FlashEndWatch::StartUpLimitMs));
+    EXPECT_EQ(watch.LastFrame(), std::nullopt);
+}
+
+TEST(FlashEndWatch, AMovieThatCannotReportPlaysUntilClosed) {
+    FlashEndWatch watch;
+    watch.Start(12, false, 0);
+    EXPECT_TRUE(watch.IsPlaying(1'000'000));
+    watch.Reset();
+    EXPECT_FALSE(watch.IsPlaying(1'000'000));
+}
+
+TEST(FlashEndWatch, PausedIsNotPlayingAndResumingWaitsAfresh) {
+    FlashEndWatch watch;
+    watch.Start(12, true, 0);
+    watch.FrameReported(1, 100);
+    watch.Pause();
+    EXPECT_FALSE(watch.IsPlaying(150));
+    watch.FrameReported(2, 160);  // a report in flight while paused
+    EXPECT_EQ(watch.LastFrame(), 1);
+    watch.Resume(5000);
+    EXPECT_TRUE(watch.IsPlaying(5000 + FlashEndWatch::StartUpLimitMs - 1));
+    watch.FrameReported(2, 5100);
+    EXPECT_FALSE(watch.IsPlaying(5100 + watch.QuietMs()));
+}
+
+TEST(FlashEndWatch, NothingStartedIsNotPlaying) {
+    EXPECT_FALSE(FlashEndWatch().IsPlaying(0));
+}
+
+struct PlanCase {
+    const char* Name;
+    int Duration;
+    bool EndObservable;
+    FlashItemPlan Expected;
+};
+
+constexpr int GlobalSeconds = 7;
+
+class PlanFlashItemTest : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanFlashItemTest, FollowsTheDurationTable) {
+    EXPECT_EQ(PlanFlashItem(GetParam().Duration, GlobalSeconds, GetParam().EndObservable),
+              GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Durations, PlanFlashItemTest,
+    testing::Values(
+        PlanCase{"NeverEnds", -2, true, {false, 86400, 86400}},
+        PlanCase{"UntilStopped", -1, true, {true, 86400, 86400}},
+        PlanCase{"OtherNegative", -7, true, {true, 86400, 86400}},
+        PlanCase{"GlobalTime", 0, true, {true, GlobalSeconds, std::nullopt}},
+        PlanCase{"OwnTime", 12, true, {true, 12, std::nullopt}},
+        PlanCase{"StoredNeverEnds", 86400, true, {true, 86400, std::nullopt}},
+        PlanCase{"NeverEndsUnobservable", -2, false, {false, 86400, 86400}},
+        PlanCase{"UntilStoppedUnobservable", -1, false, {true, GlobalSeconds, std::nullopt}},
+        PlanCase{"OwnTimeUnobservable", 12, false, {true, 12, std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FlashItemTimer, EndsAWatchedItemOnlyOnceItsMovieStopped) {
+    FlashItemTimer timer;
+    timer.Begin(-1, GlobalSeconds, true);
+    EXPECT_FALSE(timer.Tick(true));
+    EXPECT_TRUE(timer.Tick(false));
+    timer.Close();
+    EXPECT_FALSE(timer.Tick(false));
+}
+
+TEST(FlashItemTimer, NeverEndsAnItemWithoutWatch) {
+    FlashItemTimer timer;
+    timer.Begin(-2, GlobalSeconds, true);
+    EXPECT_FALSE(timer.Watching());
+    EXPECT_FALSE(timer.Tick(false));
+}
+
+}  // namespace
+}  // namespace ss

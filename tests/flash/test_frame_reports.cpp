@@ -1,0 +1,171 @@
+#include "flash/frame_reports.h"
+#include "flash/swf_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace ss {
+namespace {
+
+using test::SwfEncoding;
+using test::SwfWriter;
+
+constexpr uint16_t DefineShape = 2;
+constexpr uint16_t PlaceObject2 = 26;
+constexpr uint16_t DefineSprite = 39;
+
+// One tag of a rewritten movie: its code and its body.
+struct TagView {
+    uint16_t Code;
+    std::vector<uint8_t> Body;
+    bool operator==(const TagView&) const = default;
+};
+
+std::vector<TagView> TagsOf(const std::vector<uint8_t>& movie) {
+    const auto decoded = DecodeSwf(movie);
+    EXPECT_TRUE(decoded);
+    if (!decoded) return {};
+    std::vector<TagView> tags;
+    for (const SwfTag& tag : ReadSwfTags(decoded->Bytes, decoded->FirstTagOffset).Tags)
+        tags.push_back({tag.Code, {decoded->Bytes.begin() + std::ptrdiff_t(tag.BodyOffset),
+                                   decoded->Bytes.begin() + std::ptrdiff_t(tag.BodyOffset + tag.BodyLength)}});
+    return tags;
+}
+
+TagView Report(int frame) { return {swf_tag::DoAction, FrameReportAction(frame)}; }
+
+SwfWriter ThreeFramesThenStop() {
+    SwfWriter writer(200 * 20, 100 * 20, 10);
+    writer.Background({0x12, 0x34, 0x56})
+        .SolidRect(1, 200 * 20, 100 * 20, {255, 0, 0})
+        .Place(1, 1)
+        .ShowFrame()
+        .ShowFrame()
+        .Stop()
+        .ShowFrame();
+    return writer;
+}
+
+TEST(FrameReportAction, PushesTheReportTextAndTracesIt) {
+    const std::string text = "ssplayer-frame:12";
+    std::vector<uint8_t> expected{0x96, uint8_t(text.size() + 2), 0, 0};
+    expected.insert(expected.end(), text.begin(), text.end());
+    expected.insert(expected.end(), {0, 0x26, 0});
+    EXPECT_EQ(FrameReportAction(12), expected);
+}
+
+TEST(ParseFrameReport, AcceptsOnlyWholeReports) {
+    EXPECT_EQ(ParseFrameReport("ssplayer-frame:3"), 3);
+    EXPECT_EQ(ParseFrameReport("ssplayer-frame:40000"), 40000);
+    EXPECT_EQ(ParseFrameReport("ssplayer-frame:"), std::nullopt);
+    EXPECT_EQ(ParseFrameReport("ssplayer-frame:0"), std::nullopt);
+    EXPECT_EQ(ParseFrameReport("ssplayer-frame:3x"), std::nullopt);
+    EXPECT_EQ(ParseFrameReport("hello"), std::nullopt);
+}
+
+class PrepareMovieTest : public testing::TestWithParam<SwfEncoding> {};
+
+TEST_P(PrepareMovieTest, ReportsEveryTopLevelFrameBeforeItShows) {
+    const SwfWriter writer = ThreeFramesThenStop();
+    const auto prepared = PrepareMovie(writer.Build(GetParam()));
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(prepared->ReportsFrames);
+    EXPECT_EQ(prepared->Background, 0x123456u);
+    EXPECT_DOUBLE_EQ(prepared->FrameRate, 10);
+
+    const auto original = TagsOf(writer.Build());
+    // original: background, shape, place, show, show, stop, show, end
+    ASSERT_EQ(original.size(), 8u);
+    const TagView show{swf_tag::ShowFrame, {}};
+    const std::vector<TagView> expected{original[0], original[1], original[2], Report(1), show,
+                                        Report(2),   show,        original[5], Report(3), show,
+                                        original[7]};
+    EXPECT_EQ(TagsOf(prepared->Bytes), expected);
+}
+
+TEST_P(PrepareMovieTest, ServesAPlainMovieWithItsTrueLength) {
+    const auto prepared = PrepareMovie(ThreeFramesThenStop().Build(GetParam()));
+    ASSERT_TRUE(prepared);
+    const auto& bytes = prepared->Bytes;
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 'F');
+    EXPECT_EQ(bytes[3], 8);  // version kept
+    const uint32_t length = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24;
+    EXPECT_EQ(length, bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PrepareMovieTest,
+                         testing::Values(SwfEncoding::Plain, SwfEncoding::Zlib, SwfEncoding::Lzma),
+                         [](const auto& info) {
+                             return std::string(info.param == SwfEncoding::Plain  ? "Plain"
+                                                : info.param == SwfEncoding::Zlib ? "Zlib"
+                                                                                  : "Lzma");
+                         });
+
+TEST(PrepareMovie, LeavesFramesInsideSpritesAlone) {
+    std::vector<uint8_t> sprite{2, 0, 2, 0};  // id 2, two frames
+    AppendSwfTagHeader(sprite, swf_tag::ShowFrame, 0);
+    AppendSwfTagHeader(sprite, swf_tag::ShowFrame, 0);
+    AppendSwfTagHeader(sprite, swf_tag::End, 0);
+    SwfWriter writer(100 * 20, 100 * 20);
+    writer.Tag(DefineSprite, sprite).ShowFrame();
+    const auto prepared = PrepareMovie(writer.Build());
+    ASSERT_TRUE(prepared);
+    const std::vector<TagView> expected{{DefineSprite, sprite}, Report(1), {swf_tag::ShowFrame, {}},
+                                        {swf_tag::End, {}}};
+    EXPECT_EQ(TagsOf(prepared->Bytes), expected);
+}
+
+TEST(PrepareMovie, ServesActionScript3MoviesUnchanged) {
+    constexpr uint32_t ActionScript3 = 0x08;
+    SwfWriter writer(100 * 20, 100 * 20);
+    writer.FileAttributes(ActionScript3).Background({0, 0, 255}).ShowFrame().ShowFrame();
+    const auto file = writer.Build(SwfEncoding::Zlib);
+    const auto prepared = PrepareMovie(file);
+    ASSERT_TRUE(prepared);
+    EXPECT_FALSE(prepared->ReportsFrames);
+    EXPECT_EQ(prepared->Bytes, file);
+    EXPECT_EQ(prepared->Background, 0x0000ffu);
+}
+
+TEST(PrepareMovie, ClosesAStreamCutShortAfterItsLastWholeTag) {
+    SwfWriter writer(100 * 20, 100 * 20);
+    writer.ShowFrame().Place(1, 1).ShowFrame();
+    auto file = writer.Build();
+    file.resize(file.size() - 6);  // End, the last ShowFrame and the end of PlaceObject2's body
+    const auto prepared = PrepareMovie(file);
+    ASSERT_TRUE(prepared);
+    const std::vector<TagView> expected{Report(1), {swf_tag::ShowFrame, {}}, {swf_tag::End, {}}};
+    EXPECT_EQ(TagsOf(prepared->Bytes), expected);
+}
+
+// Damaged movies of every encoding: each byte changed in turn, and cut at every
+// length. Whatever is accepted comes out as a whole plain movie.
+TEST(PrepareMovie, DamagedMoviesGiveNothingOrAWholeMovie) {
+    for (SwfEncoding encoding : {SwfEncoding::Plain, SwfEncoding::Zlib, SwfEncoding::Lzma}) {
+        const auto original = ThreeFramesThenStop().Build(encoding);
+        std::vector<std::vector<uint8_t>> damaged;
+        for (size_t at = 0; at < original.size(); ++at) {
+            damaged.push_back(original);
+            damaged.back()[at] ^= uint8_t(0x5a + at);
+            damaged.push_back({original.begin(), original.begin() + std::ptrdiff_t(at)});
+        }
+        for (const auto& file : damaged) {
+            ReadSwfFrameSize(file);
+            const auto prepared = PrepareMovie(file);
+            if (!prepared || !prepared->ReportsFrames) continue;
+            const auto& bytes = prepared->Bytes;
+            ASSERT_GE(bytes.size(), 8u);
+            EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24, bytes.size());
+            const auto decoded = DecodeSwf(bytes);
+            ASSERT_TRUE(decoded);
+            EXPECT_TRUE(ReadSwfTags(bytes, decoded->FirstTagOffset).Complete);
+        }
+    }
+}
+
+TEST(PrepareMovie, RefusesWhatIsNotAMovie) {
+    EXPECT_FALSE(PrepareMovie(std::vector<uint8_t>{'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace ss
