@@ -145,12 +145,13 @@ private:
     uint32_t now_ = 0;
 };
 
-TEST_F(TransitionRunTest, AFrameThatTookItsDelayIsNotSleptAfter) {
+TEST(TransitionRunTest, AFrameThatTookItsDelayIsNotSleptAfter) {
     SlowFrameClock clock(9);
     RecordingTarget target(TestPicture(119, 95, 1));
     InlineUiInvoker ui;
     ThreadSafeRandom random;
-    TransitionRun run(23, target, TestPicture(119, 95, 2), 9, 16, {ui, clock, random});
+    TransitionFlags flags;
+    TransitionRun run(23, target, TestPicture(119, 95, 2), 9, 16, {ui, clock, random}, flags);
     run.Execute();
     EXPECT_GT(target.requests.size(), 2u);
     EXPECT_EQ(clock.sleeps, 0);
