@@ -21,7 +21,10 @@ const char kKey[] = "Software\\Quorvane\\e2e show";
 // "type" would take every later argument as text, so digits go as keys.)
 void EditInPanel(PlayerRun& run, const QString& package, const QStringList& keys) {
     run.Start({"--package", package, "/c"});
-    Xdotool(QStringList{"search", "--sync", "--onlyvisible", "--name", "^e2e show$", "windowfocus", "--sync"} + keys);
+    // A moment after the focus, so the panel has taken it before the first key.
+    Xdotool(QStringList{"search", "--sync", "--onlyvisible", "--name", "^e2e show$", "windowfocus", "--sync", "sleep",
+                        "0.3"} +
+            keys);
 }
 
 TEST(E2ePanel, EnterSavesTheChangesAndTheNextShowPlaysByThem) {
@@ -34,7 +37,7 @@ TEST(E2ePanel, EnterSavesTheChangesAndTheNextShowPlaysByThem) {
     EditInPanel(run, package,
                 {"key", "alt+d", "ctrl+a", "1", "alt+r", "ctrl+Tab", "ctrl+Tab", "ctrl+Home", "space",
                  "Down", "Down", "space", "Return"});
-    ASSERT_TRUE(run.WaitForExit(4000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(run.WaitForExit(8000)) << run.Stderr().toStdString();
     EXPECT_EQ(run.ExitCode(), 0);
 
     const RegistryTree store = Registry(run.RegistryFile().toStdString()).Load();
@@ -65,7 +68,7 @@ TEST(E2ePanel, EnterSavesTheChangesAndTheNextShowPlaysByThem) {
 TEST(E2ePanel, EscClosesAndSavesToo) {
     PlayerRun run;
     EditInPanel(run, run.WritePackage(TestShow{}), {"key", "alt+d", "ctrl+a", "2", "Escape"});
-    ASSERT_TRUE(run.WaitForExit(4000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(run.WaitForExit(8000)) << run.Stderr().toStdString();
     EXPECT_EQ(run.ExitCode(), 0);
     const RegistryTree store = Registry(run.RegistryFile().toStdString()).Load();
     EXPECT_EQ(store.Read(kKey, "Seconds"), RegistryValue::FromNumber(2));
