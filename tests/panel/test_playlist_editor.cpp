@@ -116,8 +116,6 @@ TEST(PlaylistFilter, KeepsThePatternsAndWmaWithoutItsDot) {
     };
     EXPECT_EQ(patterns(filters[0]), (QStringList{"*.wav", "*.mid", "*.mp3", "*wma"}));
     EXPECT_EQ(patterns(filters[4]), QStringList{"*wma"});
-    QDir dir;
-    dir.setNameFilters(patterns(filters[4]));
     EXPECT_TRUE(QDir::match(patterns(filters[4]), QStringLiteral("concertwma")));
     EXPECT_TRUE(QDir::match(patterns(filters[0]), QStringLiteral("song.WAV")));
     EXPECT_FALSE(QDir::match(patterns(filters[0]), QStringLiteral("song.ogg")));
