@@ -8,6 +8,7 @@
 #include "host/screen_saver.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
+#include "panel/media_sound_preview.h"
 #include "panel/playlist_editor.h"
 #include "platform/own_executable.h"
 #include "platform/termination_signals.h"
@@ -15,6 +16,7 @@
 #include "show/exit_address.h"
 #include "show/message_box.h"
 #include "show/ss_window.h"
+#include "sound/mpv_player.h"
 
 namespace {
 
@@ -54,11 +56,15 @@ int main(int argc, char** argv) {
         });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The windows the configuration panel opens exist whenever no show runs.
+        std::unique_ptr<ss::MpvPlayer> previewPlayer;
+        std::unique_ptr<ss::MediaSoundPreview> soundPreview;
         std::unique_ptr<ss::TPlaylistWindow> playlistWindow;
         std::unique_ptr<ss::TAboutWindow> aboutWindow;
         if (!window.SaverActive) {
+            previewPlayer = std::make_unique<ss::MpvPlayer>(ss::MpvPlayer::Kind::Sound);
+            soundPreview = std::make_unique<ss::MediaSoundPreview>(*previewPlayer);
             playlistWindow = std::make_unique<ss::TPlaylistWindow>(
-                nullptr, [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
+                soundPreview.get(), [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
             aboutWindow = std::make_unique<ss::TAboutWindow>(ss::OpenExitAddress);
             if (ss::ConfigPanel* panel = window.Panel()) {
                 panel->SetPlaylistWindow(playlistWindow.get());
