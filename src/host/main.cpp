@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
         // The windows the configuration panel opens exist whenever no show runs.
         std::unique_ptr<ss::MpvPlayer> previewPlayer;
         std::unique_ptr<ss::MediaSoundPreview> soundPreview;
-        std::unique_ptr<ss::TPlaylistWindow> playlistWindow;
-        std::unique_ptr<ss::TAboutWindow> aboutWindow;
+        std::unique_ptr<ss::PlaylistWindow> playlistWindow;
+        std::unique_ptr<ss::AboutWindow> aboutWindow;
         if (!window.SaverActive) {
             previewPlayer = std::make_unique<ss::MpvPlayer>(ss::MpvPlayer::Kind::Sound);
             soundPreview = std::make_unique<ss::MediaSoundPreview>(*previewPlayer);
-            playlistWindow = std::make_unique<ss::TPlaylistWindow>(
+            playlistWindow = std::make_unique<ss::PlaylistWindow>(
                 soundPreview.get(), [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
-            aboutWindow = std::make_unique<ss::TAboutWindow>(ss::OpenExitAddress);
+            aboutWindow = std::make_unique<ss::AboutWindow>(ss::OpenExitAddress);
             if (ss::ConfigPanel* panel = window.Panel()) {
                 panel->SetPlaylistWindow(playlistWindow.get());
                 panel->SetAboutWindow(aboutWindow.get());

@@ -60,7 +60,7 @@ QString TScreenSaver::ModeLetterOf(const QStringList& arguments) {
 void TScreenSaver::Loaded() {
     bool panelOnForm = ConfigurationBoxPanel != nullptr && owner_.isAncestorOf(ConfigurationBoxPanel);
     if (!panelOnForm) {
-        ConfigurationBoxStyle = TConfigBoxStyle::cbsMessageDlg;
+        ConfigurationBoxStyle = ConfigBoxStyle::MessageBox;
         ConfigurationBoxPanel = nullptr;
     } else if (AutoPanelHide) {
         ConfigurationBoxPanel->hide();
@@ -143,11 +143,11 @@ void TScreenSaver::ActivateMainSaverIn(long long host) {
 void TScreenSaver::ActivateConfigBox() {
     Raise(OnBeforeConfigBoxActive);
     bool fromDisplayProperties = ModeLetter() == QLatin1String("C");
-    if (ConfigurationBox && ConfigurationBoxStyle == TConfigBoxStyle::cbsPanel) {
+    if (ConfigurationBox && ConfigurationBoxStyle == ConfigBoxStyle::Panel) {
         ShowConfigurationPanel();
         if (fromDisplayProperties) DisplayPropertiesToFront();
     }
-    if (ConfigurationBox && ConfigurationBoxStyle == TConfigBoxStyle::cbsMessageDlg) {
+    if (ConfigurationBox && ConfigurationBoxStyle == ConfigBoxStyle::MessageBox) {
         owner_.setWindowState(Qt::WindowNoState);
         owner_.move(-owner_.width() - 100, owner_.y());
         ShowMessageBox(QMessageBox::Information, ConfigurationBoxMessage);
@@ -234,7 +234,7 @@ std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& argument
     auto component = std::make_unique<TScreenSaver>(form, arguments);
     component->AutoEnable = false;
     // With no panel to open, the component falls back to its message.
-    component->ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+    component->ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
     component->OnPreviewActive = [h = handlers.PreviewActive](TScreenSaver&) { h(); };
     component->OnMainSaverActive = [h = handlers.MainSaverActive](TScreenSaver&) { h(); };

@@ -22,7 +22,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class TConfigBoxStyle { cbsMessageDlg, cbsPanel };
+enum class ConfigBoxStyle { MessageBox, Panel };
 
 class TScreenSaver final : public ScreenSaverMode {
 public:
@@ -44,7 +44,7 @@ public:
     bool PreviewWindow = true;
     bool MainScreenSaver = true;
     bool ConfigurationBox = true;
-    TConfigBoxStyle ConfigurationBoxStyle = TConfigBoxStyle::cbsMessageDlg;
+    ConfigBoxStyle ConfigurationBoxStyle = ConfigBoxStyle::MessageBox;
     QWidget* ConfigurationBoxPanel = nullptr;
     QString ConfigurationBoxMessage;
     bool SystemKeysDisabled = true;

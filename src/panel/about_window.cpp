@@ -10,7 +10,7 @@
 namespace ss {
 namespace {
 
-constexpr ControlCaption kCaptions[] = {{"TAboutWindow", "About"}, {"btnClose", "Close"}};
+constexpr ControlCaption kCaptions[] = {{"AboutWindow", "About"}, {"btnClose", "Close"}};
 
 // The link: a label that reports a left click.
 class LinkLabel : public QLabel {
@@ -43,8 +43,8 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-TAboutWindow::TAboutWindow(UrlOpener openUrl, QWidget* parent) : QDialog(parent), openUrl_(std::move(openUrl)) {
-    setObjectName(QStringLiteral("TAboutWindow"));
+AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent) : QDialog(parent), openUrl_(std::move(openUrl)) {
+    setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("About"));
     setFont(DialogFont(8, false));
     setFixedSize(dp_.Size(354, 211));
@@ -94,7 +94,7 @@ TAboutWindow::TAboutWindow(UrlOpener openUrl, QWidget* parent) : QDialog(parent)
     RenameControls(*this, kCaptions);
 }
 
-void TAboutWindow::FormShow(const QString& saverName, const QString& aboutText, const QString& websiteUrl) {
+void AboutWindow::FormShow(const QString& saverName, const QString& aboutText, const QString& websiteUrl) {
     if (!saverName.isEmpty()) title_->setText(saverName);
     if (!aboutText.isEmpty()) text_->setText(aboutText);
     websiteUrl_ = websiteUrl;

@@ -1,4 +1,4 @@
-// TAboutWindow: the saver's name, its about text, the program's icon and a link
+// AboutWindow: the saver's name, its about text, the program's icon and a link
 // to the saver's web site.
 #pragma once
 
@@ -15,10 +15,10 @@ namespace ss {
 // The program's icon, carried in its resources (an executable here has none).
 QIcon ProgramIcon();
 
-class TAboutWindow : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutWindow(UrlOpener openUrl, QWidget* parent = nullptr);
+    explicit AboutWindow(UrlOpener openUrl, QWidget* parent = nullptr);
 
     // Before each showing: an empty name or text keeps the built-in caption, an
     // empty address hides the link.

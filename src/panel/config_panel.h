@@ -29,8 +29,8 @@ namespace ss {
 
 class BannerImage;
 class EffectPreview;
-class TAboutWindow;
-class TPlaylistWindow;
+class AboutWindow;
+class PlaylistWindow;
 
 class ConfigPanel : public QWidget {
     Q_OBJECT
@@ -56,8 +56,8 @@ public:
 
     // The windows behind "About..." and "Edit My Playlist..."; without them the
     // buttons do nothing.
-    void SetAboutWindow(TAboutWindow* about) { about_ = about; }
-    void SetPlaylistWindow(TPlaylistWindow* playlist) { playlist_ = playlist; }
+    void SetAboutWindow(AboutWindow* about) { about_ = about; }
+    void SetPlaylistWindow(PlaylistWindow* playlist) { playlist_ = playlist; }
 
     // The website address as the panel holds it: "Website..." puts the HTTP
     // prefix in front for good.
@@ -96,8 +96,8 @@ private:
 
     DesignScale dp_;
     UrlOpener openUrl_;
-    TAboutWindow* about_ = nullptr;
-    TPlaylistWindow* playlist_ = nullptr;
+    AboutWindow* about_ = nullptr;
+    PlaylistWindow* playlist_ = nullptr;
     QString websiteUrl_;
     QString webBannerUrl_;
     std::string saverName_;

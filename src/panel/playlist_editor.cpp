@@ -16,7 +16,7 @@ namespace ss {
 namespace {
 
 constexpr ControlCaption kCaptions[] = {
-    {"TPlaylistWindow", "My Playlist"}, {"btnMelodyAdd", "Add"},           {"btnMelodyDelete", "Remove"},
+    {"PlaylistWindow", "My Playlist"}, {"btnMelodyAdd", "Add"},           {"btnMelodyDelete", "Remove"},
     {"btnMelodyDelAll", "Remove All"},  {"lblSoundPreview", "Sound Preview"}, {"btnClose", "Close"},
 };
 
@@ -24,13 +24,13 @@ constexpr ControlCaption kCaptions[] = {
 
 // Qt takes the patterns from the parentheses; "*wma" keeps its missing dot, so
 // it matches every name that ends in wma.
-const char* const TPlaylistWindow::kAudioFilter =
+const char* const PlaylistWindow::kAudioFilter =
     "Audio Files (*.wav *.mid *.mp3 *wma);;MIDI Files (*.mid);;MP3 Files (*.mp3);;Wave Files (*.wav);;"
     "Windows Media Audio (*wma)";
 
-TPlaylistWindow::TPlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent)
+PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent)
     : QDialog(parent), player_(player), showError_(std::move(showError)) {
-    setObjectName(QStringLiteral("TPlaylistWindow"));
+    setObjectName(QStringLiteral("PlaylistWindow"));
     setWindowTitle(QStringLiteral("My Playlist"));
     setFixedSize(dp_.Size(486, 320));
     chooseFiles_ = [this] {
@@ -89,19 +89,19 @@ TPlaylistWindow::TPlaylistWindow(SoundPreview* player, std::function<void(const 
     RenameControls(*this, kCaptions);
 }
 
-void TPlaylistWindow::SetEntries(const std::vector<std::string>& entries) {
+void PlaylistWindow::SetEntries(const std::vector<std::string>& entries) {
     lbMelodies_->clear();
     for (const std::string& entry : entries) lbMelodies_->addItem(QString::fromStdString(entry));
     UpdateButtons();
 }
 
-std::vector<std::string> TPlaylistWindow::Entries() const {
+std::vector<std::string> PlaylistWindow::Entries() const {
     std::vector<std::string> entries;
     for (int row = 0; row < lbMelodies_->count(); ++row) entries.push_back(lbMelodies_->item(row)->text().toStdString());
     return entries;
 }
 
-void TPlaylistWindow::UpdateButtons() {
+void PlaylistWindow::UpdateButtons() {
     const bool any = lbMelodies_->count() > 0;
     if (any && lbMelodies_->currentRow() < 0) lbMelodies_->setCurrentRow(0);
     for (QWidget* control : std::initializer_list<QWidget*>{btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_,
@@ -109,7 +109,7 @@ void TPlaylistWindow::UpdateButtons() {
         control->setEnabled(any);
 }
 
-void TPlaylistWindow::btnMelodyAddClick() {
+void PlaylistWindow::btnMelodyAddClick() {
     const QStringList files = chooseFiles_();
     if (!files.isEmpty()) {
         for (const QString& file : files) lbMelodies_->addItem(QFileInfo(file).absoluteFilePath());
@@ -118,7 +118,7 @@ void TPlaylistWindow::btnMelodyAddClick() {
     UpdateButtons();
 }
 
-void TPlaylistWindow::btnMelodyDeleteClick() {
+void PlaylistWindow::btnMelodyDeleteClick() {
     const int row = lbMelodies_->currentRow();
     if (row >= 0) {
         delete lbMelodies_->takeItem(row);
@@ -127,7 +127,7 @@ void TPlaylistWindow::btnMelodyDeleteClick() {
     UpdateButtons();
 }
 
-void TPlaylistWindow::MoveSelected(int by) {
+void PlaylistWindow::MoveSelected(int by) {
     const int row = lbMelodies_->currentRow();
     const int target = row + by;
     if (row < 0 || target < 0 || target >= lbMelodies_->count()) return;
@@ -135,7 +135,7 @@ void TPlaylistWindow::MoveSelected(int by) {
     lbMelodies_->setCurrentRow(target);
 }
 
-void TPlaylistWindow::btnPlayClick() {
+void PlaylistWindow::btnPlayClick() {
     const QListWidgetItem* item = lbMelodies_->currentItem();
     if (item == nullptr) return;
     const QString path = item->text();

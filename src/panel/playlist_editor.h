@@ -1,4 +1,4 @@
-// TPlaylistWindow, "My Playlist": the user's own list of audio files, with add,
+// PlaylistWindow, "My Playlist": the user's own list of audio files, with add,
 // remove, reorder and a sound preview. The configuration panel loads it from the
 // store before showing it and saves it afterwards.
 #pragma once
@@ -18,7 +18,7 @@ namespace ss {
 
 class SoundPreview;
 
-class TPlaylistWindow : public QDialog {
+class PlaylistWindow : public QDialog {
     Q_OBJECT
 public:
     // The file dialog's filter: the package tool's patterns in Qt's syntax.
@@ -26,7 +26,7 @@ public:
 
     // `player` plays the preview (without one, Play says so on stderr);
     // `showError` shows a message with the error icon.
-    TPlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent = nullptr);
+    PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent = nullptr);
 
     void SetEntries(const std::vector<std::string>& entries);
     std::vector<std::string> Entries() const;

@@ -17,7 +17,7 @@ void CopyDesktop(QImage& canvas) {
     if (!desktop.isNull() && desktop.size() != screen->size())
         desktop = desktop.scaled(screen->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QRect area = canvas.rect().intersected(desktop.rect());
-    raster::CopyOpaque(canvas, area, desktop, area);
+    raster::CopyScaled(canvas, area, desktop, area);
     // What the screen shows is opaque, whatever alpha the grab comes with.
     raster::SetOpaque(canvas);
 }

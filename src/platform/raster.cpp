@@ -159,7 +159,7 @@ QImage NewBitmap(int width, int height) { return AllocateZeroedBitmap(width, hei
 
 QImage CopyBitmap(const QImage& source) {
     QImage copy = NewBitmap(source.width(), source.height());
-    CopyOpaque(copy, copy.rect(), source, source.rect());
+    CopyScaled(copy, copy.rect(), source, source.rect());
     return copy;
 }
 
@@ -184,7 +184,7 @@ void SetOpaque(QImage& bitmap) {
     }
 }
 
-void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
+void CopyScaled(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
     Transfer(
         dst, dstRect, src, srcRect,
         [](const Pixel* s, Pixel* d, int count) { std::copy_n(s, count, d); },

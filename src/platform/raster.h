@@ -48,9 +48,9 @@ void SetOpaque(QImage& bitmap);
 // destination pixel x takes source pixel srcLeft + (x - dstLeft) * srcWidth div dstWidth
 // (rows alike). Destination pixels off dst or mapped off src are left alone, so
 // nothing outside either bitmap is read or written. dst may be src itself.
-void CopyOpaque(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect);
+void CopyScaled(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect);
 
-// As CopyOpaque, but source over destination: each source pixel is weighted by its
+// As CopyScaled, but source over destination: each source pixel is weighted by its
 // own alpha times masterAlpha/255 and the destination keeps the rest. Over a
 // translucent destination the colours mix by both alphas (straight alpha).
 void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,

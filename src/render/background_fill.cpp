@@ -162,7 +162,7 @@ void FillBackground(QImage& canvas, int pattern, Color color1, Color color2, con
         return;
     }
     const QImage fill = PatternBitmap(size, pattern, color1, color2);
-    raster::CopyOpaque(canvas, fill.rect(), fill, fill.rect());
+    raster::CopyScaled(canvas, fill.rect(), fill, fill.rect());
 }
 
 Color RandomColor(RandomSource& random) {

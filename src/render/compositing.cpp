@@ -72,7 +72,7 @@ void ApplyMask(QImage& bitmap, const QImage& maskLayer) {
     QImage stretched = maskLayer;
     if (maskLayer.size() != bitmap.size()) {
         stretched = raster::NewBitmap(bitmap.width(), bitmap.height());
-        raster::CopyOpaque(stretched, stretched.rect(), maskLayer, maskLayer.rect());
+        raster::CopyScaled(stretched, stretched.rect(), maskLayer, maskLayer.rect());
     } else if (maskLayer.format() != QImage::Format_ARGB32 && maskLayer.format() != QImage::Format_RGB32) {
         stretched = maskLayer.convertToFormat(QImage::Format_ARGB32);
     }

@@ -86,7 +86,7 @@ void GifAnimation::DrawFrame() {
     QImage& target = *stage_.target;
     const QRect changed = wholeBackdrop_ ? target.rect() : stage_.placement.intersected(target.rect());
     wholeBackdrop_ = false;
-    raster::CopyOpaque(target, changed, stage_.backdrop, changed);
+    raster::CopyScaled(target, changed, stage_.backdrop, changed);
     if (changed.isEmpty()) return;
 
     // The target is opaque now, so its pixels read alike as premultiplied.

@@ -199,7 +199,7 @@ void GifDecoder::Dispose(const FrameData& frame) {
         for (int row = 0; row < frame.area.height(); ++row)
             std::fill_n(Row(canvas_, frame.area.top() + row) + frame.area.left(), frame.area.width(), 0u);
     } else if (frame.disposal == DISPOSE_PREVIOUS) {
-        raster::CopyOpaque(canvas_, frame.area, saved_, saved_.rect());
+        raster::CopyScaled(canvas_, frame.area, saved_, saved_.rect());
     }
 }
 

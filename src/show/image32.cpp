@@ -19,7 +19,7 @@ void Image32::SetBitmapSize(const QSize& size) {
 }
 
 void Image32::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
-    raster::CopyOpaque(surface_, dstRect, source, srcRect);
+    raster::CopyScaled(surface_, dstRect, source, srcRect);
     repaint(dstRect);
 }
 
@@ -41,7 +41,7 @@ void Image32::paintEvent(QPaintEvent* event) {
 
 QImage Image32::Snapshot(const QSize& size) const {
     QImage snapshot = raster::NewBitmap(size.width(), size.height());
-    raster::CopyOpaque(snapshot, snapshot.rect(), surface_, snapshot.rect());
+    raster::CopyScaled(snapshot, snapshot.rect(), surface_, snapshot.rect());
     return snapshot;
 }
 

@@ -40,7 +40,7 @@ void RunFadeEffect(EffectRun& run) {
     RunPacedFrames(run, 254 / d, [&](int frameIndex) {
         const int v = d * (frameIndex + 1);
         if (!throughBlack) {
-            raster::CopyOpaque(run.Scratch, frame, run.OldFrame, frame);
+            raster::CopyScaled(run.Scratch, frame, run.OldFrame, frame);
             raster::Blend(run.Scratch, frame, run.NewFrame, frame, v);
         } else {
             // The old picture darkens to black over the first half, the new one
@@ -72,8 +72,8 @@ void RunFadeUnfoldEffect(EffectRun& run) {
     // The wipe from the far side takes one more step to reach the edge.
     const int foldCount = wipe.backwards ? N + 1 : N;
 
-    std::vector<TFold> folds;
-    std::vector<TFoldFade> bands;
+    std::vector<Fold> folds;
+    std::vector<FoldFade> bands;
     if (wipe.horizontal) {
         folds.emplace_back(foldStart, 0, foldSize, breadth, foldCount, step, 0.0, run.NewFrame);
         bands.emplace_back(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.opaqueEdge);

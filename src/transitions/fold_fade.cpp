@@ -22,17 +22,17 @@ bool AcrossColumns(OpaqueEdge edge) { return edge == OpaqueEdge::Left || edge ==
 
 }  // namespace
 
-TFoldFade::TFoldFade(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
+FoldFade::FoldFade(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
                      const QImage& newPicture, OpaqueEdge opaqueEdge)
-    : TFold(x0, y0, sizeX, sizeY, count, dx, dy, newPicture),
+    : Fold(x0, y0, sizeX, sizeY, count, dx, dy, newPicture),
       Band(raster::NewBitmap(sizeX, sizeY)),
       newPicture_(newPicture),
       opaqueEdge_(opaqueEdge),
       alphaBits_(GradientAlphaBits(AcrossColumns(opaqueEdge) ? sizeX : sizeY,
                                    opaqueEdge == OpaqueEdge::Left || opaqueEdge == OpaqueEdge::Top)) {}
 
-bool TFoldFade::Step() {
-    const bool stepsLeft = TFold::Step();
+bool FoldFade::Step() {
+    const bool stepsLeft = Fold::Step();
     const QRect shown = RevealRect.intersected(Band.rect().translated(RevealRect.topLeft()));
     if (shown.isEmpty()) return stepsLeft;
     const bool acrossColumns = AcrossColumns(opaqueEdge_);
@@ -45,14 +45,14 @@ bool TFoldFade::Step() {
     return stepsLeft;
 }
 
-bool StepFadeUnfold(EffectRun& run, std::vector<TFold>& folds, std::vector<TFoldFade>& bands) {
+bool StepFadeUnfold(EffectRun& run, std::vector<Fold>& folds, std::vector<FoldFade>& bands) {
     const bool stepsLeft = StepFolds(run, folds);
-    for (TFoldFade& band : bands) {
+    for (FoldFade& band : bands) {
         band.Step();
         run.SrcRect = band.RevealRect;
         run.DstRect = band.PaintRect;
         if (!run.DstRect.isEmpty()) {
-            raster::CopyOpaque(run.Scratch, run.DstRect, run.OldFrame, run.SrcRect);
+            raster::CopyScaled(run.Scratch, run.DstRect, run.OldFrame, run.SrcRect);
             raster::Blend(run.Scratch, run.DstRect, band.Band, QRect(QPoint(0, 0), run.DstRect.size()));
         }
         run.PaintScratch();

@@ -14,13 +14,13 @@ namespace ss {
 // The side of the band where the new picture is opaque; alpha falls to 0 at the other.
 enum class OpaqueEdge { Left, Right, Top, Bottom };
 
-class TFoldFade : public TFold {
+class FoldFade : public Fold {
 public:
     // The band spans x0..x0+sizeX and y0..y0+sizeY (sizes positive).
-    TFoldFade(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
+    FoldFade(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
               const QImage& newPicture, OpaqueEdge opaqueEdge);
 
-    // Steps the window as a TFold does; when the window shows, refills Band from the new
+    // Steps the window as a Fold does; when the window shows, refills Band from the new
     // picture's RevealRect with the gradient's alpha. Returns whether steps are left.
     bool Step();
 
@@ -35,6 +35,6 @@ private:
 // One frame of the fade wipes: the folds as StepFolds paints them, then each band
 // blended over the old picture on Scratch and painted from there. Returns whether
 // any fold has steps left.
-bool StepFadeUnfold(EffectRun& run, std::vector<TFold>& folds, std::vector<TFoldFade>& bands);
+bool StepFadeUnfold(EffectRun& run, std::vector<Fold>& folds, std::vector<FoldFade>& bands);
 
 }  // namespace ss

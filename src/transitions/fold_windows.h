@@ -11,7 +11,7 @@
 namespace ss {
 
 // A window that moves along the axis: its corner and size given along and across.
-TFold AlongFold(const EffectRun& run, const FrameAxis& axis, int along, int across, int alongSize,
+Fold AlongFold(const EffectRun& run, const FrameAxis& axis, int along, int across, int alongSize,
                 int acrossSize, double step, int count);
 
 // The windows of one effect as its builder adds them.
@@ -20,7 +20,7 @@ public:
     explicit FoldWindows(const EffectRun& run)
         : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps) {}
 
-    std::vector<TFold> windows;
+    std::vector<Fold> windows;
 
 protected:
     void Add(const FrameAxis& axis, int along, int across, int alongSize, int acrossSize,
@@ -33,6 +33,6 @@ protected:
 };
 
 // Paints the windows frame by frame until none has steps left or a stop is requested.
-void RunFoldWindows(EffectRun& run, std::vector<TFold> windows);
+void RunFoldWindows(EffectRun& run, std::vector<Fold> windows);
 
 }  // namespace ss

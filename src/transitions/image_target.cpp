@@ -11,7 +11,7 @@ ImageTarget::ImageTarget(QImage surface)
 
 void ImageTarget::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
     if (srcRect.size() != dstRect.size() || source.format() != QImage::Format_ARGB32)
-        return raster::CopyOpaque(surface_, dstRect, source, srcRect);
+        return raster::CopyScaled(surface_, dstRect, source, srcRect);
     // Same size: a block copy, row by row, of the part both pictures hold.
     const QPoint shift = dstRect.topLeft() - srcRect.topLeft();
     const QRect area = dstRect.intersected(surface_.rect())

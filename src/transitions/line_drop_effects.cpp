@@ -37,7 +37,7 @@ void RunLineDropEffect(EffectRun& run) {
     const LineDrop& drop = kLineDrops[std::clamp(run.Variant, 1, 4) - 1];
     const FrameAxis axis = FrameAxis::Of(run, drop.vertical);
     const int size = CeilInt(axis.step);
-    TFold window =
+    Fold window =
         drop.fromFar ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -axis.step, run.Steps)
                      : AlongFold(run, axis, 0, 0, size, axis.breadth, axis.step, run.Steps);
     RunPacedFrames(run, [&](int) {

@@ -29,13 +29,13 @@ bool Within(double value, int limit) { return value >= 0 && value <= limit; }
 
 }  // namespace
 
-TSlide::TSlide(int x0, int y0, int count, double dx, double dy, int clipLeft, int clipTop,
+Slide::Slide(int x0, int y0, int count, double dx, double dy, int clipLeft, int clipTop,
                int clipRight, int clipBottom, const QImage& picture)
     : Count(count), X(x0), Y(y0), DX(dx), DY(dy), ClipLeft(clipLeft), ClipRight(clipRight),
       ClipTop(clipTop), ClipBottom(clipBottom), Picture(&picture), DstRect(kNoRect),
       SrcRect(kNoRect) {}
 
-bool TSlide::Step() {
+bool Slide::Step() {
     if (Count <= 0) return false;
     --Count;
     X += DX;
@@ -51,12 +51,12 @@ bool TSlide::Step() {
     return Count > 0;
 }
 
-TFold::TFold(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
+Fold::Fold(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
              const QImage& picture)
     : FrameW(picture.width()), FrameH(picture.height()), Count(count), X(x0), Y(y0),
       SizeX(sizeX), SizeY(sizeY), DX(dx), DY(dy), RevealRect(kNoRect), PaintRect(kNoRect) {}
 
-bool TFold::Step() {
+bool Fold::Step() {
     if (Count <= 0) return false;
     --Count;
     const bool visible = (Within(X, FrameW) || Within(X + SizeX, FrameW)) &&
@@ -75,9 +75,9 @@ bool TFold::Step() {
     return Count > 0;
 }
 
-bool StepSlides(EffectRun& run, std::vector<TSlide>& slides, std::vector<TFold>& folds) {
+bool StepSlides(EffectRun& run, std::vector<Slide>& slides, std::vector<Fold>& folds) {
     bool stepsLeft = false;
-    for (TSlide& slide : slides) {
+    for (Slide& slide : slides) {
         stepsLeft |= slide.Step();
         if (slide.SrcRect.isEmpty()) continue;
         run.SrcRect = slide.SrcRect;
@@ -87,7 +87,7 @@ bool StepSlides(EffectRun& run, std::vector<TSlide>& slides, std::vector<TFold>&
         else
             run.PaintNewFrame();
     }
-    for (TFold& fold : folds) {
+    for (Fold& fold : folds) {
         stepsLeft |= fold.Step();
         if (fold.RevealRect.isEmpty()) continue;
         run.SrcRect = fold.RevealRect;
@@ -97,9 +97,9 @@ bool StepSlides(EffectRun& run, std::vector<TSlide>& slides, std::vector<TFold>&
     return stepsLeft;
 }
 
-bool StepFolds(EffectRun& run, std::vector<TFold>& folds) {
+bool StepFolds(EffectRun& run, std::vector<Fold>& folds) {
     bool stepsLeft = false;
-    for (TFold& fold : folds) {
+    for (Fold& fold : folds) {
         stepsLeft |= fold.Step();
         run.SrcRect = fold.RevealRect;
         run.DstRect = fold.PaintRect;

@@ -22,8 +22,8 @@ public:
         : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps),
           w2_(w_ / 2), h2_(h_ / 2), stepW_(double(w_) / n_), stepH_(double(h_) / n_) {}
 
-    std::vector<TSlide> slides;
-    std::vector<TFold> folds;
+    std::vector<Slide> slides;
+    std::vector<Fold> folds;
 
     void Build(int variant) {
         if (variant >= 1 && variant <= 8) return WholeFrame(variant);

@@ -68,7 +68,7 @@ const std::array<ZoomVariant, 12> kZoomVariants = {{
 void RunZoomEffect(EffectRun& run) {
     const ZoomVariant& variant = kZoomVariants.at(run.Variant - 1);
     const int W = run.FrameWidth, H = run.FrameHeight, N = run.Steps;
-    std::vector<TZoom> zooms(variant.count);
+    std::vector<Zoom> zooms(variant.count);
     for (int k = 0; k < variant.count; ++k) {
         const ZoomPlan& s = variant.zooms[k];
         zooms[k].Init(At(s.x0, W), At(s.y0, H), At(s.width0, W), At(s.height0, H), N,

@@ -5,7 +5,7 @@
 
 namespace ss {
 
-void TZoom::Init(int x0, int y0, int width0, int height0, int count, double dLeft, double dTop,
+void Zoom::Init(int x0, int y0, int width0, int height0, int count, double dLeft, double dTop,
                  double dRight, double dBottom, const QRect& source) {
     Count = count;
     X = x0, Y = y0;
@@ -14,7 +14,7 @@ void TZoom::Init(int x0, int y0, int width0, int height0, int count, double dLef
     SourceRect = source;
 }
 
-bool TZoom::Step() {
+bool Zoom::Step() {
     if (Count <= 0) return false;
     --Count;
     X += DLeft;
@@ -26,12 +26,12 @@ bool TZoom::Step() {
     return Count > 0;
 }
 
-bool StepZooms(EffectRun& run, std::vector<TZoom>& zooms) {
+bool StepZooms(EffectRun& run, std::vector<Zoom>& zooms) {
     const QRect frame(0, 0, run.FrameWidth, run.FrameHeight);
     bool stepsLeft = false;
-    for (TZoom& zoom : zooms) {
+    for (Zoom& zoom : zooms) {
         stepsLeft |= zoom.Step();
-        raster::CopyOpaque(run.Scratch, zoom.ZoomRect, run.NewFrame, zoom.ShownRect);
+        raster::CopyScaled(run.Scratch, zoom.ZoomRect, run.NewFrame, zoom.ShownRect);
         // Rounding may put an edge a hair outside the frame; Scratch holds nothing there.
         run.SrcRect = run.DstRect = zoom.ZoomRect.intersected(frame);
         run.PaintScratch();

@@ -9,7 +9,7 @@
 
 namespace ss {
 
-class TZoom {
+class Zoom {
 public:
     // Starts at (x0, y0) with the size width0 x height0; each step moves the left, top,
     // right and bottom edges by dLeft, dTop, dRight and dBottom. source is the part of
@@ -33,6 +33,6 @@ private:
 
 // One frame: steps each zoom, stretches its part of the new picture into its rectangle
 // on Scratch and paints that rectangle. Returns whether any zoom has steps left.
-bool StepZooms(EffectRun& run, std::vector<TZoom>& zooms);
+bool StepZooms(EffectRun& run, std::vector<Zoom>& zooms);
 
 }  // namespace ss

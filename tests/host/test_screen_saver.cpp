@@ -122,10 +122,10 @@ TEST(ScreenSaver, PanelNotOnTheFormFallsBackToTheMessageStyle) {
     QWidget form, elsewhere;
     TScreenSaver saver(form, {"/s"});
     saver.AutoEnable = false;
-    saver.ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+    saver.ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     saver.ConfigurationBoxPanel = &elsewhere;
     saver.Loaded();
-    EXPECT_EQ(saver.ConfigurationBoxStyle, TConfigBoxStyle::cbsMessageDlg);
+    EXPECT_EQ(saver.ConfigurationBoxStyle, ConfigBoxStyle::MessageBox);
     EXPECT_EQ(saver.ConfigurationBoxPanel, nullptr);
 }
 
@@ -138,7 +138,7 @@ TEST(ScreenSaver, ConfigurationHidesTheOtherPanelsButNoOtherFrames) {
     auto* list = new QListWidget(&form);
     TScreenSaver saver(form, {"/c"});
     saver.AutoEnable = false;
-    saver.ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
+    saver.ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     saver.ConfigurationBoxPanel = cfgBox;
     saver.Loaded();
     saver.ActivateFromCommandLine();

@@ -71,8 +71,8 @@ TEST(PanelCaptionsGeneral, OneEntryNamesBothThePageAndTheSoundGroup) {
 
 TEST(WindowCaptions, EditorAndAboutWindowTranslateTheirOwn) {
     LoadUiStringTable("Screen Saver\nMy Playlist=Meine Liste\nRemove All=Alle weg\nAbout=Info\nClose=Zu", "Screen Saver");
-    TPlaylistWindow editor(nullptr, [](const QString&) {});
-    TAboutWindow about([](const QString&) {});
+    PlaylistWindow editor(nullptr, [](const QString&) {});
+    AboutWindow about([](const QString&) {});
     ReleaseUiStringTable();
     EXPECT_EQ(editor.windowTitle(), "Meine Liste");
     EXPECT_EQ(editor.findChild<QPushButton*>("btnMelodyDelAll")->text(), "Alle weg");

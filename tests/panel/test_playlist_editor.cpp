@@ -39,7 +39,7 @@ protected:
 
     RecordingPlayer player_;
     std::vector<QString> errors_;
-    TPlaylistWindow editor_;
+    PlaylistWindow editor_;
 };
 
 struct Step {
@@ -107,7 +107,7 @@ TEST_F(PlaylistEditorTest, PlayReportsAMissingFileAndPlaysAnExistingOne) {
 }
 
 TEST(PlaylistFilter, KeepsThePatternsAndWmaWithoutItsDot) {
-    const QString filter = QLatin1String(TPlaylistWindow::kAudioFilter);
+    const QString filter = QLatin1String(PlaylistWindow::kAudioFilter);
     const QStringList filters = filter.split(QStringLiteral(";;"));
     ASSERT_EQ(filters.size(), 5);
     // Qt reads a filter's patterns from its parentheses.

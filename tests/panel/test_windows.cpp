@@ -88,7 +88,7 @@ TEST_F(WebBannerTest, WithoutABannerThePanelIsShorterByThePlaceholder) {
 }
 
 TEST(AboutWindow, WithoutTextOrAddressKeepsItsCaptionsAndHidesTheLink) {
-    TAboutWindow about([](const QString&) {});
+    AboutWindow about([](const QString&) {});
     about.FormShow("", "", "");
     EXPECT_EQ(about.findChild<QLabel*>("Title")->text(), "Screen Saver");
     EXPECT_EQ(about.findChild<QLabel*>("Text")->text(), "Version 1.0");
@@ -98,7 +98,7 @@ TEST(AboutWindow, WithoutTextOrAddressKeepsItsCaptionsAndHidesTheLink) {
 
 TEST(AboutWindow, ShowsTheSaverAndOpensItsAddressAsOneArgument) {
     std::vector<QString> opened;
-    TAboutWindow about([&](const QString& url) { opened.push_back(url); });
+    AboutWindow about([&](const QString& url) { opened.push_back(url); });
     const QString longText = QString("A long story about <b>pictures</b>. ").repeated(30);
     about.FormShow("My Saver", longText, "https://example.org/?a=1&b=2");
     about.show();

@@ -69,12 +69,12 @@ TEST(Raster, CopyOpaqueClipsBothBitmapsAndLeavesTheRestAlone) {
     QImage dst = NewBitmap(4, 1);
     Clear(dst, kGrey);
     // Destination starts left of the bitmap and the source runs past its right edge.
-    CopyOpaque(dst, Ltrb(-1, 0, 4, 1), src, Ltrb(0, 0, 5, 1));
+    CopyScaled(dst, Ltrb(-1, 0, 4, 1), src, Ltrb(0, 0, 5, 1));
     EXPECT_EQ(RowPixels(dst), (std::vector<Pixel>{0xFF000002u, 0xFF000003u, kGrey, kGrey}));
 
     QImage untouched = NewBitmap(2, 2);
-    CopyOpaque(untouched, Ltrb(5, 5, 7, 7), src, Ltrb(0, 0, 2, 1));
-    CopyOpaque(untouched, Ltrb(0, 0, 2, 2), src, Ltrb(0, 0, 0, 1));
+    CopyScaled(untouched, Ltrb(5, 5, 7, 7), src, Ltrb(0, 0, 2, 1));
+    CopyScaled(untouched, Ltrb(0, 0, 2, 2), src, Ltrb(0, 0, 0, 1));
     EXPECT_EQ(RowPixels(untouched), std::vector<Pixel>(2, 0u));
 }
 
@@ -87,18 +87,18 @@ TEST(Raster, CopyOpaqueStretchesByNearestNeighbour) {
     };
     for (const Case& c : cases) {
         QImage dst = NewBitmap(c.dstWidth, 1);
-        CopyOpaque(dst, dst.rect(), NumberedRow(c.srcWidth), Ltrb(0, 0, c.srcWidth, 1));
+        CopyScaled(dst, dst.rect(), NumberedRow(c.srcWidth), Ltrb(0, 0, c.srcWidth, 1));
         EXPECT_EQ(RowPixels(dst), c.expected) << c.srcWidth << " -> " << c.dstWidth;
     }
     QImage tall = NewBitmap(1, 4);
-    CopyOpaque(tall, tall.rect(), NumberedRow(1, 2), Ltrb(0, 0, 1, 2));
+    CopyScaled(tall, tall.rect(), NumberedRow(1, 2), Ltrb(0, 0, 1, 2));
     EXPECT_EQ(tall.pixel(0, 1), 0xFF000001u);
     EXPECT_EQ(tall.pixel(0, 2), 0xFF000065u);
 }
 
 TEST(Raster, CopyWithinOneBitmapReadsTheOriginalPixels) {
     QImage bitmap = NumberedRow(4);
-    CopyOpaque(bitmap, Ltrb(1, 0, 4, 1), bitmap, Ltrb(0, 0, 3, 1));
+    CopyScaled(bitmap, Ltrb(1, 0, 4, 1), bitmap, Ltrb(0, 0, 3, 1));
     EXPECT_EQ(RowPixels(bitmap),
               (std::vector<Pixel>{0xFF000001u, 0xFF000001u, 0xFF000002u, 0xFF000003u}));
 }
@@ -107,7 +107,7 @@ TEST(Raster, CopyReadsSourcesOfOtherFormats) {
     QImage rgb(1, 1, QImage::Format_RGB888);
     rgb.setPixel(0, 0, qRgb(10, 20, 30));
     QImage dst = NewBitmap(1, 1);
-    CopyOpaque(dst, dst.rect(), rgb, rgb.rect());
+    CopyScaled(dst, dst.rect(), rgb, rgb.rect());
     EXPECT_EQ(dst.pixel(0, 0), 0xFF0A141Eu);
 }
 

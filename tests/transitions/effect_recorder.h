@@ -65,7 +65,7 @@ public:
 private:
     void Paint(PaintSource source, const QImage& picture) {
         paints_.push_back({frames_ - 1, source, SrcRect, DstRect});
-        raster::CopyOpaque(surface_, DstRect, picture, SrcRect);
+        raster::CopyScaled(surface_, DstRect, picture, SrcRect);
     }
 
     QImage surface_;

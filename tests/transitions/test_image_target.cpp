@@ -29,7 +29,7 @@ TEST(ImageTargetTest, PaintsLikeTheRasterCopyWithClipping) {
         ImageTarget target(surface);
         target.Paint(source, c.src, c.dst);
         QImage expected = surface;
-        raster::CopyOpaque(expected, c.dst, source, c.src);
+        raster::CopyScaled(expected, c.dst, source, c.src);
         EXPECT_EQ(target.Surface(), expected);
     }
 }

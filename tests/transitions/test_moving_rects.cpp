@@ -28,7 +28,7 @@ TEST(TSlideTest, OffsetPiecesAreCutToTheirClipArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The step is taken before the rectangles, so start one step back.
-        TSlide slide(0, 0, 1, c.x, c.y, 10, 20, 60, 70, picture);
+        Slide slide(0, 0, 1, c.x, c.y, 10, 20, 60, 70, picture);
         EXPECT_FALSE(slide.Step());
         EXPECT_EQ(slide.DstRect, c.dst);
         EXPECT_EQ(slide.SrcRect, c.src);
@@ -54,7 +54,7 @@ TEST(TFoldTest, WindowsAreNormalisedAndClampedToTheFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TFold fold(c.x, c.y, c.sizeX, c.sizeY, 1, 0, 0, picture);
+        Fold fold(c.x, c.y, c.sizeX, c.sizeY, 1, 0, 0, picture);
         fold.Step();
         EXPECT_EQ(fold.RevealRect, c.expected);
         EXPECT_EQ(fold.PaintRect, c.expected);
@@ -63,7 +63,7 @@ TEST(TFoldTest, WindowsAreNormalisedAndClampedToTheFrame) {
 
 TEST(TFoldTest, ShowsTheStartPositionFirstAndKeepsTheLastWhenSpent) {
     const QImage picture = raster::NewBitmap(100, 80);
-    TFold fold(0, 0, 10, 80, 2, 10, 0, picture);
+    Fold fold(0, 0, 10, 80, 2, 10, 0, picture);
     EXPECT_TRUE(fold.Step());
     EXPECT_EQ(fold.RevealRect, Ltrb(0, 0, 10, 80));
     EXPECT_FALSE(fold.Step());

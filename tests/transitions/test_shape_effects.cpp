@@ -35,7 +35,7 @@ bool IsNew(const QImage& surface, int x, int y) { return surface.pixel(x, y) == 
 // The new picture with the old one left inside box.
 QImage OldInside(const QRect& box, int width, int height) {
     QImage expected = Filled(width, height, kNew);
-    raster::CopyOpaque(expected, box, Filled(width, height, kOld), box);
+    raster::CopyScaled(expected, box, Filled(width, height, kOld), box);
     return expected;
 }
 
@@ -264,7 +264,7 @@ class FoldFadeBandTest : public testing::TestWithParam<BandCase> {};
 TEST_P(FoldFadeBandTest, CarriesTheNewPictureUnderAnAlphaGradient) {
     const BandCase& band = GetParam();
     QImage picture = Filled(20, 20, 0xFF123456u);
-    TFoldFade fold(3, 2, band.width, band.height, 1, 0, 0, picture, band.edge);
+    FoldFade fold(3, 2, band.width, band.height, 1, 0, 0, picture, band.edge);
     fold.Step();
     ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));
     const bool acrossColumns = band.edge == OpaqueEdge::Left || band.edge == OpaqueEdge::Right;

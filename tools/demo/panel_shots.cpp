@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         Save(window, dir, QStringLiteral("panel-%1.png").arg(page->objectName().mid(2).toLower()));
     }
 
-    ss::TAboutWindow about([](const QString&) {});
+    ss::AboutWindow about([](const QString&) {});
     about.FormShow(window.windowTitle(), QStringLiteral("A demonstration saver: generated pictures with captions, a logo "
                                                        "and transition effects from every family."),
                    QStringLiteral("http://example.org/ssplayer"));
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     Run(50);
     Save(about, dir, QStringLiteral("about.png"));
 
-    ss::TPlaylistWindow playlist(nullptr, [](const QString&) {});
+    ss::PlaylistWindow playlist(nullptr, [](const QString&) {});
     playlist.SetEntries({"/home/me/Music/Morning Theme.mp3", "/home/me/Music/Waves.wav", "/home/me/Music/Nocturne.mid"});
     playlist.show();
     Run(50);
