@@ -125,7 +125,10 @@ void TSSWindow::StartShow() {
     if (PresentationMode) {
         presPanel_ = new ControlBar(static_cast<PresentationActions&>(*this), this);
         presPanel_->Place(QGuiApplication::primaryScreen()->size());
-        connect(presPanel_, &ControlBar::HiddenByTimer, this, [this] { cursor_.Set(false); });
+        // A bar still timing when the show closes must not hide the pointer over the exit banner.
+        connect(presPanel_, &ControlBar::HiddenByTimer, this, [this] {
+            if (!closed_) cursor_.Set(false);
+        });
     }
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
