@@ -320,7 +320,8 @@ void TSSWindow::SetCurrentImageAsWallpaper() {
         std::fprintf(stderr, "ssplayer: the wallpaper was not set: item %d: %s\n", item, error.what());
         return;
     }
-    SetPictureAsWallpaper(picture, settings_.Stretch == 1 ? WallpaperPlacement::Stretched : WallpaperPlacement::Centred);
+    SetPictureAsWallpaper(picture,
+                          settings_.Stretch == 1 ? WallpaperPlacement::Stretched : WallpaperPlacement::Centred);
 }
 
 void TSSWindow::SkipRunningTransition() {
