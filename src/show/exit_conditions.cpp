@@ -38,8 +38,9 @@ ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor, bool
     }
 
     if (decision.Close && kind == InputKind::KeyDown && key == Qt::Key_F1) decision.UseF1Url = true;
-    if (decision.Close && kind == InputKind::KeyDown && key == Qt::Key_F2 && settings_.AllowWallpaperKey) {
-        decision.SetWallpaper = true;
+    if (decision.Close && key == Qt::Key_F2 && settings_.AllowWallpaperKey) {
+        // Its release comes too, and must not end the show the press kept going.
+        decision.SetWallpaper = kind == InputKind::KeyDown;
         decision.Close = false;
     }
     return decision;

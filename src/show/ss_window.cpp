@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
@@ -15,14 +16,18 @@
 #include "package/ui_string_table.h"
 #include "package/windows1252.h"
 #include "panel/config_panel.h"
+#include "platform/media_types.h"
+#include "platform/picture_loader.h"
 #include "platform/registry.h"
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
-#include "show/exit_address.h"
 #include "show/image32.h"
 #include "show/item_display.h"
 #include "show/message_box.h"
 #include "show/second_monitor.h"
+#include "windows/chunk_picture.h"
+#include "windows/preview_picture.h"
+#include "windows/wallpaper.h"
 
 namespace ss {
 namespace {
@@ -105,7 +110,8 @@ void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFact
 
     if (SaverActive) {
         if (PreviewMode) {
-            setStyleSheet(QStringLiteral("background: black"));
+            const QImage preview = LoadPreviewImage(programFile_.toStdString(), size());
+            image32_->Paint(preview, preview.rect(), preview.rect());
         } else {
             random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             if (!ReadData(false)) {
@@ -123,6 +129,14 @@ void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFact
 void TSSWindow::StartShow() {
     qApp->installEventFilter(this);
     filterInstalled_ = true;
+    if (PresentationMode) {
+        presPanel_ = new ControlBar(static_cast<PresentationActions&>(*this), this);
+        presPanel_->Place(QGuiApplication::primaryScreen()->size());
+        // A bar still timing when the show closes must not hide the pointer over the exit banner.
+        connect(presPanel_, &ControlBar::HiddenByTimer, this, [this] {
+            if (!closed_) cursor_.Set(false);
+        });
+    }
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
@@ -182,20 +196,19 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
     if (kind == InputKind::Other) return false;
     int key = 0;
     if (kind == InputKind::KeyDown || kind == InputKind::KeyUp) key = static_cast<QKeyEvent*>(event)->key();
-    ApplyExitDecision(exitConditions_->Decide(kind, key, QCursor::pos(), false));
+    const QPoint cursor = QCursor::pos();
+    ApplyExitDecision(
+        exitConditions_->Decide(kind, key, cursor, presPanel_ != nullptr && presPanel_->CoversScreenPoint(cursor)));
     return false;
 }
 
 void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
     if (decision.ShowCursor) cursor_.Set(true);
-    if (decision.NextItem && scheduler_) {
-        if (TransitionRunning()) display_->Transition().Skip();
-        scheduler_->AdvanceNow();
-    }
+    if (decision.ShowPresPanel && presPanel_) presPanel_->Reveal();
+    if (decision.NextItem && presPanel_) presPanel_->Trigger(BarAction::Next);
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
         exitUrl_ = FromWindows1252(package_.Strings.F1Url());
-    if (decision.SetWallpaper)
-        std::fprintf(stderr, "ssplayer: setting the current picture as wallpaper is not available yet\n");
+    if (decision.SetWallpaper) SetCurrentImageAsWallpaper();
     FinishScreenSaver(decision.Close);
 }
 
@@ -264,6 +277,7 @@ void TSSWindow::FormClose() {
     }
     if (SaverActive) {
         ReleaseShowPictures();
+        if (!PreviewMode) ShowExitBanner();
     }
 }
 
@@ -292,7 +306,7 @@ bool TSSWindow::VideoPlaying() const { return display_->VideoPlaying; }
 bool TSSWindow::FlashPlaying() const { return display_->FlashPlaying; }
 bool TSSWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
 bool TSSWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
-bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
+bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying(); }
 
 void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     switch (display_->LoadImage(change, desktopStart)) {
@@ -311,7 +325,63 @@ void TSSWindow::AnimateGif() {}
 
 void TSSWindow::CloseAndStopFlash() {}
 
-void TSSWindow::ShowExitBanner() {}
+void TSSWindow::ShowExitBanner() {
+    // Inside another program's window the show ends with that window: nothing may
+    // outlive it. The banner shown here is the last window left, so closing it ends
+    // the program.
+    const bool embedded = windowHandle() != nullptr && windowHandle()->parent() != nullptr;
+    if (!SaverActive || PreviewMode || embedded || TransitionRunning()) return;
+    exitBanner_.Show(package_, QGuiApplication::primaryScreen()->geometry());
+}
+
+void TSSWindow::SetCurrentImageAsWallpaper() {
+    const int item = display_->ShownItem;
+    if (item < 0 || static_cast<size_t>(item) >= package_.ItemTable.size()) return;
+    const ItemRecord& record = package_.ItemTable[item];
+    const ItemKind kind = ItemKindOf(record.Extension);
+    if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) return;
+    DrawWallpaperNotice(image32_->Bitmap());
+    // A running transition puts its own frames on screen; the notice shows after it.
+    if (!TransitionRunning()) image32_->ShowBitmap();
+    QImage picture;
+    try {
+        picture = ExtractPicture(package_.FilePath, ItemChunk(package_, record), "SSWIMG", record.Extension);
+    } catch (const PictureError& error) {
+        std::fprintf(stderr, "ssplayer: the wallpaper was not set: item %d: %s\n", item, error.what());
+        return;
+    }
+    SetPictureAsWallpaper(picture,
+                          settings_.Stretch == 1 ? WallpaperPlacement::Stretched : WallpaperPlacement::Centred);
+}
+
+void TSSWindow::SkipRunningTransition() {
+    if (!TransitionRunning()) return;
+    display_->Transition().Skip();
+    QThread::msleep(50);
+}
+
+void TSSWindow::Next() {
+    SkipRunningTransition();
+    scheduler_->AdvanceNow();
+}
+
+void TSSWindow::Back() {
+    SkipRunningTransition();
+    scheduler_->StepBack();
+    scheduler_->AdvanceNow();
+}
+
+void TSSWindow::Pause() {
+    timer_.stop();
+    display_->Transition().Skip();
+}
+
+void TSSWindow::Play() {
+    // A running transition restarts the timer when it hands back.
+    if (!TransitionRunning()) scheduler_->AdvanceNow();
+}
+
+void TSSWindow::Close() { close(); }
 
 void TSSWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 

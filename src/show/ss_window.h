@@ -17,9 +17,12 @@
 #include "platform/random.h"
 #include "settings/user_settings.h"
 #include "show/cursor_visibility.h"
+#include "show/exit_address.h"
 #include "show/exit_conditions.h"
 #include "show/item_scheduler.h"
 #include "show/screen_saver_mode.h"
+#include "windows/control_bar.h"
+#include "windows/exit_banner.h"
 
 namespace ss {
 
@@ -28,7 +31,7 @@ class Image32;
 class ItemDisplay;
 class PrintScreenGrab;
 
-class TSSWindow final : public QWidget, private ShowControl, private SlideTimer {
+class TSSWindow final : public QWidget, private ShowControl, private SlideTimer, private PresentationActions {
     Q_OBJECT
 public:
     // `programFile` stands for the program's own file (the package at its end);
@@ -41,7 +44,6 @@ public:
     bool SaverActive = false;
     bool PreviewMode = false;
     bool PresentationMode = false;
-    bool PresentationPlaying = true;
     bool TwoMonitors = false;
 
     // Reads the package and the user's settings; on failure shows the error box,
@@ -62,6 +64,10 @@ public:
     ConfigPanel* Panel() { return panel_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
     ItemDisplay* Display() { return display_.get(); }
+    // The presentation's control bar; null outside presentation mode.
+    ControlBar* PresPanel() { return presPanel_; }
+    // The show advances by itself: outside a presentation, or while its bar plays.
+    bool PresentationPlaying() const { return presPanel_ == nullptr || presPanel_->Logic().Playing(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
@@ -83,6 +89,8 @@ private:
     void FormClose();
     void ReleaseShowPictures();
     void SaveSettings();
+    void SetCurrentImageAsWallpaper();
+    void SkipRunningTransition();
 
     // ShowControl: what the scheduler asks of the show.
     int LoadedItem() const override;
@@ -100,6 +108,13 @@ private:
     // SlideTimer: the slide timer `Timer`.
     void SetInterval(int milliseconds) override;
     void SetEnabled(bool enabled) override;
+
+    // PresentationActions: the control bar's buttons.
+    void Play() override;
+    void Pause() override;
+    void Back() override;
+    void Next() override;
+    void Close() override;
 
     QString programFile_;
     std::unique_ptr<ScreenSaverMode> screenSaver_;
@@ -121,6 +136,8 @@ private:
     std::optional<ExitConditions> exitConditions_;
     std::unique_ptr<PrintScreenGrab> printScreenGrab_;
     CursorSwitch cursor_;
+    ControlBar* presPanel_ = nullptr;
+    ExitBanner exitBanner_{OpenExitAddress};
     bool filterInstalled_ = false;
     bool timerWasActive_ = false;
     bool closed_ = false;

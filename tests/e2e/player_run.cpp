@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "sspack/package_writer.h"
 #include "support/qt_test_support.h"
 
 namespace ss::e2e {
@@ -20,6 +19,8 @@ namespace {
 constexpr char kRecorder[] = R"(#!/bin/sh
 printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
 )";
+
+}  // namespace
 
 PackageContents ContentsOf(const TestShow& show) {
     PackageContents contents;
@@ -48,8 +49,6 @@ PackageContents ContentsOf(const TestShow& show) {
     return contents;
 }
 
-}  // namespace
-
 PlayerRun::PlayerRun() {
     QDir root(dir_.path());
     root.mkpath(QStringLiteral("bin"));
@@ -72,15 +71,15 @@ PlayerRun::~PlayerRun() {
     }
 }
 
-QString PlayerRun::WritePackage(const TestShow& show) {
+QString PlayerRun::WritePackage(const PackageContents& contents) {
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("show.scr"));
-    ss::WritePackage(ContentsOf(show), path.toStdString());
+    ss::WritePackage(contents, path.toStdString());
     return path;
 }
 
-QString PlayerRun::InstallSaver(const TestShow& show, const QString& name) {
+QString PlayerRun::InstallSaver(const PackageContents& contents, const QString& name) {
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("bin/") + name);
-    ss::WritePackage(ContentsOf(show), path.toStdString(), SSPLAYER_BIN);
+    ss::WritePackage(contents, path.toStdString(), SSPLAYER_BIN);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }

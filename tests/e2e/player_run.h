@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "sspack/package_writer.h"
+
 namespace ss::e2e {
 
 // The settings a test package carries; its items are solid colour pictures
@@ -27,16 +29,23 @@ struct TestShow {
 // Item colours in show order.
 extern const QColor kItemColors[3];
 
+// The package of `show`, for a test that adds to it before writing it.
+PackageContents ContentsOf(const TestShow& show);
+
 class PlayerRun {
 public:
     PlayerRun();
     ~PlayerRun();
 
     // Writes the package for `show` into the run's folder and returns its path.
-    QString WritePackage(const TestShow& show);
+    QString WritePackage(const TestShow& show) { return WritePackage(ContentsOf(show)); }
+    QString WritePackage(const PackageContents& contents);
     // Writes the package for `show` after a copy of the player, as the program
     // `name` on the run's PATH, and returns its path.
-    QString InstallSaver(const TestShow& show, const QString& name);
+    QString InstallSaver(const TestShow& show, const QString& name) { return InstallSaver(ContentsOf(show), name); }
+    QString InstallSaver(const PackageContents& contents, const QString& name);
+    // The run's own folder, holding its "config" and "runtime" folders.
+    QString Folder() const { return dir_.path(); }
     // `extra` variables are added to the player's environment; `program` is what
     // runs with `arguments`.
     void Start(const QStringList& arguments, const QProcessEnvironment& extra = {},

@@ -51,7 +51,10 @@ const ExitCase kCases[] = {
     {"F2WithWallpaperKeySetsWallpaper", kKeyboardWallpaper, InputKind::KeyDown, Qt::Key_F2, {100, 100}, false,
      {.SetWallpaper = true}},
     {"F2WithoutWallpaperKeyEnds", kKeyboardOnly, InputKind::KeyDown, Qt::Key_F2, {100, 100}, false, kClose},
-    {"F2UpWithWallpaperKeyEnds", kKeyboardWallpaper, InputKind::KeyUp, Qt::Key_F2, {100, 100}, false, kClose},
+    // The release of the F2 that set the wallpaper must not end the show it kept.
+    {"F2UpWithWallpaperKeyKeepsTheShow", kKeyboardWallpaper, InputKind::KeyUp, Qt::Key_F2, {100, 100}, false,
+     kNothing},
+    {"F2UpWithoutWallpaperKeyEnds", kKeyboardOnly, InputKind::KeyUp, Qt::Key_F2, {100, 100}, false, kClose},
     {"PresentationMoveShowsBar", kPresentation, InputKind::MouseMove, 0, {300, 100}, false,
      {.ShowCursor = true, .ShowPresPanel = true}},
     {"PresentationClickOutsideBarSteps", kPresentation, InputKind::LeftButton, 0, {100, 100}, false,

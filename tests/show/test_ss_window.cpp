@@ -1,7 +1,10 @@
 // The main window in-process under the offscreen platform: how inputs end the
-// show, a close during a running transition, and an item that does not decode.
+// show, a close during a running transition, an item that does not decode, the
+// presentation bar's actions and the exit banner.
 #include "show/ss_window.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 #include "show/image32.h"
 #include "show/item_display.h"
 #include "sspack/package_writer.h"
+#include "windows/exit_banner.h"
 #include "full_screen_mode.h"
 #include "support/qt_test_support.h"
 
@@ -23,6 +27,10 @@ protected:
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
+    ~SSWindowTest() override {
+        for (QWidget* banner : BannerWindows()) banner->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     // A show of pictures with these file contents, every one stretched over the
     // screen, one second each, fading slowly (speed 1) from one to the next.
@@ -33,6 +41,7 @@ protected:
         bool allowExeMode = false;
         bool desktopStart = false;
         int effectSpeed = 1;
+        std::string exitBanner = {};  // a picture file, or none
     };
 
     std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
@@ -46,6 +55,10 @@ protected:
         contents.Header.DefaultExitESC = true;
         contents.Header.DefaultDesktopStart = options.desktopStart;
         contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
+        if (!options.exitBanner.empty()) {
+            contents.ExitBanner = PackFile{{}, options.exitBanner};
+            contents.Header.ExitBannerExt = ".png";
+        }
         for (const std::string& bytes : pictures) {
             PackRecord<ItemRecord> item;
             item.File.Bytes = bytes;
@@ -70,6 +83,26 @@ protected:
         QCoreApplication::sendEvent(window.windowHandle(), &press);
     }
 
+    static std::vector<QWidget*> BannerWindows() {
+        std::vector<QWidget*> banners;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<ExitBannerWindow*>(widget) != nullptr && widget->isVisible()) banners.push_back(widget);
+        return banners;
+    }
+
+    // A paused four-item presentation, its first item on screen.
+    std::unique_ptr<TSSWindow> StartPresentation() {
+        auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
+        window->PresPanel()->Trigger(BarAction::Pause);
+        return window;
+    }
+
+    static bool Shows(TSSWindow& window, int item) {
+        return test::WaitUntil([&] { return window.Display()->LoadedItem == item; }, 1000);
+    }
+
+    const std::vector<std::string> kFourColours = {test::SolidPng(Qt::red), test::SolidPng(Qt::green),
+                                                   test::SolidPng(Qt::blue), test::SolidPng(Qt::yellow)};
     QTemporaryDir dir_;
 };
 
@@ -121,6 +154,102 @@ TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
     auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, {});
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
     EXPECT_FALSE(window->Closed());
+}
+
+// ---- Presentation bar ------------------------------------------------------------
+
+TEST_F(SSWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
+    auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    ASSERT_EQ(window->Display()->LoadedItem, 1);
+    window->PresPanel()->Trigger(BarAction::Next);
+    EXPECT_TRUE(Shows(*window, 2)) << "waited for the transition to end";
+    ASSERT_TRUE(window->Display()->Transition().Running());
+    window->PresPanel()->Trigger(BarAction::Back);
+    EXPECT_TRUE(Shows(*window, 1)) << "the item before the one on screen";
+    EXPECT_TRUE(window->PresentationPlaying());
+}
+
+TEST_F(SSWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
+    auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    window->PresPanel()->Trigger(BarAction::Pause);
+    EXPECT_FALSE(window->PresentationPlaying());
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 1000))
+        << "the transition was not skipped";
+    EXPECT_EQ(CentreOf(*window), QColor(Qt::green)) << "a skipped transition ends on the new picture";
+    test::WaitUntil([] { return false; }, 1500);  // more than the one second an item stays
+    EXPECT_EQ(window->Display()->LoadedItem, 1);
+
+    window->PresPanel()->Trigger(BarAction::Next);
+    ASSERT_TRUE(Shows(*window, 2));
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 20000));
+    test::WaitUntil([] { return false; }, 1500);
+    EXPECT_EQ(window->Display()->LoadedItem, 2) << "a step keeps the show paused";
+
+    window->PresPanel()->Trigger(BarAction::Play);
+    EXPECT_TRUE(Shows(*window, 3)) << "Play goes on at once";
+}
+
+TEST_F(SSWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
+    auto window = StartPresentation();
+    ControlBar& bar = *window->PresPanel();
+    EXPECT_EQ(bar.geometry(), ControlBarRect(QGuiApplication::primaryScreen()->size()));
+    EXPECT_FALSE(bar.isVisible());
+
+    const auto press = [&] {
+        const QPointF at = window->mapFromGlobal(QCursor::pos());
+        QMouseEvent click(QEvent::MouseButtonPress, at, QCursor::pos(), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &click);
+    };
+    QCursor::setPos(bar.mapToGlobal(bar.rect().center()));
+    press();
+    test::WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(window->Display()->LoadedItem, 0) << "a press on the bar is the bar's";
+    QCursor::setPos(window->mapToGlobal(QPoint(10, 10)));
+    press();
+    EXPECT_TRUE(Shows(*window, 1));
+
+    const auto moveBy = [&](int dx) {
+        QCursor::setPos(QCursor::pos() + QPoint(dx, 0));
+        QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(QCursor::pos()), QCursor::pos(), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &move);
+    };
+    moveBy(30);  // from where the window showed
+    EXPECT_TRUE(bar.isVisible());
+    window->PresPanel()->Trigger(BarAction::Close);
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+}
+
+TEST_F(SSWindowTest, NoBarOutsideAPresentation) {
+    auto window = StartShow(kFourColours, {});
+    EXPECT_EQ(window->PresPanel(), nullptr);
+    EXPECT_EQ(window->findChild<ControlBar*>(), nullptr);
+}
+
+// ---- Exit banner -------------------------------------------------------------------
+
+TEST_F(SSWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
+    auto window = StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan, QSize(200, 100))});
+    EXPECT_TRUE(BannerWindows().empty());
+    Press(*window, Qt::Key_Escape);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    const auto banners = BannerWindows();
+    ASSERT_EQ(banners.size(), 1u);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(banners[0]->geometry(), QRect((screen.width() - 200) / 2, (screen.height() - 100) / 2, 200, 100));
+}
+
+TEST_F(SSWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
+    auto window = StartShow(kFourColours, {.exitKeyboard = true, .exitBanner = test::SolidPng(Qt::cyan)});
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    Press(*window, Qt::Key_A);
+    EXPECT_TRUE(BannerWindows().empty()) << "shown while the worker still draws";
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    test::WaitUntil([] { return false; }, 200);  // the completion's own request has come and gone
+    EXPECT_EQ(BannerWindows().size(), 1u);
 }
 
 }  // namespace
