@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
+    ss::SetVerboseLog(commandLine->Verbose);
 
     try {
         ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,

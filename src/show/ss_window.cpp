@@ -20,6 +20,9 @@
 #include "show/image32.h"
 #include "show/item_display.h"
 #include "show/second_monitor.h"
+#include "sound/enter_sound.h"
+#include "sound/mpv_player.h"
+#include "sound/music_playlist.h"
 
 namespace ss {
 namespace {
@@ -118,6 +121,7 @@ void TSSWindow::StartShow() {
     filterInstalled_ = true;
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
+    music_->Start();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
     // Only the show's first item starts from the desktop.
@@ -216,6 +220,8 @@ void TSSWindow::FinishScreenSaver(bool Close) {
 }
 
 void TSSWindow::StopPlayers() {
+    if (music_) music_->Finish();
+    if (enterSounds_) enterSounds_->Finish();
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
@@ -242,6 +248,7 @@ void TSSWindow::FormClose() {
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
     screenSaver_.reset();
     if (!PreviewMode) {
+        if (music_) music_->DeleteCurrentTrackFile();
         if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
     }
     if (SaverActive) {
@@ -276,8 +283,13 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     }
 }
 
-void TSSWindow::StopGif() {}
-void TSSWindow::AnimateGif() {}
+void TSSWindow::StopGif() {
+    if (display_) display_->StopGif();
+}
+
+void TSSWindow::AnimateGif() {
+    if (display_) display_->AnimateGif();
+}
 
 void TSSWindow::CloseAndStopFlash() {}
 

@@ -22,8 +22,11 @@
 
 namespace ss {
 
+class EnterSoundPlayer;
 class Image32;
 class ItemDisplay;
+class MpvPlayer;
+class MusicPlaylist;
 class PrintScreenGrab;
 
 class TSSWindow final : public QWidget, private ShowControl, private SlideTimer {
@@ -58,6 +61,8 @@ public:
     Image32& MainImage() { return *image32_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
     ItemDisplay* Display() { return display_.get(); }
+    // The show's music; none in the preview and the configuration panel.
+    MusicPlaylist* Music() { return music_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
@@ -68,6 +73,7 @@ protected:
 private:
     void FormCreate(const QString& startName, const ModeFactory& modeFactory);
     void StartShow();
+    void CreatePlayers();
     void OpenSecondMonitor();
     void ScreenSaverMainSaverActive();
     void ScreenSaverPreviewActive();
@@ -110,6 +116,11 @@ private:
     std::unique_ptr<ItemScheduler> scheduler_;
     std::optional<ExitConditions> exitConditions_;
     std::unique_ptr<PrintScreenGrab> printScreenGrab_;
+    // The players before the parts that drive them, which go first.
+    std::unique_ptr<MpvPlayer> musicPlayer_;
+    std::unique_ptr<MpvPlayer> enterSoundPlayer_;
+    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<EnterSoundPlayer> enterSounds_;
     CursorSwitch cursor_;
     bool filterInstalled_ = false;
     bool timerWasActive_ = false;

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "sound/generated_media.h"
 #include "sspack/package_writer.h"
 #include "support/qt_test_support.h"
 
@@ -21,13 +22,14 @@ constexpr char kRecorder[] = R"(#!/bin/sh
 printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
 )";
 
-PackageContents ContentsOf(const TestShow& show) {
+// `folder` receives the melody files the package carries.
+PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
     PackageContents contents;
     PackageHeader& h = contents.Header;
     h.DefaultSeconds = show.seconds;
     h.DefaultStretch = 1;  // every item covers the whole screen
     h.DefaultEffectSpeed = 10;
-    h.DefaultMute = true;
+    h.DefaultMute = show.mute;
     h.DefaultExitMouseMove = show.exitMouseMove;
     h.DefaultExitMouseButton = show.exitMouseButton;
     h.DefaultExitKeyboard = show.exitKeyboard;
@@ -43,7 +45,19 @@ PackageContents ContentsOf(const TestShow& show) {
         item.File.Bytes = test::SolidPng(kItemColors[i], {64, 48});
         item.Record.Extension = ".png";
         item.Compress = true;
+        if (i == 0 && !show.gifItem.isEmpty()) {
+            item.File.Bytes = show.gifItem.toStdString();
+            item.Record.Extension = ".gif";
+            item.Record.Duration = show.gifSeconds;
+        }
         contents.Items.push_back(std::move(item));
+    }
+    for (int i = 0; i < show.melodyCount; ++i) {
+        PackRecord<MelodyRecord> melody;
+        const QString path = folder.filePath(QStringLiteral("melody%1.wav").arg(i));
+        melody.File.Path = test::WriteWav(path.toStdString(), show.melodySeconds);
+        melody.Compress = i % 2 == 0;
+        contents.Melodies.push_back(std::move(melody));
     }
     return contents;
 }
@@ -74,13 +88,13 @@ PlayerRun::~PlayerRun() {
 
 QString PlayerRun::WritePackage(const TestShow& show) {
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("show.scr"));
-    ss::WritePackage(ContentsOf(show), path.toStdString());
+    ss::WritePackage(ContentsOf(show, dir_.path()), path.toStdString());
     return path;
 }
 
 QString PlayerRun::InstallSaver(const TestShow& show, const QString& name) {
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("bin/") + name);
-    ss::WritePackage(ContentsOf(show), path.toStdString(), SSPLAYER_BIN);
+    ss::WritePackage(ContentsOf(show, dir_.path()), path.toStdString(), SSPLAYER_BIN);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }

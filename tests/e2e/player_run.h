@@ -2,6 +2,7 @@
 // temporary folder and a recording `xdg-open` first on PATH.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QProcess>
 #include <QStringList>
@@ -22,6 +23,13 @@ struct TestShow {
     int seconds = 1;
     int itemCount = 3;
     bool desktopStart = false;
+    // When set, item 0 is this GIF instead of a picture, shown for gifSeconds.
+    QByteArray gifItem;
+    int gifSeconds = 0;
+    // WAV melodies of melodySeconds each, in the package; they play unless muted.
+    int melodyCount = 0;
+    double melodySeconds = 0;
+    bool mute = true;
 };
 
 // Item colours in show order.
