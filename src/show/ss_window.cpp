@@ -247,6 +247,8 @@ void TSSWindow::FormClose() {
     cursor_.Set(true);
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
     screenSaver_.reset();
+    // A close that did not come through FinishScreenSaver silences the show too.
+    StopPlayers();
     if (!PreviewMode) {
         if (music_) music_->DeleteCurrentTrackFile();
         if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
