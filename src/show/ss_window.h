@@ -61,8 +61,6 @@ public:
     Image32& MainImage() { return *image32_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
     ItemDisplay* Display() { return display_.get(); }
-    // The show's music; none in the preview and the configuration panel.
-    MusicPlaylist* Music() { return music_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
