@@ -29,6 +29,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
         };
         if (argument == QLatin1String("--help")) {
             result.Help = true;
+        } else if (argument == QLatin1String("--verbose")) {
+            result.Verbose = true;
         } else if (argument == QLatin1String("--package")) {
             result.ProgramFile = result.StartName = value();
         } else if (argument.startsWith(QLatin1String("--package="))) {
@@ -64,6 +66,7 @@ QString HelpText() {
         "  -window-id ID    as /p ID, with ID in decimal or 0x-hex (xscreensaver)\n"
         "  -root            as /s (xscreensaver); with XSCREENSAVER_WINDOW set, the show\n"
         "                   fills that window instead of a window of its own\n"
+        "  --verbose        a line on stderr for every music track started\n"
         "  --help           this text\n"
         "\n"
         "Without a mode argument, XSCREENSAVER_WINDOW (when set) names the preview window.\n"

@@ -23,6 +23,8 @@ struct CommandLine {
     // the preview's parent window, or for "/s" the window xscreensaver draws in.
     QStringList Arguments;
     bool Help = false;
+    // --verbose: a line on stderr for every music track started.
+    bool Verbose = false;
 };
 
 // `arguments` as the application received them, the program path first.

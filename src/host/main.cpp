@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     if (!commandLine) return 2;
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
     QApplication::setWindowIcon(ss::ProgramIcon());
+    ss::SetVerboseLog(commandLine->Verbose);
 
     try {
         ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,

@@ -103,10 +103,13 @@ std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
 }
 
 void FrameComposer::ComposePicture(int index, QImage& frame) {
-    const ItemRecord& item = package_.ItemTable.at(index);
     itemPicture_ = QImage();
     itemMask_.reset();
-    QImage picture = pictures_.ItemPicture(index);
+    ComposePicture(index, frame, pictures_.ItemPicture(index));
+}
+
+void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
+    const ItemRecord& item = package_.ItemTable.at(index);
     if (picture.hasAlphaChannel()) {
         // The picture is drawn onto transparent black: what its transparency covers
         // is black, whatever colour the file keeps there. A GIF keeps its alpha;

@@ -47,6 +47,8 @@ public:
     // Throws PictureError when the picture does not decode (ItemPicture and ItemMask
     // are then empty); a mask that does not decode hides the picture instead.
     void ComposePicture(int index, QImage& frame);
+    // The same with the item's picture already decoded: an animated GIF's first frame.
+    void ComposePicture(int index, QImage& frame, QImage picture);
 
     // BeginFrame and ComposePicture in one.
     QImage PictureFrame(int index);

@@ -47,6 +47,14 @@ QImage PackagePictures::ItemPicture(int itemIndex) {
     return Decode(ItemChunk(package_, item), "SSIMG", item.Extension);
 }
 
+GifDecoder PackagePictures::ItemGif(int itemIndex) {
+    const ItemRecord& item = package_.ItemTable.at(itemIndex);
+    const std::string path = TempFilePath("SSIMG", item.Extension);
+    const RemovedOnExit removal(path);
+    ExtractChunk(package_.FilePath, path, ItemChunk(package_, item));
+    return GifDecoder::Open(QString::fromStdString(path));
+}
+
 QImage PackagePictures::MaskPicture(int maskIndex) {
     const MaskRecord& mask = package_.MaskTable.at(maskIndex);
     return Decode(MaskChunk(package_, mask), "SSMASK", MaskExtension(mask.MaskFormat), mask.MaskFormat == kBmpMask);

@@ -7,6 +7,7 @@
 
 #include "package/chunk_ref.h"
 #include "package/package_reader.h"
+#include "render/gif_decoder.h"
 
 namespace ss {
 
@@ -31,6 +32,9 @@ public:
     QImage MaskPicture(int maskIndex) override;
     QImage LogoPicture() override;
     QImage BackgroundPicture() override;
+
+    // Item `itemIndex` read as an animated GIF; throws GifError.
+    GifDecoder ItemGif(int itemIndex);
 
 private:
     // `bmpAlpha`: a plain 32-bit BMP keeps its alpha (platform/bmp_alpha.h).

@@ -9,6 +9,7 @@ namespace {
 QString g_title = QStringLiteral("Screen Saver");
 bool g_terminationRequested = false;
 int g_terminationStatus = 0;
+bool g_verboseLog = false;
 
 }  // namespace
 
@@ -26,6 +27,10 @@ void RequestTermination(int status) {
 bool TerminationRequested() { return g_terminationRequested; }
 
 int TerminationStatus() { return g_terminationStatus; }
+
+void SetVerboseLog(bool on) { g_verboseLog = on; }
+
+bool VerboseLog() { return g_verboseLog; }
 
 bool DialogsSuppressed() {
     if (!qEnvironmentVariableIsEmpty("SSPLAYER_NO_DIALOGS")) return true;

@@ -20,4 +20,8 @@ int TerminationStatus();
 // still goes to stderr.
 bool DialogsSuppressed();
 
+// The player's --verbose option: a line on stderr for every music track started.
+void SetVerboseLog(bool on);
+bool VerboseLog();
+
 }  // namespace ss

@@ -21,9 +21,17 @@ ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& rand
       composer_(package, stretch, pictures_, random),
       ui_(&mainImage),
       services_{ui_, clock_, random},
-      transition_(services_) {
+      transition_(services_),
+      gif_(gifTimer_, [this](const QRect& changed) {
+          animationTarget_->Paint(animationTarget_->Bitmap(), changed, changed);
+      }) {
     composer_.PaintBackground(mainImage.Bitmap().size());
     composer_.LoadLogo();
+}
+
+void ItemDisplay::SetSecondMonitorImage(Image32* image) {
+    gif_.Stop();
+    secondImage_ = image;
 }
 
 ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool desktopStart) {
@@ -40,6 +48,7 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
         return Outcome::Shown;
     }
     FlashPlaying = false;
+    gif_.Stop();
 
     Image32* target = &mainImage_;
     if (!desktopStart) {
@@ -50,8 +59,14 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
                          item.Extension.c_str());
             return Outcome::Unchanged;
         }
+        QImage firstPicture;
+        std::optional<GifDecoder> gif;
+        if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture);
         try {
-            composer_.ComposePicture(index, frame);
+            if (gif)
+                composer_.ComposePicture(index, frame, std::move(firstPicture));
+            else
+                composer_.ComposePicture(index, frame);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index, item.Extension.c_str(),
                          error.what());
@@ -61,10 +76,27 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
         MonitorToggle = secondImage_ != nullptr ? !MonitorToggle : true;
         if (!MonitorToggle) target = secondImage_;
         target->Bitmap() = frame;
+        if (gif) {
+            gif_.Load(std::move(*gif), {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
+            animationTarget_ = target;
+        }
     }
+    if (OnPictureShown) OnPictureShown(package_.ItemTable[index].EnterSoundIndex);
     Outcome outcome = Show(frame, *target, change);
     FirstFrame = false;
     return outcome;
+}
+
+std::optional<GifDecoder> ItemDisplay::OpenGif(int index, QImage& firstPicture) {
+    try {
+        GifDecoder gif = pictures_.ItemGif(index);
+        firstPicture = GifFramePicture(gif, 0, composer_.BackgroundColor());
+        return gif;
+    } catch (const GifError& error) {
+        std::fprintf(stderr, "ssplayer: item %d (%s) does not animate: %s\n", index,
+                     package_.ItemTable[index].Extension.c_str(), error.what());
+        return std::nullopt;
+    }
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const ItemChange& change) {

@@ -1,15 +1,19 @@
 // Turns the item the scheduler names into what the screen shows: composes its
 // frame, puts the first frame (or the desktop copy) on screen at once and hands
-// every later one to a transition on the display that MonitorToggle picks.
+// every later one to a transition on the display that MonitorToggle picks. An
+// animated GIF then plays on that display once the show calls AnimateGif.
 #pragma once
 
 #include <QImage>
 #include <functional>
+#include <optional>
 
 #include "package/package_reader.h"
 #include "platform/random.h"
 #include "render/frame_composer.h"
+#include "render/gif_animation.h"
 #include "render/picture_source.h"
+#include "render/qt_frame_timer.h"
 #include "show/item_scheduler.h"
 #include "transitions/qt_ui_invoker.h"
 #include "transitions/system_frame_clock.h"
@@ -34,7 +38,8 @@ public:
     // setting. All references must outlive the display.
     ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage);
 
-    void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
+    // Stops the GIF animation too: it may be drawing on the image that goes.
+    void SetSecondMonitorImage(Image32* image);
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
     // alone), after the first frame through the transition it names. An item that
@@ -51,8 +56,17 @@ public:
     TransitionWorker& Transition() { return transition_; }
     const TransitionWorker& Transition() const { return transition_; }
 
+    // The GIF animation of the item last loaded: AnimateGif starts it (after its
+    // transition, or at once when none runs), StopGif ends it and lets the GIF go.
+    void AnimateGif() { gif_.Animate(); }
+    void StopGif() { gif_.Stop(); }
+    const GifAnimation& Gif() const { return gif_; }
+
     // The completion handler given to every transition this display starts.
     std::function<void()> OnTransitionEnd;
+    // Called with the item's EnterSoundIndex when a picture item (or the desktop
+    // copy before it) is about to be shown.
+    std::function<void(int enterSoundIndex)> OnPictureShown;
 
     bool FirstFrame = true;
     int ShownItem = 0;
@@ -63,6 +77,9 @@ public:
 
 private:
     Outcome Show(QImage& frame, Image32& target, const ItemChange& change);
+    // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
+    // nothing, after one line on stderr, when it does not read as one.
+    std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture);
 
     const Package& package_;
     Image32& mainImage_;
@@ -73,6 +90,9 @@ private:
     SystemFrameClock clock_;
     TransitionServices services_;
     TransitionWorker transition_;
+    QtFrameTimer gifTimer_{[this] { gif_.Tick(); }};
+    GifAnimation gif_;
+    Image32* animationTarget_ = nullptr;
 };
 
 }  // namespace ss

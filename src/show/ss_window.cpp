@@ -25,6 +25,9 @@
 #include "show/item_display.h"
 #include "show/message_box.h"
 #include "show/second_monitor.h"
+#include "sound/enter_sound.h"
+#include "sound/mpv_player.h"
+#include "sound/music_playlist.h"
 #include "windows/chunk_picture.h"
 #include "windows/preview_picture.h"
 #include "windows/wallpaper.h"
@@ -139,6 +142,7 @@ void TSSWindow::StartShow() {
     }
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
+    music_->Start();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
     // Only the show's first item starts from the desktop.
@@ -246,6 +250,8 @@ void TSSWindow::FinishScreenSaver(bool Close) {
 }
 
 void TSSWindow::StopPlayers() {
+    if (music_) music_->Finish();
+    if (enterSounds_) enterSounds_->Finish();
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
@@ -271,7 +277,10 @@ void TSSWindow::FormClose() {
     cursor_.Set(true);
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
     screenSaver_.reset();
+    // A close that did not come through FinishScreenSaver silences the show too.
+    StopPlayers();
     if (!PreviewMode) {
+        if (music_) music_->DeleteCurrentTrackFile();
         if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
         if (!SaverActive) SaveSettings();
     }
@@ -320,8 +329,13 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     }
 }
 
-void TSSWindow::StopGif() {}
-void TSSWindow::AnimateGif() {}
+void TSSWindow::StopGif() {
+    if (display_) display_->StopGif();
+}
+
+void TSSWindow::AnimateGif() {
+    if (display_) display_->AnimateGif();
+}
 
 void TSSWindow::CloseAndStopFlash() {}
 

@@ -27,8 +27,11 @@
 namespace ss {
 
 class ConfigPanel;
+class EnterSoundPlayer;
 class Image32;
 class ItemDisplay;
+class MpvPlayer;
+class MusicPlaylist;
 class PrintScreenGrab;
 
 class TSSWindow final : public QWidget, private ShowControl, private SlideTimer, private PresentationActions {
@@ -78,6 +81,7 @@ protected:
 private:
     void FormCreate(const QString& startName, const ModeFactory& modeFactory);
     void StartShow();
+    void CreatePlayers();
     void OpenSecondMonitor();
     void ScreenSaverMainSaverActive();
     void ScreenSaverPreviewActive();
@@ -135,6 +139,11 @@ private:
     std::unique_ptr<ItemScheduler> scheduler_;
     std::optional<ExitConditions> exitConditions_;
     std::unique_ptr<PrintScreenGrab> printScreenGrab_;
+    // The players before the parts that drive them, which go first.
+    std::unique_ptr<MpvPlayer> musicPlayer_;
+    std::unique_ptr<MpvPlayer> enterSoundPlayer_;
+    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<EnterSoundPlayer> enterSounds_;
     CursorSwitch cursor_;
     ControlBar* presPanel_ = nullptr;
     ExitBanner exitBanner_{OpenExitAddress};

@@ -10,12 +10,16 @@
 #include "panel/config_panel.h"
 #include "panel/web_banner.h"
 #include "platform/registry.h"
+#include "settings/playlist_store.h"
 #include "settings/user_settings.h"
 #include "show/application_state.h"
 #include "show/cursor_visibility.h"
 #include "show/item_display.h"
 #include "show/message_box.h"
 #include "show/ss_window.h"
+#include "sound/enter_sound.h"
+#include "sound/mpv_player.h"
+#include "sound/music_playlist.h"
 
 namespace ss {
 
@@ -40,6 +44,7 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
             };
         }
         if (PresentationMode) ForcePresentationExitSettings(settings_);
+        if (!FromConfigPanel) CreatePlayers();
         const Settings& s = settings_;
         exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC,
                                              PresentationMode, package_.Header.AllowWallpaperKey});
@@ -52,6 +57,26 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         RequestTermination(1);
         return false;
     }
+}
+
+void TSSWindow::CreatePlayers() {
+    musicPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
+    enterSoundPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
+    const Settings& s = settings_;
+    music_ = std::make_unique<MusicPlaylist>(*musicPlayer_, random_, package_,
+                                             MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom});
+    std::optional<std::vector<std::string>> ownPlaylist;
+    if (s.UseCustomPlaylist) ownPlaylist = LoadPlaylist(Registry::CurrentUser(), package_.Strings.SaverName());
+    music_->Prepare(std::move(ownPlaylist));
+    if (VerboseLog()) {
+        music_->SetTrackStartedHandler([](int index, const std::string& path) {
+            std::fprintf(stderr, "ssplayer: playing melody %d: %s\n", index, path.c_str());
+        });
+    }
+    enterSounds_ = std::make_unique<EnterSoundPlayer>(*enterSoundPlayer_, package_);
+    display_->OnPictureShown = [this](int enterSoundIndex) {
+        enterSounds_->OnPictureShown(enterSoundIndex, settings_.Mute, PreviewMode);
+    };
 }
 
 }  // namespace ss

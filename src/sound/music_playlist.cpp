@@ -60,6 +60,7 @@ bool MusicPlaylist::Play(const std::string& path) {
         return false;
     }
     player_.Play([this](PlayEnd end) { OnTrackEnd(end); });
+    if (onTrackStarted_) onTrackStarted_(currentMelody_, path);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "package/package_reader.h"
 #include "sound/media_player.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     // The window closes: the file of the current built-in track goes too.
     void DeleteCurrentTrackFile() const;
 
+    // Told of every track that starts playing: its index and the file it plays from.
+    void SetTrackStartedHandler(std::function<void(int index, const std::string& path)> onStarted) {
+        onTrackStarted_ = std::move(onStarted);
+    }
+
     int CurrentMelody() const { return currentMelody_; }
     int MelodyCount() const { return melodyCount_; }
     bool UsesCustomPlaylist() const { return customPlaylist_.has_value(); }
@@ -72,6 +78,7 @@ private:
     int currentMelody_ = 0;
     std::vector<int> shuffleBag_;
     bool shuffleExhausted_ = false;
+    std::function<void(int, const std::string&)> onTrackStarted_;
 };
 
 }  // namespace ss

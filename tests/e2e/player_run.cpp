@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "sound/generated_media.h"
 #include "support/qt_test_support.h"
 
 namespace ss::e2e {
@@ -22,13 +23,13 @@ printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
 
 }  // namespace
 
-PackageContents ContentsOf(const TestShow& show) {
+PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
     PackageContents contents;
     PackageHeader& h = contents.Header;
     h.DefaultSeconds = show.seconds;
     h.DefaultStretch = 1;  // every item covers the whole screen
     h.DefaultEffectSpeed = 10;
-    h.DefaultMute = true;
+    h.DefaultMute = show.mute;
     h.DefaultExitMouseMove = show.exitMouseMove;
     h.DefaultExitMouseButton = show.exitMouseButton;
     h.DefaultExitKeyboard = show.exitKeyboard;
@@ -44,7 +45,19 @@ PackageContents ContentsOf(const TestShow& show) {
         item.File.Bytes = test::SolidPng(kItemColors[i], {64, 48});
         item.Record.Extension = ".png";
         item.Compress = true;
+        if (i == 0 && !show.gifItem.isEmpty()) {
+            item.File.Bytes = show.gifItem.toStdString();
+            item.Record.Extension = ".gif";
+            item.Record.Duration = show.gifSeconds;
+        }
         contents.Items.push_back(std::move(item));
+    }
+    for (int i = 0; i < show.melodyCount; ++i) {
+        PackRecord<MelodyRecord> melody;
+        const QString path = folder.filePath(QStringLiteral("melody%1.wav").arg(i));
+        melody.File.Path = test::WriteWav(path.toStdString(), show.melodySeconds);
+        melody.Compress = i % 2 == 0;
+        contents.Melodies.push_back(std::move(melody));
     }
     return contents;
 }

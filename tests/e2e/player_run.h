@@ -2,7 +2,9 @@
 // temporary folder and a recording `xdg-open` first on PATH.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,13 +26,21 @@ struct TestShow {
     int seconds = 1;
     int itemCount = 3;
     bool desktopStart = false;
+    // When set, item 0 is this GIF instead of a picture, shown for gifSeconds.
+    QByteArray gifItem;
+    int gifSeconds = 0;
+    // WAV melodies of melodySeconds each, in the package; they play unless muted.
+    int melodyCount = 0;
+    double melodySeconds = 0;
+    bool mute = true;
 };
 
 // Item colours in show order.
 extern const QColor kItemColors[3];
 
-// The package of `show`, for a test that adds to it before writing it.
-PackageContents ContentsOf(const TestShow& show);
+// The package of `show`, for a test that adds to it before writing it; `folder`
+// receives the melody files it carries.
+PackageContents ContentsOf(const TestShow& show, const QDir& folder = QDir::temp());
 
 class PlayerRun {
 public:
@@ -38,11 +48,13 @@ public:
     ~PlayerRun();
 
     // Writes the package for `show` into the run's folder and returns its path.
-    QString WritePackage(const TestShow& show) { return WritePackage(ContentsOf(show)); }
+    QString WritePackage(const TestShow& show) { return WritePackage(ContentsOf(show, Folder())); }
     QString WritePackage(const PackageContents& contents);
     // Writes the package for `show` after a copy of the player, as the program
     // `name` on the run's PATH, and returns its path.
-    QString InstallSaver(const TestShow& show, const QString& name) { return InstallSaver(ContentsOf(show), name); }
+    QString InstallSaver(const TestShow& show, const QString& name) {
+        return InstallSaver(ContentsOf(show, Folder()), name);
+    }
     QString InstallSaver(const PackageContents& contents, const QString& name);
     // The run's own folder, holding its "config" and "runtime" folders.
     QString Folder() const { return dir_.path(); }

@@ -13,6 +13,7 @@ struct CommandLineCase {
     QString startName;
     QStringList modeArguments;
     bool help;
+    bool verbose = false;
 };
 
 // Test listings show the case by its name.
@@ -28,6 +29,7 @@ const CommandLineCase kCases[] = {
     {"PackageBeforeMode", {"--package", "a.scr", "/s"}, "", "a.scr", "a.scr", {"/s"}, false},
     {"PackageAfterMode", {"/s", "--package=b.EXE"}, "", "b.EXE", "b.EXE", {"/s"}, false},
     {"HelpAnywhere", {"/c", "--help"}, "", kExecutable, kStartName, {"/c"}, true},
+    {"VerboseTakenOut", {"/s", "--verbose", "--package", "a.scr"}, "", "a.scr", "a.scr", {"/s"}, false, true},
     {"WindowIdInHex", {"-window-id", "0x2a00007"}, "", kExecutable, kStartName, {"/p", "44040199"}, false},
     {"WindowIdInDecimal", {"-window-id", "77"}, "", kExecutable, kStartName, {"/p", "77"}, false},
     {"RootIsTheFullScreenShow", {"-root"}, "", kExecutable, kStartName, {"/s"}, false},
@@ -45,6 +47,7 @@ TEST_P(CommandLineTable, TakesOutTheOwnOptions) {
     EXPECT_EQ(line.StartName, c.startName);
     EXPECT_EQ(line.Arguments, c.modeArguments);
     EXPECT_EQ(line.Help, c.help);
+    EXPECT_EQ(line.Verbose, c.verbose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),

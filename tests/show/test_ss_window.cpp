@@ -1,21 +1,26 @@
 // The main window in-process under the offscreen platform: how inputs end the
 // show, a close during a running transition, an item that does not decode, the
-// presentation bar's actions and the exit banner.
+// presentation bar's actions, the exit banner, GIF animation around transitions
+// and item enter sounds.
 #include "show/ss_window.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "package/temp_folder.h"
 #include "show/image32.h"
 #include "show/item_display.h"
+#include "sound/generated_media.h"
 #include "sspack/package_writer.h"
 #include "windows/exit_banner.h"
 #include "full_screen_mode.h"
+#include "support/gif_writer.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -42,8 +47,12 @@ protected:
         bool desktopStart = false;
         int effectSpeed = 1;
         std::string exitBanner = {};  // a picture file, or none
+        bool mute = false;
+        // A WAV file every item enters with.
+        std::string enterSound{};
     };
 
+    // Pictures whose contents start "GIF" are GIF items.
     std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
         PackageContents contents;
         contents.Header.AllowExeMode = options.allowExeMode;
@@ -54,6 +63,8 @@ protected:
         contents.Header.DefaultExitKeyboard = options.exitKeyboard;
         contents.Header.DefaultExitESC = true;
         contents.Header.DefaultDesktopStart = options.desktopStart;
+        contents.Header.DefaultMute = options.mute;
+        if (!options.enterSound.empty()) contents.EnterSounds.push_back({{}, {options.enterSound, {}}});
         contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
         if (!options.exitBanner.empty()) {
             contents.ExitBanner = PackFile{{}, options.exitBanner};
@@ -62,7 +73,8 @@ protected:
         for (const std::string& bytes : pictures) {
             PackRecord<ItemRecord> item;
             item.File.Bytes = bytes;
-            item.Record.Extension = ".png";
+            item.Record.Extension = bytes.starts_with("GIF") ? ".gif" : ".png";
+            if (!options.enterSound.empty()) item.Record.EnterSoundIndex = 0;
             contents.Items.push_back(std::move(item));
         }
         const QString path = dir_.filePath(options.fileName);
@@ -250,6 +262,52 @@ TEST_F(SSWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerH
     ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
     test::WaitUntil([] { return false; }, 200);  // the completion's own request has come and gone
     EXPECT_EQ(BannerWindows().size(), 1u);
+}
+
+// Red, green and blue frames of 100 ms each, looping.
+std::string RgbGif() {
+    return test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10}).toStdString();
+}
+
+TEST_F(SSWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
+    auto window = StartShow({test::SolidPng(Qt::white), RgbGif(), test::SolidPng(Qt::white)}, {.effectSpeed = 3});
+    const ItemDisplay& display = *window->Display();
+    ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().Loaded() && display.Transition().Running(); }, 3000));
+    // A running transition owns the display: no frame may be drawn under it.
+    bool drewUnderTransition = false;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        const bool running = display.Transition().Running();
+        drewUnderTransition = drewUnderTransition || (running && display.Gif().FrameIndex() != 0);
+        return !running;
+    }, 8000));
+    EXPECT_FALSE(drewUnderTransition);
+    ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().FrameIndex() == 2; }, 1000)) << "animates after it";
+    ASSERT_TRUE(test::WaitUntil([&] { return !display.Gif().Loaded(); }, 3000));
+    EXPECT_TRUE(display.Transition().Running()) << "stopped before the next item's transition";
+}
+
+TEST_F(SSWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
+    const std::string gif = RgbGif();
+    for (const std::string& damaged : {gif.substr(0, gif.size() / 2), gif.substr(0, 30) + std::string(40, '\xff')}) {
+        auto window = StartShow({damaged, test::SolidPng(Qt::blue)}, {.effectSpeed = 10});
+        EXPECT_FALSE(window->Display()->Gif().Loaded());
+        EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 4000));
+        EXPECT_FALSE(window->Closed());
+    }
+}
+
+TEST_F(SSWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
+    qputenv("SSPLAYER_AUDIO", "null");
+    const std::string sound = test::WriteWav(dir_.filePath("enter.wav").toStdString(), 5);
+    const QString played = QString::fromStdString(TempFilePath("SSSnd", ".wav"));
+    for (bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "muted" : "sound on");
+        auto window = StartShow({RgbGif(), test::SolidPng(Qt::red)}, {.mute = mute, .enterSound = sound});
+        EXPECT_EQ(QFile::exists(played), !mute) << "a GIF item enters with its sound too";
+        Press(*window, Qt::Key_Escape);
+        ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+        EXPECT_FALSE(QFile::exists(played)) << "the sound's file goes with the show";
+    }
 }
 
 }  // namespace

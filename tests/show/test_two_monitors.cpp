@@ -1,16 +1,19 @@
 // The show on two monitors, in-process on an offscreen platform with two screens:
 // the first frame goes to both, later pictures alternate between the second
-// monitor and the primary one.
+// monitor and the primary one, and a GIF animates where it landed.
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
 
 #include "show/image32.h"
 #include "show/ss_window.h"
 #include "sspack/package_writer.h"
 #include "full_screen_mode.h"
+#include "support/gif_writer.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -29,27 +32,46 @@ Image32* SecondMonitorImage() {
     return nullptr;
 }
 
-TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
-    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+// A show of 1-second items, copied on screen without transitions, in a private
+// settings and temporary folder.
+struct TwoMonitorShow {
     QTemporaryDir dir;
-    qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-
     PackageContents contents;
-    contents.Header.DefaultSeconds = 1;
-    contents.Header.DefaultStretch = 1;
-    contents.Header.DefaultExitESC = true;
-    // No effect selection: every later picture is copied at once.
-    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+
+    TwoMonitorShow() {
+        qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+        contents.Header.DefaultSeconds = 1;
+        contents.Header.DefaultStretch = 1;
+        contents.Header.DefaultExitESC = true;
+    }
+    void AddPicture(const QColor& colour) {
         PackRecord<ItemRecord> item;
         item.File.Bytes = test::SolidPng(colour);
         item.Record.Extension = ".png";
         contents.Items.push_back(std::move(item));
     }
-    const QString path = dir.filePath("show.scr");
-    WritePackage(contents, path.toStdString());
-    TSSWindow window(path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
-    window.show();
+    QString Write() {
+        const QString path = dir.filePath("show.scr");
+        WritePackage(contents, path.toStdString());
+        return path;
+    }
+};
+
+std::unique_ptr<TSSWindow> StartShow(const QString& path) {
+    auto window = std::make_unique<TSSWindow>(
+        path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
+    window->show();
+    return window;
+}
+
+TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    TwoMonitorShow show;
+    // No effect selection: every later picture is copied at once.
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) show.AddPicture(colour);
+    auto shown = StartShow(show.Write());
+    TSSWindow& window = *shown;
 
     ASSERT_TRUE(window.TwoMonitors);
     Image32* second = SecondMonitorImage();
@@ -63,6 +85,32 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainImage()) == QColor(Qt::blue); }, 3000));
     EXPECT_EQ(CentreOf(*second), QColor(Qt::green)) << "the third picture goes to the primary monitor";
     window.close();
+}
+
+TEST(TwoMonitors, AGifOnTheSecondMonitorAnimatesThereOnly) {
+    TwoMonitorShow show;
+    show.AddPicture(Qt::white);
+    PackRecord<ItemRecord> gif;
+    gif.File.Bytes = test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10}).toStdString();
+    gif.Record.Extension = ".GIF";
+    gif.Record.Duration = 5;
+    show.contents.Items.push_back(std::move(gif));
+    auto window = StartShow(show.Write());
+    Image32* second = SecondMonitorImage();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(*second) == QColor(Qt::red); }, 3000));
+
+    // Every frame shows on the second monitor while the primary keeps its picture.
+    std::set<QRgb> secondColours;
+    bool primaryStill = true;
+    test::WaitUntil([&] {
+        secondColours.insert(CentreOf(*second).rgb());
+        primaryStill = primaryStill && CentreOf(window->MainImage()) == QColor(Qt::white);
+        return secondColours.size() == 3;
+    }, 2000);
+    EXPECT_EQ(secondColours, (std::set<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
+    EXPECT_TRUE(primaryStill);
+    window->close();
 }
 
 }  // namespace

@@ -203,5 +203,27 @@ TEST_F(MusicPlaylistTest, OwnPlaylistChoicesUseTheUsersEntries) {
     }
 }
 
+TEST_F(MusicPlaylistTest, TellsEveryTrackThatStartsWithItsFile) {
+    ThreadSafeRandom random;
+    std::vector<std::pair<int, std::string>> started;
+    auto record = [&](int index, const std::string& path) { started.emplace_back(index, path); };
+    const std::string file = temp_.Path("SSSND.wav");
+    {
+        MusicPlaylist playlist(player_, random, Melodies(2, ".wav"), {});
+        playlist.Prepare(std::nullopt);
+        playlist.SetTrackStartedHandler(record);
+        Run(playlist);
+        EXPECT_EQ(started, (std::vector<std::pair<int, std::string>>{{0, file}, {1, file}}));
+    }
+    started.clear();
+    player_ = FakeMediaPlayer();
+    player_.unplayable.insert(file);
+    MusicPlaylist playlist(player_, random, Melodies(2, ".wav"), {});
+    playlist.Prepare(std::nullopt);
+    playlist.SetTrackStartedHandler(record);
+    playlist.Start();
+    EXPECT_TRUE(started.empty()) << "a track that cannot be opened does not start";
+}
+
 }  // namespace
 }  // namespace ss

@@ -104,4 +104,16 @@ inline QByteArray WriteGif(const GifSpec& spec) {
     return out;
 }
 
+// Full frames of one colour each: frame i in colors[i] (0xRRGGBB), shown delaysCs[i].
+inline QByteArray SolidFramesGif(QSize size, const std::vector<uint32_t>& colors, const std::vector<int>& delaysCs,
+                                 bool looping = true) {
+    GifSpec spec{size, colors, 0, looping, {}};
+    for (size_t i = 0; i < colors.size(); ++i) {
+        GifFrameSpec frame{QRect(QPoint(), size), std::vector<uint8_t>(size_t(size.width() * size.height()), uint8_t(i))};
+        frame.delayCs = delaysCs.at(i);
+        spec.frames.push_back(std::move(frame));
+    }
+    return WriteGif(spec);
+}
+
 }  // namespace ss::test

@@ -1,0 +1,137 @@
+// An animated GIF item and the show's music, as the user sees and hears them: the
+// GIF's colours at the centre of the screen, the music through the --verbose log and
+// the track files in the temporary folder.
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "player_run.h"
+#include "support/gif_writer.h"
+#include "support/qt_test_support.h"
+
+namespace ss::e2e {
+namespace {
+
+// One stretch of time the centre of the screen showed one colour of a palette.
+struct ColourRun {
+    int colour;  // index into the palette
+    qint64 lengthMs;
+};
+
+// The runs seen at the screen's centre for `ms`. Colours outside the palette (a
+// transition's blends) end a run and are left out.
+std::vector<ColourRun> WatchCentre(const std::vector<QColor>& palette, int ms) {
+    std::vector<ColourRun> runs;
+    QElapsedTimer clock;
+    clock.start();
+    int current = -1;
+    qint64 since = 0;
+    for (qint64 now = 0; now < ms; now = clock.elapsed()) {
+        const QColor seen = CentreColor();
+        int colour = -1;
+        for (size_t i = 0; i < palette.size(); ++i)
+            if (SameColor(seen, palette[i])) colour = int(i);
+        if (colour != current) {
+            if (current >= 0) runs.push_back({current, now - since});
+            current = colour;
+            since = now;
+        }
+        test::WaitUntil([] { return false; }, 5);
+    }
+    if (current >= 0) runs.push_back({current, clock.elapsed() - since});
+    return runs;
+}
+
+TEST(E2eGif, ALoopingGifCyclesItsColoursWithItsDelaysUntilTheNextItem) {
+    // Red, green, blue for 300, 500 and 700 ms. A frame stays on screen for the delay
+    // of the frame after it: red 500, green 700, blue 300.
+    const std::vector<QColor> palette = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    const qint64 shownMs[] = {500, 700, 300};
+    TestShow show;
+    show.itemCount = 2;  // then item 1, green, for long
+    show.seconds = 60;
+    show.gifItem = test::SolidFramesGif(QSize(8, 6), {0xFF0000, 0x00FF00, 0x0000FF}, {30, 50, 70});
+    show.gifSeconds = 5;
+    PlayerRun run;
+    Xdotool({"mousemove", "400", "300"});
+    run.Start({"--package", run.WritePackage(show), "/s"});
+    ASSERT_TRUE(test::WaitUntil([&] { return SameColor(CentreColor(), palette[0]); }, 3000))
+        << run.Stderr().toStdString();
+
+    const std::vector<ColourRun> runs = WatchCentre(palette, 8000);
+    ASSERT_GE(runs.size(), 6u) << run.Stderr().toStdString();
+    EXPECT_EQ(runs.back().colour, 1) << "the next item";
+    EXPECT_GE(runs.back().lengthMs, 2500) << "the animation stopped with the next item";
+    // The first run began before the watch; the last GIF run ends in the transition.
+    const std::vector<ColourRun> whole(runs.begin() + 1, runs.end() - 2);
+    EXPECT_GE(whole.size(), 4u) << "the GIF loops";
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(whole[i].colour, (runs[0].colour + 1 + int(i)) % 3);
+        // A shared machine delays timers and screen grabs: generous bounds.
+        EXPECT_GE(whole[i].lengthMs, shownMs[whole[i].colour] - 120);
+        EXPECT_LE(whole[i].lengthMs, shownMs[whole[i].colour] + 300);
+    }
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 0);
+}
+
+// When each "playing melody" line of the log appeared, and what it named.
+struct TrackStart {
+    int melody;
+    QString file;
+    qint64 atMs;
+};
+
+TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
+    constexpr double kSeconds = 0.6;
+    TestShow show;
+    show.itemCount = 1;
+    show.melodyCount = 3;
+    show.melodySeconds = kSeconds;
+    show.mute = false;
+    PlayerRun run;
+    Xdotool({"mousemove", "400", "300"});
+    QProcessEnvironment audio;
+    audio.insert(QStringLiteral("SSPLAYER_AUDIO"), QStringLiteral("null"));
+    run.Start({"--verbose", "--package", run.WritePackage(show), "/s"}, audio);
+
+    const QRegularExpression line(QStringLiteral("ssplayer: playing melody (\\d+): (.*)\\n"));
+    std::vector<TrackStart> starts;
+    bool trackFileWhilePlaying = true;
+    QElapsedTimer clock;
+    clock.start();
+    test::WaitUntil([&] {
+        const QString log = run.Stderr();
+        auto matches = line.globalMatch(log);
+        for (size_t seen = 0; matches.hasNext(); ++seen) {
+            const QRegularExpressionMatch match = matches.next();
+            if (seen < starts.size()) continue;
+            starts.push_back({match.captured(1).toInt(), match.captured(2), clock.elapsed()});
+            trackFileWhilePlaying = trackFileWhilePlaying && !run.LeftoverFiles().filter("SSSND.wav").isEmpty();
+        }
+        return clock.elapsed() > 1000 * (3 * kSeconds + 2);
+    }, 10000);
+
+    ASSERT_EQ(starts.size(), 3u) << run.Stderr().toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(starts[i].melody, i);
+        EXPECT_TRUE(starts[i].file.endsWith("/SSSND.wav")) << starts[i].file.toStdString();
+    }
+    EXPECT_TRUE(trackFileWhilePlaying) << "each track plays from its extracted file";
+    for (int i = 1; i < 3; ++i) {
+        const qint64 gap = starts[i].atMs - starts[i - 1].atMs;
+        EXPECT_GE(gap, 1000 * kSeconds - 150) << "track " << i - 1 << " played to its end";
+        EXPECT_LE(gap, 1000 * kSeconds + 1000);
+    }
+    EXPECT_TRUE(test::WaitUntil([&] { return run.LeftoverFiles().filter("SSSND").isEmpty(); }, 3000))
+        << "the last track's file is deleted when it ends";
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+}  // namespace
+}  // namespace ss::e2e
