@@ -9,11 +9,11 @@
 #include <chrono>
 
 #include "demo_pictures.h"
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 #include "panel/config_panel.h"
 #include "panel/effect_preview.h"
 #include "panel/sample_pictures.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 #include "sspack/package_writer.h"
 #include "transitions/manual_frame_clock.h"
 #include "transitions/transition_run.h"
@@ -38,7 +38,7 @@ void BM_ConfigModeToPanelOnScreen(benchmark::State& state) {
     qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
     const QString saver = WriteSaver(dir);
     for (auto _ : state) {
-        ss::TSSWindow window(saver, saver, [](QWidget& form, ss::ModeHandlers handlers) {
+        ss::SaverWindow window(saver, saver, [](QWidget& form, ss::ModeHandlers handlers) {
             return ss::CreateModeComponent({"/c"}, form, std::move(handlers));
         });
         window.show();

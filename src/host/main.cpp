@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "host/command_line.h"
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
 #include "panel/media_sound_preview.h"
@@ -15,7 +15,7 @@
 #include "show/application_state.h"
 #include "show/exit_address.h"
 #include "show/message_box.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 #include "sound/mpv_player.h"
 
 namespace {
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     ss::SetVerboseLog(commandLine->Verbose);
 
     try {
-        ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,
+        ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
                              [&](QWidget& form, ss::ModeHandlers handlers) {
             return ss::CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });

@@ -4,7 +4,7 @@
 
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "transitions/step_tables.h"
 
 namespace ss {
@@ -14,43 +14,43 @@ constexpr int kFrameDelayMs = 9;
 
 }  // namespace
 
-ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage)
+ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random, FrameView& mainView)
     : package_(package),
-      mainImage_(mainImage),
+      mainView_(mainView),
       pictures_(package),
       composer_(package, stretch, pictures_, random),
-      ui_(&mainImage),
+      ui_(&mainView),
       services_{ui_, clock_, random},
       transition_(services_),
       gif_(gifTimer_, [this](const QRect& changed) {
           animationTarget_->Paint(animationTarget_->Bitmap(), changed, changed);
       }) {
-    composer_.PaintBackground(mainImage.Bitmap().size());
+    composer_.PaintBackground(mainView.Bitmap().size());
     composer_.LoadLogo();
 }
 
-void ItemDisplay::SetSecondMonitorImage(Image32* image) {
+void ItemDisplay::SetSecondMonitorView(FrameView* image) {
     gif_.Stop();
-    secondImage_ = image;
+    secondView_ = image;
 }
 
-ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool desktopStart) {
+ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool desktopStart) {
     const int index = change.Item;
     QImage frame = composer_.BeginFrame(index);
     if (desktopStart) {
         CopyDesktop(frame);
-        mainImage_.Bitmap() = frame;
+        mainView_.Bitmap() = frame;
     }
     if (index < 0) {
         // With no item to follow, the desktop copy is all the show has to show.
         if (!desktopStart) return Outcome::Unchanged;
-        mainImage_.ShowBitmap();
+        mainView_.ShowBitmap();
         return Outcome::Shown;
     }
     FlashPlaying = false;
     gif_.Stop();
 
-    Image32* target = &mainImage_;
+    FrameView* target = &mainView_;
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
@@ -73,8 +73,8 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
             return Outcome::Unchanged;
         }
         ShownItem = LoadedItem = index;
-        MonitorToggle = secondImage_ != nullptr ? !MonitorToggle : true;
-        if (!MonitorToggle) target = secondImage_;
+        MonitorToggle = secondView_ != nullptr ? !MonitorToggle : true;
+        if (!MonitorToggle) target = secondView_;
         target->Bitmap() = frame;
         if (gif) {
             gif_.Load(std::move(*gif), {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
@@ -99,12 +99,12 @@ std::optional<GifDecoder> ItemDisplay::OpenGif(int index, QImage& firstPicture) 
     }
 }
 
-ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const ItemChange& change) {
+ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const ItemChange& change) {
     if (FirstFrame) {
-        mainImage_.Paint(frame, frame.rect(), frame.rect());
-        if (secondImage_ != nullptr) {
-            secondImage_->Bitmap() = frame;
-            secondImage_->ShowBitmap();
+        mainView_.Paint(frame, frame.rect(), frame.rect());
+        if (secondView_ != nullptr) {
+            secondView_->Bitmap() = frame;
+            secondView_->ShowBitmap();
         }
         return Outcome::Shown;
     }

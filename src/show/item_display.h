@@ -22,11 +22,11 @@
 
 namespace ss {
 
-class Image32;
+class FrameView;
 
 class ItemDisplay {
 public:
-    // How LoadImage left the screen.
+    // How ShowItem left the screen.
     enum class Outcome {
         Unchanged,          // no item, or one that could not be shown
         Shown,              // the new frame is on screen
@@ -36,16 +36,16 @@ public:
     // Paints the show's background (ReadData's last steps): throws when the
     // package's background picture does not decode. `stretch` is the "Stretch"
     // setting. All references must outlive the display.
-    ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage);
+    ItemDisplay(const Package& package, int stretch, RandomSource& random, FrameView& mainView);
 
     // Stops the GIF animation too: it may be drawing on the image that goes.
-    void SetSecondMonitorImage(Image32* image);
+    void SetSecondMonitorView(FrameView* image);
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
     // alone), after the first frame through the transition it names. An item that
     // cannot be shown (undecodable, or a kind whose player this build lacks) is
     // reported on stderr in one line and leaves the screen and the state as they were.
-    Outcome LoadImage(const ItemChange& change, bool desktopStart);
+    Outcome ShowItem(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
@@ -76,14 +76,14 @@ public:
     bool MonitorToggle = false;
 
 private:
-    Outcome Show(QImage& frame, Image32& target, const ItemChange& change);
+    Outcome Show(QImage& frame, FrameView& target, const ItemChange& change);
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
     // nothing, after one line on stderr, when it does not read as one.
     std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture);
 
     const Package& package_;
-    Image32& mainImage_;
-    Image32* secondImage_ = nullptr;
+    FrameView& mainView_;
+    FrameView* secondView_ = nullptr;
     PackagePictures pictures_;
     FrameComposer composer_;
     QtUiInvoker ui_;
@@ -92,7 +92,7 @@ private:
     TransitionWorker transition_;
     QtFrameTimer gifTimer_{[this] { gif_.Tick(); }};
     GifAnimation gif_;
-    Image32* animationTarget_ = nullptr;
+    FrameView* animationTarget_ = nullptr;
 };
 
 }  // namespace ss

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 #include "panel/config_panel.h"
 #include "platform/registry.h"
 #include "show/application_state.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 #include "sspack/package_writer.h"
 
 namespace ss {
@@ -23,7 +23,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
 
-    std::unique_ptr<TSSWindow> OpenPanel(bool withBanner = false) {
+    std::unique_ptr<SaverWindow> OpenPanel(bool withBanner = false) {
         PackageContents contents;
         contents.Header.DefaultSeconds = 7;
         contents.Header.DefaultExitESC = true;
@@ -32,7 +32,7 @@ protected:
         if (withBanner) contents.WebBanner = PackFile{{}, "BM not really a banner"};
         const QString path = dir_.filePath("saver.scr");
         WritePackage(contents, path.toStdString());
-        return std::make_unique<TSSWindow>(path, path, [](QWidget& form, ModeHandlers handlers) {
+        return std::make_unique<SaverWindow>(path, path, [](QWidget& form, ModeHandlers handlers) {
             return CreateModeComponent({"/c"}, form, std::move(handlers));
         });
     }

@@ -64,7 +64,7 @@ TEST(Raster, ClearAndSetOpaque) {
     EXPECT_EQ(RowPixels(bitmap, 0), std::vector<Pixel>(2, 0xFF123456u));
 }
 
-TEST(Raster, CopyOpaqueClipsBothBitmapsAndLeavesTheRestAlone) {
+TEST(Raster, CopyScaledClipsBothBitmapsAndLeavesTheRestAlone) {
     const QImage src = NumberedRow(3);
     QImage dst = NewBitmap(4, 1);
     Clear(dst, kGrey);
@@ -78,7 +78,7 @@ TEST(Raster, CopyOpaqueClipsBothBitmapsAndLeavesTheRestAlone) {
     EXPECT_EQ(RowPixels(untouched), std::vector<Pixel>(2, 0u));
 }
 
-TEST(Raster, CopyOpaqueStretchesByNearestNeighbour) {
+TEST(Raster, CopyScaledStretchesByNearestNeighbour) {
     struct Case { int srcWidth; int dstWidth; std::vector<Pixel> expected; };
     const Case cases[] = {
         {2, 5, {0xFF000001u, 0xFF000001u, 0xFF000001u, 0xFF000002u, 0xFF000002u}},

@@ -9,8 +9,8 @@
 #include <memory>
 #include <set>
 
-#include "show/image32.h"
-#include "show/ss_window.h"
+#include "show/frame_view.h"
+#include "show/saver_window.h"
 #include "sspack/package_writer.h"
 #include "full_screen_mode.h"
 #include "support/gif_writer.h"
@@ -21,14 +21,14 @@ namespace {
 
 constexpr QSize kScreen(64, 48);
 
-QColor CentreOf(Image32& image) {
+QColor CentreOf(FrameView& image) {
     const QImage shown = image.Snapshot(image.Bitmap().size());
     return shown.pixelColor(shown.width() / 2, shown.height() / 2);
 }
 
-Image32* SecondMonitorImage() {
+FrameView* SecondMonitorView() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* image = window->findChild<Image32*>(QStringLiteral("SecondMonitorImage"))) return image;
+        if (auto* image = window->findChild<FrameView*>(QStringLiteral("SecondMonitorView"))) return image;
     return nullptr;
 }
 
@@ -58,8 +58,8 @@ struct TwoMonitorShow {
     }
 };
 
-std::unique_ptr<TSSWindow> StartShow(const QString& path) {
-    auto window = std::make_unique<TSSWindow>(
+std::unique_ptr<SaverWindow> StartShow(const QString& path) {
+    auto window = std::make_unique<SaverWindow>(
         path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
     window->show();
     return window;
@@ -71,18 +71,18 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     // No effect selection: every later picture is copied at once.
     for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) show.AddPicture(colour);
     auto shown = StartShow(show.Write());
-    TSSWindow& window = *shown;
+    SaverWindow& window = *shown;
 
     ASSERT_TRUE(window.TwoMonitors);
-    Image32* second = SecondMonitorImage();
+    FrameView* second = SecondMonitorView();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->window()->screen(), QGuiApplication::screens()[1]);
-    EXPECT_EQ(CentreOf(window.MainImage()), QColor(Qt::red));
+    EXPECT_EQ(CentreOf(window.MainView()), QColor(Qt::red));
     EXPECT_EQ(CentreOf(*second), QColor(Qt::red)) << "the first frame goes to both monitors";
 
     ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(*second) == QColor(Qt::green); }, 3000));
-    EXPECT_EQ(CentreOf(window.MainImage()), QColor(Qt::red)) << "the second picture goes to the second monitor";
-    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainImage()) == QColor(Qt::blue); }, 3000));
+    EXPECT_EQ(CentreOf(window.MainView()), QColor(Qt::red)) << "the second picture goes to the second monitor";
+    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainView()) == QColor(Qt::blue); }, 3000));
     EXPECT_EQ(CentreOf(*second), QColor(Qt::green)) << "the third picture goes to the primary monitor";
     window.close();
 }
@@ -96,7 +96,7 @@ TEST(TwoMonitors, AGifOnTheSecondMonitorAnimatesThereOnly) {
     gif.Record.Duration = 5;
     show.contents.Items.push_back(std::move(gif));
     auto window = StartShow(show.Write());
-    Image32* second = SecondMonitorImage();
+    FrameView* second = SecondMonitorView();
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(*second) == QColor(Qt::red); }, 3000));
 
@@ -105,7 +105,7 @@ TEST(TwoMonitors, AGifOnTheSecondMonitorAnimatesThereOnly) {
     bool primaryStill = true;
     test::WaitUntil([&] {
         secondColours.insert(CentreOf(*second).rgb());
-        primaryStill = primaryStill && CentreOf(window->MainImage()) == QColor(Qt::white);
+        primaryStill = primaryStill && CentreOf(window->MainView()) == QColor(Qt::white);
         return secondColours.size() == 3;
     }, 2000);
     EXPECT_EQ(secondColours, (std::set<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));

@@ -8,11 +8,11 @@
 #include <QTabWidget>
 #include <cstdio>
 
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
 #include "panel/playlist_editor.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     QDir dir(args[2]);
     dir.mkpath(QStringLiteral("."));
-    ss::TSSWindow window(args[1], args[1], [](QWidget& form, ss::ModeHandlers handlers) {
+    ss::SaverWindow window(args[1], args[1], [](QWidget& form, ss::ModeHandlers handlers) {
         return ss::CreateModeComponent({"/c"}, form, std::move(handlers));
     });
     if (window.Panel() == nullptr) return 1;

@@ -1,4 +1,4 @@
-// TSSWindow: the program's main window. Its creation lets the mode component
+// SaverWindow: the program's main window. Its creation lets the mode component
 // choose the mode, reads the package and starts the show; an application-wide
 // event filter decides when the show ends; closing cleans up, opens the exit
 // address and restores the system.
@@ -28,21 +28,21 @@ namespace ss {
 
 class ConfigPanel;
 class EnterSoundPlayer;
-class Image32;
+class FrameView;
 class ItemDisplay;
 class MpvPlayer;
 class MusicPlaylist;
 class PrintScreenGrab;
 
-class TSSWindow final : public QWidget, private ShowControl, private SlideTimer, private PresentationActions {
+class SaverWindow final : public QWidget, private ShowControl, private SlideTimer, private PresentationActions {
     Q_OBJECT
 public:
     // `programFile` stands for the program's own file (the package at its end);
     // `startName` is the name the presentation rule looks at. Runs the whole
     // creation; when it fails the termination has been requested (see
     // application_state.h).
-    TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
-    ~TSSWindow() override;
+    SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
+    ~SaverWindow() override;
 
     bool SaverActive = false;
     bool PreviewMode = false;
@@ -62,7 +62,7 @@ public:
     const QString& ExitUrl() const { return exitUrl_; }
     bool Closed() const { return closed_; }
 
-    Image32& MainImage() { return *image32_; }
+    FrameView& MainView() { return *mainView_; }
     // The configuration panel once the configuration mode has opened it.
     ConfigPanel* Panel() { return panel_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
@@ -103,7 +103,7 @@ private:
     bool TransitionRunning() const override;
     bool AbortTransition() const override;
     bool PresentationPaused() const override;
-    void LoadImage(const ItemChange& change, bool desktopStart) override;
+    void ShowItem(const ItemChange& change, bool desktopStart) override;
     void StopGif() override;
     void AnimateGif() override;
     void CloseAndStopFlash() override;
@@ -128,7 +128,7 @@ private:
     ThreadSafeRandom random_;
 
     QTimer timer_;
-    Image32* image32_ = nullptr;
+    FrameView* mainView_ = nullptr;
     // CfgBox: the mode component turns the window into a dialog showing only
     // this panel; the controls are built into it when the configuration opens.
     QFrame* cfgBox_ = nullptr;

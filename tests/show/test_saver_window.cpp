@@ -2,7 +2,7 @@
 // show, a close during a running transition, an item that does not decode, the
 // presentation bar's actions, the exit banner, GIF animation around transitions
 // and item enter sounds.
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "package/temp_folder.h"
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "show/item_display.h"
 #include "sound/generated_media.h"
 #include "sspack/package_writer.h"
@@ -26,13 +26,13 @@
 namespace ss {
 namespace {
 
-class SSWindowTest : public ::testing::Test {
+class SaverWindowTest : public ::testing::Test {
 protected:
-    SSWindowTest() {
+    SaverWindowTest() {
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
-    ~SSWindowTest() override {
+    ~SaverWindowTest() override {
         for (QWidget* banner : BannerWindows()) banner->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -53,7 +53,7 @@ protected:
     };
 
     // Pictures whose contents start "GIF" are GIF items.
-    std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
+    std::unique_ptr<SaverWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
         PackageContents contents;
         contents.Header.AllowExeMode = options.allowExeMode;
         contents.Header.DefaultExitMouseButton = options.exitMouseButton;
@@ -79,18 +79,18 @@ protected:
         }
         const QString path = dir_.filePath(options.fileName);
         WritePackage(contents, path.toStdString());
-        auto window = std::make_unique<TSSWindow>(
+        auto window = std::make_unique<SaverWindow>(
             path, path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
         window->show();
         return window;
     }
 
-    static QColor CentreOf(TSSWindow& window) {
-        QImage shown = window.MainImage().Snapshot(window.MainImage().Bitmap().size());
+    static QColor CentreOf(SaverWindow& window) {
+        QImage shown = window.MainView().Snapshot(window.MainView().Bitmap().size());
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 
-    static void Press(TSSWindow& window, int key) {
+    static void Press(SaverWindow& window, int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(window.windowHandle(), &press);
     }
@@ -103,13 +103,13 @@ protected:
     }
 
     // A paused four-item presentation, its first item on screen.
-    std::unique_ptr<TSSWindow> StartPresentation() {
+    std::unique_ptr<SaverWindow> StartPresentation() {
         auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
         window->PresPanel()->Trigger(BarAction::Pause);
         return window;
     }
 
-    static bool Shows(TSSWindow& window, int item) {
+    static bool Shows(SaverWindow& window, int item) {
         return test::WaitUntil([&] { return window.Display()->LoadedItem == item; }, 1000);
     }
 
@@ -118,7 +118,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
+TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {});
     ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
     Press(*window, Qt::Key_A);
@@ -127,7 +127,7 @@ TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
-TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
+TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)},
                             {.exitKeyboard = true, .exitMouseButton = true, .fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(window->PresentationMode);
@@ -142,7 +142,7 @@ TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
-TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
+TEST_F(SaverWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
@@ -155,14 +155,14 @@ TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFina
 
 // The show opens on a copy of the desktop, and the first item follows over it
 // instead of being shown at once.
-TEST_F(SSWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
+TEST_F(SaverWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
     auto window = StartShow({test::SolidPng(Qt::magenta), test::SolidPng(Qt::green)},
                             {.desktopStart = true, .effectSpeed = 10});
     EXPECT_NE(CentreOf(*window), QColor(Qt::magenta));
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::magenta); }, 5000));
 }
 
-TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
+TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
     auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, {});
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
     EXPECT_FALSE(window->Closed());
@@ -170,7 +170,7 @@ TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
 
 // ---- Presentation bar ------------------------------------------------------------
 
-TEST_F(SSWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
+TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     ASSERT_EQ(window->Display()->LoadedItem, 1);
@@ -182,7 +182,7 @@ TEST_F(SSWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     EXPECT_TRUE(window->PresentationPlaying());
 }
 
-TEST_F(SSWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
+TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     window->PresPanel()->Trigger(BarAction::Pause);
@@ -203,7 +203,7 @@ TEST_F(SSWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     EXPECT_TRUE(Shows(*window, 3)) << "Play goes on at once";
 }
 
-TEST_F(SSWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
+TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
     auto window = StartPresentation();
     ControlBar& bar = *window->PresPanel();
     EXPECT_EQ(bar.geometry(), ControlBarRect(QGuiApplication::primaryScreen()->size()));
@@ -235,7 +235,7 @@ TEST_F(SSWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
-TEST_F(SSWindowTest, NoBarOutsideAPresentation) {
+TEST_F(SaverWindowTest, NoBarOutsideAPresentation) {
     auto window = StartShow(kFourColours, {});
     EXPECT_EQ(window->PresPanel(), nullptr);
     EXPECT_EQ(window->findChild<ControlBar*>(), nullptr);
@@ -243,7 +243,7 @@ TEST_F(SSWindowTest, NoBarOutsideAPresentation) {
 
 // ---- Exit banner -------------------------------------------------------------------
 
-TEST_F(SSWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
+TEST_F(SaverWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
     auto window = StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan, QSize(200, 100))});
     EXPECT_TRUE(BannerWindows().empty());
     Press(*window, Qt::Key_Escape);
@@ -254,7 +254,7 @@ TEST_F(SSWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
     EXPECT_EQ(banners[0]->geometry(), QRect((screen.width() - 200) / 2, (screen.height() - 100) / 2, 200, 100));
 }
 
-TEST_F(SSWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
+TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
     auto window = StartShow(kFourColours, {.exitKeyboard = true, .exitBanner = test::SolidPng(Qt::cyan)});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
@@ -269,7 +269,7 @@ std::string RgbGif() {
     return test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10}).toStdString();
 }
 
-TEST_F(SSWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
+TEST_F(SaverWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
     auto window = StartShow({test::SolidPng(Qt::white), RgbGif(), test::SolidPng(Qt::white)}, {.effectSpeed = 3});
     const ItemDisplay& display = *window->Display();
     ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().Loaded() && display.Transition().Running(); }, 3000));
@@ -286,7 +286,7 @@ TEST_F(SSWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
     EXPECT_TRUE(display.Transition().Running()) << "stopped before the next item's transition";
 }
 
-TEST_F(SSWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
+TEST_F(SaverWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
     const std::string gif = RgbGif();
     for (const std::string& damaged : {gif.substr(0, gif.size() / 2), gif.substr(0, 30) + std::string(40, '\xff')}) {
         auto window = StartShow({damaged, test::SolidPng(Qt::blue)}, {.effectSpeed = 10});
@@ -296,7 +296,7 @@ TEST_F(SSWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
     }
 }
 
-TEST_F(SSWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
+TEST_F(SaverWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
     qputenv("SSPLAYER_AUDIO", "null");
     const std::string sound = test::WriteWav(dir_.filePath("enter.wav").toStdString(), 5);
     const QString played = QString::fromStdString(TempFilePath("SSSnd", ".wav"));

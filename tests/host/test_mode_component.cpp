@@ -1,4 +1,4 @@
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,14 +19,14 @@ TEST(ScreenSaverModeLetter, IsTheCharacterAfterTheFirst) {
         {{"/"}, ""},   {{"/c:1234"}, "C"}, {{"/p", "99"}, "P"}, {{"xa"}, "A"},
     };
     for (const auto& [arguments, letter] : cases)
-        EXPECT_EQ(TScreenSaver::ModeLetterOf(arguments), letter) << arguments.join(' ').toStdString();
+        EXPECT_EQ(ModeComponent::ModeLetterOf(arguments), letter) << arguments.join(' ').toStdString();
 }
 
 // Every event the component raised, in order.
 struct EventLog {
     std::vector<std::string> events;
-    void Connect(TScreenSaver& saver) {
-        auto log = [this](const char* name) { return [this, name](TScreenSaver&) { events.push_back(name); }; };
+    void Connect(ModeComponent& saver) {
+        auto log = [this](const char* name) { return [this, name](ModeComponent&) { events.push_back(name); }; };
         saver.OnBeforePreviewActive = log("BeforePreview");
         saver.OnPreviewActive = log("Preview");
         saver.OnBeforeMainSaverActive = log("BeforeMainSaver");
@@ -66,7 +66,7 @@ TEST_P(ScreenSaverActivation, RunsTheActivationTheModeAsksFor) {
     const QSize sizeBefore = form.size();
     EventLog log;
     {
-        TScreenSaver saver(form, GetParam().arguments);
+        ModeComponent saver(form, GetParam().arguments);
         log.Connect(saver);
         saver.ActivateFromCommandLine();
     }
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenSaverActivation, ::testing::ValuesIn(kActi
 TEST(ScreenSaver, ConfigurationBoxOffOnlyRaisesTheEvents) {
     QWidget form;
     EventLog log;
-    TScreenSaver saver(form, {"/c"});
+    ModeComponent saver(form, {"/c"});
     saver.ConfigurationBox = false;
     log.Connect(saver);
     saver.ActivateFromCommandLine();
@@ -92,7 +92,7 @@ TEST(ScreenSaver, ConfigurationBoxOffOnlyRaisesTheEvents) {
 
 TEST(ScreenSaver, FullScreenMakesTheFormFramelessAndOnTop) {
     QWidget form;
-    TScreenSaver saver(form, {"/s"});
+    ModeComponent saver(form, {"/s"});
     saver.ActivateFromCommandLine();
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -104,7 +104,7 @@ TEST(ScreenSaver, ActivatedDirectlyTheShowIgnoresTheArguments) {
     // after the mode is no host window then.
     for (const QStringList& arguments : {QStringList{"/x", "12345"}, QStringList{"/s", "12345"}}) {
         QWidget form;
-        TScreenSaver saver(form, arguments);
+        ModeComponent saver(form, arguments);
         EXPECT_NO_THROW(saver.ActivateMainSaver()) << arguments.join(' ').toStdString();
         EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
     }
@@ -112,7 +112,7 @@ TEST(ScreenSaver, ActivatedDirectlyTheShowIgnoresTheArguments) {
 
 TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
     QWidget form;
-    TScreenSaver saver(form, {"/a"});
+    ModeComponent saver(form, {"/a"});
     saver.ActivateFromCommandLine();
     EXPECT_TRUE(TerminationRequested());
     EXPECT_EQ(TerminationStatus(), 0);
@@ -120,7 +120,7 @@ TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
 
 TEST(ScreenSaver, PanelNotOnTheFormFallsBackToTheMessageStyle) {
     QWidget form, elsewhere;
-    TScreenSaver saver(form, {"/s"});
+    ModeComponent saver(form, {"/s"});
     saver.AutoEnable = false;
     saver.ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     saver.ConfigurationBoxPanel = &elsewhere;
@@ -136,7 +136,7 @@ TEST(ScreenSaver, ConfigurationHidesTheOtherPanelsButNoOtherFrames) {
     auto* otherPanel = new QFrame(&form);
     auto* label = new QLabel(QStringLiteral("a label is a frame"), &form);
     auto* list = new QListWidget(&form);
-    TScreenSaver saver(form, {"/c"});
+    ModeComponent saver(form, {"/c"});
     saver.AutoEnable = false;
     saver.ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     saver.ConfigurationBoxPanel = cfgBox;
@@ -157,7 +157,7 @@ TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {
     Registry::CurrentUser().WriteNumber("Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
     QWidget form;
     for (const char* mode : {"/s", "/p", "/c"}) {
-        TScreenSaver saver(form, {mode});
+        ModeComponent saver(form, {mode});
         EXPECT_TRUE(saver.VerifyPassword()) << mode;
     }
 }

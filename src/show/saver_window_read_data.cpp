@@ -1,4 +1,4 @@
-// TSSWindow::ReadData: the package, the user's settings and what the show
+// SaverWindow::ReadData: the package, the user's settings and what the show
 // prepares from them before the first item.
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -16,14 +16,14 @@
 #include "show/cursor_visibility.h"
 #include "show/item_display.h"
 #include "show/message_box.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 #include "sound/enter_sound.h"
 #include "sound/mpv_player.h"
 #include "sound/music_playlist.h"
 
 namespace ss {
 
-bool TSSWindow::ReadData(bool FromConfigPanel) {
+bool SaverWindow::ReadData(bool FromConfigPanel) {
     try {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
         if (FromConfigPanel) panel_->SetWebBanner(package_, LoadBannerImage(package_));
@@ -36,10 +36,10 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
-            display_ = std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *image32_);
+            display_ = std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *mainView_);
             // The worker's completion is served after it has cleared its flags: the
             // show may have been closed in between.
-            display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
+            display_->OnTransitionEnd = [window = QPointer<SaverWindow>(this)] {
                 if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
             };
         }
@@ -59,7 +59,7 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
     }
 }
 
-void TSSWindow::CreatePlayers() {
+void SaverWindow::CreatePlayers() {
     musicPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
     enterSoundPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
     const Settings& s = settings_;

@@ -1,4 +1,4 @@
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -21,7 +21,7 @@
 #include "platform/registry.h"
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "show/item_display.h"
 #include "show/message_box.h"
 #include "show/second_monitor.h"
@@ -70,14 +70,14 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
-TSSWindow::TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
+SaverWindow::SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    image32_ = new Image32(this);
-    layout->addWidget(image32_);
+    mainView_ = new FrameView(this);
+    layout->addWidget(mainView_);
     cfgBox_ = new QFrame(this);
     cfgBox_->setObjectName(QStringLiteral("CfgBox"));
     cfgBox_->resize(ConfigPanel::DesignSize());
@@ -87,7 +87,7 @@ TSSWindow::TSSWindow(QString programFile, const QString& startName, const ModeFa
     FormCreate(startName, modeFactory);
 }
 
-TSSWindow::~TSSWindow() {
+SaverWindow::~SaverWindow() {
     // Gone without a close: no completion may carry on the show, and a worker still
     // running paints through the display, so it is stopped and waited for first.
     closed_ = true;
@@ -97,7 +97,7 @@ TSSWindow::~TSSWindow() {
     ReleaseUiStringTable();
 }
 
-void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
+void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
@@ -109,12 +109,12 @@ void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFact
         screenSaver_->ActivateFromCommandLine();
     }
     // No taskbar entry to hide: the full-screen window is frameless and stays on top.
-    image32_->SetBitmapSize(QGuiApplication::primaryScreen()->size());
+    mainView_->SetBitmapSize(QGuiApplication::primaryScreen()->size());
 
     if (SaverActive) {
         if (PreviewMode) {
             const QImage preview = LoadPreviewImage(programFile_.toStdString(), size());
-            image32_->Paint(preview, preview.rect(), preview.rect());
+            mainView_->Paint(preview, preview.rect(), preview.rect());
         } else {
             random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             if (!ReadData(false)) {
@@ -129,7 +129,7 @@ void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFact
     printScreenGrab_ = std::make_unique<PrintScreenGrab>();
 }
 
-void TSSWindow::StartShow() {
+void SaverWindow::StartShow() {
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     if (PresentationMode) {
@@ -141,7 +141,7 @@ void TSSWindow::StartShow() {
         });
     }
     OpenSecondMonitor();
-    if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
+    if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
     music_->Start();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
@@ -149,7 +149,7 @@ void TSSWindow::StartShow() {
     scheduler_->BeginShow(settings_.DesktopStart);
 }
 
-void TSSWindow::OpenSecondMonitor() {
+void SaverWindow::OpenSecondMonitor() {
     const auto screens = QGuiApplication::screens();
     TwoMonitors = screens.size() > 1 && !settings_.DisableTwoMonitors;
     if (!TwoMonitors) return;
@@ -158,14 +158,14 @@ void TSSWindow::OpenSecondMonitor() {
     secondMonitor_ = CreateSecondMonitorWindow(*second);
 }
 
-void TSSWindow::ScreenSaverMainSaverActive() { SaverActive = true; }
+void SaverWindow::ScreenSaverMainSaverActive() { SaverActive = true; }
 
-void TSSWindow::ScreenSaverPreviewActive() {
+void SaverWindow::ScreenSaverPreviewActive() {
     PreviewMode = true;
     ScreenSaverMainSaverActive();
 }
 
-void TSSWindow::ScreenSaverConfigBoxActive() {
+void SaverWindow::ScreenSaverConfigBoxActive() {
     // A second raising of the event (the message style raises it twice) finds the
     // work done.
     if (TerminationRequested() || panel_ != nullptr) return;
@@ -181,12 +181,12 @@ void TSSWindow::ScreenSaverConfigBoxActive() {
     move(screen.center() - rect().center());
 }
 
-void TSSWindow::showEvent(QShowEvent* event) {
+void SaverWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (exitConditions_) exitConditions_->SetLastCursorPos(QCursor::pos());
 }
 
-void TSSWindow::hideEvent(QHideEvent* event) {
+void SaverWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (filterInstalled_) {
         qApp->removeEventFilter(this);
@@ -194,7 +194,7 @@ void TSSWindow::hideEvent(QHideEvent* event) {
     }
 }
 
-bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!exitConditions_ || closed_) return false;
     InputKind kind = ClassifyInput(watched, event);
     if (kind == InputKind::Other) return false;
@@ -206,7 +206,7 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
+void SaverWindow::ApplyExitDecision(const ExitDecision& decision) {
     if (decision.ShowCursor) cursor_.Set(true);
     if (decision.ShowPresPanel && presPanel_) presPanel_->Reveal();
     if (decision.NextItem && presPanel_) presPanel_->Trigger(BarAction::Next);
@@ -216,18 +216,18 @@ void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
     FinishScreenSaver(decision.Close);
 }
 
-void TSSWindow::Suspend() {
+void SaverWindow::Suspend() {
     if (exitConditions_) exitConditions_->SetSuspended(true);
     timerWasActive_ = timer_.isActive();
     timer_.stop();
 }
 
-void TSSWindow::Resume() {
+void SaverWindow::Resume() {
     if (timerWasActive_) timer_.start();
     if (exitConditions_) exitConditions_->SetSuspended(false);
 }
 
-void TSSWindow::FinishScreenSaver(bool Close) {
+void SaverWindow::FinishScreenSaver(bool Close) {
     try {
         if (Close && !TransitionRunning()) {
             Suspend();
@@ -249,12 +249,12 @@ void TSSWindow::FinishScreenSaver(bool Close) {
     }
 }
 
-void TSSWindow::StopPlayers() {
+void SaverWindow::StopPlayers() {
     if (music_) music_->Finish();
     if (enterSounds_) enterSounds_->Finish();
 }
 
-void TSSWindow::closeEvent(QCloseEvent* event) {
+void SaverWindow::closeEvent(QCloseEvent* event) {
     if (!closed_ && TransitionRunning()) {
         // Closing under a running worker would pull its surface away; it stops at
         // its next frame and its completion handler closes the window again.
@@ -269,7 +269,7 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
     if (windowHandle() != nullptr && windowHandle()->parent() != nullptr) QCoreApplication::quit();
 }
 
-void TSSWindow::FormClose() {
+void SaverWindow::FormClose() {
     closed_ = true;
     if (display_) display_->Transition().Abort();
     timer_.stop();
@@ -290,7 +290,7 @@ void TSSWindow::FormClose() {
     }
 }
 
-void TSSWindow::SaveSettings() {
+void SaverWindow::SaveSettings() {
     // A panel that was never filled from the store must not overwrite it.
     if (!panelFilled_) return;
     try {
@@ -302,23 +302,23 @@ void TSSWindow::SaveSettings() {
     }
 }
 
-void TSSWindow::ReleaseShowPictures() {
+void SaverWindow::ReleaseShowPictures() {
     // The display and the scheduler themselves stay until the window goes: a close
     // can come from inside their own callbacks (a transition's completion finishing
     // the show runs in the display's invoker and the scheduler's RestartTimer).
-    if (display_) display_->SetSecondMonitorImage(nullptr);
+    if (display_) display_->SetSecondMonitorView(nullptr);
     secondMonitor_.reset();
 }
 
-int TSSWindow::LoadedItem() const { return display_->LoadedItem; }
-bool TSSWindow::VideoPlaying() const { return display_->VideoPlaying; }
-bool TSSWindow::FlashPlaying() const { return display_->FlashPlaying; }
-bool TSSWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
-bool TSSWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
-bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying(); }
+int SaverWindow::LoadedItem() const { return display_->LoadedItem; }
+bool SaverWindow::VideoPlaying() const { return display_->VideoPlaying; }
+bool SaverWindow::FlashPlaying() const { return display_->FlashPlaying; }
+bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
+bool SaverWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
+bool SaverWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying(); }
 
-void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
-    switch (display_->LoadImage(change, desktopStart)) {
+void SaverWindow::ShowItem(const ItemChange& change, bool desktopStart) {
+    switch (display_->ShowItem(change, desktopStart)) {
     case ItemDisplay::Outcome::TransitionStarted:
         break;
     case ItemDisplay::Outcome::Shown:
@@ -329,17 +329,17 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     }
 }
 
-void TSSWindow::StopGif() {
+void SaverWindow::StopGif() {
     if (display_) display_->StopGif();
 }
 
-void TSSWindow::AnimateGif() {
+void SaverWindow::AnimateGif() {
     if (display_) display_->AnimateGif();
 }
 
-void TSSWindow::CloseAndStopFlash() {}
+void SaverWindow::CloseAndStopFlash() {}
 
-void TSSWindow::ShowExitBanner() {
+void SaverWindow::ShowExitBanner() {
     // Inside another program's window the show ends with that window: nothing may
     // outlive it. The banner shown here is the last window left, so closing it ends
     // the program.
@@ -348,15 +348,15 @@ void TSSWindow::ShowExitBanner() {
     exitBanner_.Show(package_, QGuiApplication::primaryScreen()->geometry());
 }
 
-void TSSWindow::SetCurrentImageAsWallpaper() {
+void SaverWindow::SetCurrentImageAsWallpaper() {
     const int item = display_->ShownItem;
     if (item < 0 || static_cast<size_t>(item) >= package_.ItemTable.size()) return;
     const ItemRecord& record = package_.ItemTable[item];
     const ItemKind kind = ItemKindOf(record.Extension);
     if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) return;
-    DrawWallpaperNotice(image32_->Bitmap());
+    DrawWallpaperNotice(mainView_->Bitmap());
     // A running transition puts its own frames on screen; the notice shows after it.
-    if (!TransitionRunning()) image32_->ShowBitmap();
+    if (!TransitionRunning()) mainView_->ShowBitmap();
     QImage picture;
     try {
         picture = ExtractPicture(package_.FilePath, ItemChunk(package_, record), "SSWIMG", record.Extension);
@@ -368,38 +368,38 @@ void TSSWindow::SetCurrentImageAsWallpaper() {
                           settings_.Stretch == 1 ? WallpaperPlacement::Stretched : WallpaperPlacement::Centred);
 }
 
-void TSSWindow::SkipRunningTransition() {
+void SaverWindow::SkipRunningTransition() {
     if (!TransitionRunning()) return;
     display_->Transition().Skip();
     QThread::msleep(50);
 }
 
-void TSSWindow::Next() {
+void SaverWindow::Next() {
     SkipRunningTransition();
     scheduler_->AdvanceNow();
 }
 
-void TSSWindow::Back() {
+void SaverWindow::Back() {
     SkipRunningTransition();
     scheduler_->StepBack();
     scheduler_->AdvanceNow();
 }
 
-void TSSWindow::Pause() {
+void SaverWindow::Pause() {
     timer_.stop();
     display_->Transition().Skip();
 }
 
-void TSSWindow::Play() {
+void SaverWindow::Play() {
     // A running transition restarts the timer when it hands back.
     if (!TransitionRunning()) scheduler_->AdvanceNow();
 }
 
-void TSSWindow::Close() { close(); }
+void SaverWindow::Close() { close(); }
 
-void TSSWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+void SaverWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
-void TSSWindow::SetEnabled(bool enabled) {
+void SaverWindow::SetEnabled(bool enabled) {
     if (!enabled)
         timer_.stop();
     else if (!timer_.isActive())
