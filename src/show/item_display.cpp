@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "package/chunk_extract.h"
+#include "package/temp_folder.h"
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
 #include "show/image32.h"
@@ -39,17 +41,12 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
         mainImage_.ShowBitmap();
         return Outcome::Shown;
     }
-    FlashPlaying = false;
 
     Image32* target = &mainImage_;
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
-        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) {
-            std::fprintf(stderr, "ssplayer: item %d (%s): no player for this kind of item; skipped\n", index,
-                         item.Extension.c_str());
-            return Outcome::Unchanged;
-        }
+        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) return ShowMediaItem(index, kind, frame);
         try {
             composer_.ComposePicture(index, frame);
         } catch (const std::exception& error) {
@@ -65,6 +62,27 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
     Outcome outcome = Show(frame, *target, change);
     FirstFrame = false;
     return outcome;
+}
+
+ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage& frame) {
+    if (!PlayMedia) return Outcome::Unchanged;
+    const ItemRecord& item = package_.ItemTable[index];
+    // Every item shares this name pattern: one of the same extension overwrites it.
+    const std::string file = TempFilePath("SSIMG", item.Extension);
+    ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+    if (!PlayMedia(index, kind, file, composer_.SizeMode(index))) return Outcome::Unchanged;
+    // The background and the logo surround the panel; media play on the primary
+    // monitor and leave MonitorToggle alone.
+    composer_.DrawLogo(frame);
+    for (Image32* image : {&mainImage_, secondImage_}) {
+        if (image == nullptr) continue;
+        image->Bitmap() = frame;
+        image->ShowBitmap();
+    }
+    ShownItem = -1;
+    LoadedItem = index;
+    FirstFrame = false;
+    return Outcome::MediaStarted;
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const ItemChange& change) {

@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <functional>
+#include <string>
 
 #include "package/package_reader.h"
+#include "platform/media_types.h"
 #include "platform/random.h"
 #include "render/frame_composer.h"
 #include "render/picture_source.h"
@@ -27,6 +29,7 @@ public:
         Unchanged,          // no item, or one that could not be shown
         Shown,              // the new frame is on screen
         TransitionStarted,  // a transition reveals it; OnTransitionEnd runs after it
+        MediaStarted,       // a video or Flash item plays over the background
     };
 
     // Paints the show's background (ReadData's last steps): throws when the
@@ -37,9 +40,10 @@ public:
     void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
-    // alone), after the first frame through the transition it names. An item that
-    // cannot be shown (undecodable, or a kind whose player this build lacks) is
-    // reported on stderr in one line and leaves the screen and the state as they were.
+    // alone), after the first frame through the transition it names; a video or
+    // Flash item through PlayMedia. An item that cannot be shown (undecodable, or
+    // a video or movie its player refuses) is reported on stderr in one line and
+    // leaves the screen and the state as they were.
     Outcome LoadImage(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's
@@ -54,15 +58,19 @@ public:
     // The completion handler given to every transition this display starts.
     std::function<void()> OnTransitionEnd;
 
+    // Plays a video or Flash item from its extracted file in the media panel, placed
+    // by the item's size mode; false when it cannot be played (its file is then
+    // gone). Without it such items are left out.
+    std::function<bool(int index, ItemKind kind, const std::string& file, int sizeMode)> PlayMedia;
+
     bool FirstFrame = true;
     int ShownItem = 0;
     int LoadedItem = -1;
-    bool VideoPlaying = false;
-    bool FlashPlaying = false;
     bool MonitorToggle = false;
 
 private:
     Outcome Show(QImage& frame, Image32& target, const ItemChange& change);
+    Outcome ShowMediaItem(int index, ItemKind kind, QImage& frame);
 
     const Package& package_;
     Image32& mainImage_;

@@ -19,6 +19,7 @@
 #include "show/exit_address.h"
 #include "show/image32.h"
 #include "show/item_display.h"
+#include "show/media_panel.h"
 #include "show/second_monitor.h"
 
 namespace ss {
@@ -118,6 +119,7 @@ void TSSWindow::StartShow() {
     filterInstalled_ = true;
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
+    StartMedia();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
     // Only the show's first item starts from the desktop.
@@ -216,6 +218,7 @@ void TSSWindow::FinishScreenSaver(bool Close) {
 }
 
 void TSSWindow::StopPlayers() {
+    if (media_) media_->Finish();
 }
 
 void TSSWindow::closeEvent(QCloseEvent* event) {
@@ -237,6 +240,7 @@ void TSSWindow::FormClose() {
     closed_ = true;
     if (display_) display_->Transition().Abort();
     timer_.stop();
+    StopPlayers();
     hide();
     cursor_.Set(true);
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
@@ -258,8 +262,6 @@ void TSSWindow::ReleaseShowPictures() {
 }
 
 int TSSWindow::LoadedItem() const { return display_->LoadedItem; }
-bool TSSWindow::VideoPlaying() const { return display_->VideoPlaying; }
-bool TSSWindow::FlashPlaying() const { return display_->FlashPlaying; }
 bool TSSWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
 bool TSSWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
 bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
@@ -272,14 +274,13 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
         AnimateGif();
         break;
     case ItemDisplay::Outcome::Unchanged:
+    case ItemDisplay::Outcome::MediaStarted:
         break;
     }
 }
 
 void TSSWindow::StopGif() {}
 void TSSWindow::AnimateGif() {}
-
-void TSSWindow::CloseAndStopFlash() {}
 
 void TSSWindow::ShowExitBanner() {}
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "package/package_reader.h"
+#include "platform/media_types.h"
 #include "platform/random.h"
 #include "settings/user_settings.h"
 #include "show/cursor_visibility.h"
@@ -24,6 +25,7 @@ namespace ss {
 
 class Image32;
 class ItemDisplay;
+class MediaPanel;
 class PrintScreenGrab;
 
 class TSSWindow final : public QWidget, private ShowControl, private SlideTimer {
@@ -78,6 +80,8 @@ private:
     void StopPlayers();
     void FormClose();
     void ReleaseShowPictures();
+    void StartMedia();
+    bool PlayMediaItem(int index, ItemKind kind, const std::string& file, int sizeMode);
 
     // ShowControl: what the scheduler asks of the show.
     int LoadedItem() const override;
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<QWidget> secondMonitor_;
     std::unique_ptr<ItemDisplay> display_;
     std::unique_ptr<ItemScheduler> scheduler_;
+    std::unique_ptr<MediaPanel> media_;  // PanelDisplay with the video and Flash players
     std::optional<ExitConditions> exitConditions_;
     std::unique_ptr<PrintScreenGrab> printScreenGrab_;
     CursorSwitch cursor_;

@@ -1,0 +1,36 @@
+// TSSWindow's video and Flash items: PanelDisplay and its players, made at show
+// start, and what the scheduler asks of them.
+#include "show/image32.h"
+#include "show/item_display.h"
+#include "show/media_panel.h"
+#include "show/ss_window.h"
+
+namespace ss {
+
+void TSSWindow::StartMedia() {
+    media_ = std::make_unique<MediaPanel>(*this, image32_->Bitmap().size(), package_, settings_, random_);
+    display_->PlayMedia = [this](int index, ItemKind kind, const std::string& file, int sizeMode) {
+        return PlayMediaItem(index, kind, file, sizeMode);
+    };
+    media_->OnFlashEnded = [this] { scheduler_->AdvanceNow(); };
+}
+
+bool TSSWindow::PlayMediaItem(int index, ItemKind kind, const std::string& file, int sizeMode) {
+    if (kind == ItemKind::Video) {
+        if (!media_->PlayVideo(file, sizeMode, [this] { scheduler_->AdvanceNow(); })) return false;
+        SetEnabled(false);  // the video's end brings the next item
+    } else {
+        const std::optional<FlashItemPlan> plan = media_->PlayFlash(file, sizeMode, scheduler_->ItemDuration(index));
+        if (!plan) return false;
+        if (plan->StoredDuration) scheduler_->SetItemDuration(index, *plan->StoredDuration);
+    }
+    settings_.DesktopStart = false;
+    return true;
+}
+
+bool TSSWindow::VideoPlaying() const { return media_ && media_->VideoPlaying(); }
+bool TSSWindow::FlashPlaying() const { return media_ && media_->FlashPlaying(); }
+
+void TSSWindow::CloseAndStopFlash() { media_->CloseAndStopFlash(); }
+
+}  // namespace ss
