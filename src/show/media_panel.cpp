@@ -1,16 +1,18 @@
 #include "show/media_panel.h"
 
+#include <QEvent>
 #include <QPalette>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "flash/flash_host.h"
 #include "flash/ruffle_files.h"
 #include "flash/swf_format.h"
 #include "platform/media_types.h"
+#include "platform/x11_display.h"
 #include "render/geometry.h"
 #include "sound/media_files.h"
 #include "sound/mpv_player.h"
@@ -28,20 +30,20 @@ bool HasItemsOf(const Package& package, ItemKind kind) {
 
 MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& package, const Settings& settings,
                        RandomSource& random)
-    : area_(area),
+    : window_(window),
+      area_(area),
       package_(package),
       settings_(settings),
       random_(random),
       panel_(std::make_unique<QWidget>(&window)) {
     panel_->setObjectName(QStringLiteral("PanelDisplay"));
-    // A window of its own: mpv draws into it, and it covers the picture below.
-    panel_->setAttribute(Qt::WA_NativeWindow);
     panel_->setAutoFillBackground(true);
     QPalette black = panel_->palette();
     black.setColor(QPalette::Window, Qt::black);
     panel_->setPalette(black);
     panel_->setEnabled(false);
     panel_->hide();
+    window.installEventFilter(this);
 
     flashTimer_.setInterval(FlashTimerIntervalMs);
     connect(&flashTimer_, &QTimer::timeout, this, &MediaPanel::FlashTimerTimer);
@@ -63,11 +65,10 @@ void MediaPanel::StartFlashHost() {
         std::fprintf(stderr, "ssplayer: %s; Flash items are left out\n", qPrintable(problem));
         return;
     }
-    // Started hidden now, so the first movie finds the web engine warm.
-    flash_ = std::make_unique<FlashHost>(panel_.get());
-    auto* layout = new QVBoxLayout(panel_.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(flash_.get());
+    // Started hidden now, so the first movie finds the web engine warm. It is no
+    // child of the panel: the web view draws through OpenGL, which the show window
+    // sets up for it, while the panel's own X window (for mpv) could not.
+    flash_ = std::make_unique<FlashHost>(&window_);
     flash_->hide();
     flash_->SetMuted(settings_.Mute);
     connect(flash_.get(), &FlashHost::MovieFailed, this, [](const QString& reason) {
@@ -75,28 +76,57 @@ void MediaPanel::StartFlashHost() {
     });
 }
 
-void MediaPanel::Place(int sizeMode, const std::optional<QSize>& natural) {
-    panel_->setGeometry(natural ? PlaceMediaPanel(sizeMode, QRect(QPoint(0, 0), *natural), area_, random_)
+void MediaPanel::Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural) {
+    surface.setGeometry(natural ? PlaceMediaPanel(sizeMode, QRect(QPoint(0, 0), *natural), area_, random_)
                                 : QRect(QPoint(0, 0), area_));
-    panel_->raise();
-    panel_->show();
+    waiting_ = &surface;
+    if (window_.isVisible()) Reveal();
 }
 
 bool MediaPanel::PlayVideo(const std::string& file, int sizeMode, std::function<void()> onFinished) {
     if (!video_) return false;
     const std::optional<QSize> natural = video_->Open(file, package_.Header.MuteVideoSound);
     if (!natural) return false;
-    panel_->setEnabled(false);
-    Place(sizeMode, *natural);
-    video_->Play(panel_->winId(), package_.Header.ItemCount == 1, [this, onFinished = std::move(onFinished)] {
-        // The taskbar the original hid around this close does not exist here.
-        panel_->hide();
-        onFinished();
-    });
+    videoFinished_ = std::move(onFinished);
+    // The show's first item comes before the window is on screen: the video
+    // starts once the panel is.
+    videoWaits_ = true;
+    Place(*panel_, sizeMode, *natural);
     return true;
 }
 
-bool MediaPanel::VideoPlaying() const { return video_ && video_->Playing(); }
+void MediaPanel::StartVideo() {
+    videoWaits_ = false;
+    const WId panel = panel_->winId();
+    SyncX11();
+    video_->Play(panel, package_.Header.ItemCount == 1, [this] {
+        // No taskbar to hide around the close: the show window covers everything.
+        panel_->hide();
+        videoFinished_();
+    });
+}
+
+bool MediaPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show && waiting_ != nullptr) {
+        // After the window's own set-up has run: Qt may make its X window anew
+        // while showing it, and a child window made before would be lost.
+        QTimer::singleShot(0, this, [this] {
+            if (waiting_ != nullptr) Reveal();
+        });
+    }
+    return false;
+}
+
+void MediaPanel::Reveal() {
+    QWidget* surface = std::exchange(waiting_, nullptr);
+    // The panel's X window is made only now that the show window's is final.
+    if (surface == panel_.get()) panel_->setAttribute(Qt::WA_NativeWindow);
+    surface->raise();
+    surface->show();
+    if (surface == panel_.get() && videoWaits_) StartVideo();
+}
+
+bool MediaPanel::VideoPlaying() const { return videoWaits_ || (video_ && video_->Playing()); }
 
 std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int sizeMode, int duration) {
     if (!flash_) {
@@ -105,13 +135,12 @@ std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int 
     }
     flashFile_ = file;
     flash_->SetMovie(QString::fromStdString(file));
-    flash_->show();
     // Otherwise the movie takes its own input, as its buttons expect.
-    panel_->setEnabled(!settings_.ExitMouseMove);
+    flash_->setEnabled(!settings_.ExitMouseMove);
     // A header that cannot be read gives the movie the whole area.
     std::optional<QSize> natural;
     if (const std::optional<SwfFrameSize> frame = ReadSwfFrameSize(file)) natural = QSize(frame->Width, frame->Height);
-    Place(sizeMode, natural);
+    Place(*flash_, sizeMode, natural);
     flashPlaying_ = true;
     const FlashItemPlan plan = flashItem_.Begin(duration, settings_.Seconds, flash_->EndObservable());
     if (plan.WatchEnd) flashTimer_.start();
@@ -133,13 +162,15 @@ void MediaPanel::CloseAndStopFlash() {
     // The host holds the movie in memory from the moment it was set.
     RemoveFile(flashFile_);
     flashFile_.clear();
-    panel_->hide();
+    if (waiting_ == flash_.get()) waiting_ = nullptr;
     flashPlaying_ = false;
     flashTimer_.stop();
     flashItem_.Close();
 }
 
 void MediaPanel::Finish() {
+    videoWaits_ = false;
+    waiting_ = nullptr;
     if (video_) video_->Finish();
     if (flashPlaying_) CloseAndStopFlash();
 }

@@ -1,9 +1,11 @@
 // PanelDisplay and what plays in it: video items through the video player, Flash
-// items through the Flash host. The panel is a native child window of the show
-// window, placed over the background by PlaceMediaPanel from the item's natural
-// size. It stays disabled while a video plays, and while a movie plays when the
-// mouse-move exit is on, so that input over it reaches the show window's exit
-// rules as it does over a picture.
+// items through the Flash host, each placed over the background by PlaceMediaPanel
+// from the item's natural size. The video's panel is a native child window of the
+// show window (mpv draws into it); the Flash host is a plain child of the show
+// window, since its web view draws through OpenGL, set up by the show window.
+// Both stay disabled while they play (the movie only when the mouse-move exit is
+// on), so that input over them reaches the show window's exit rules as it does
+// over a picture.
 //
 // A player is made only when the package has items of its kind: a package without
 // Flash items never starts the web engine, one without videos never starts mpv.
@@ -64,12 +66,19 @@ public:
     // The show finishes: the video stops and its file is deleted, the movie closes.
     void Finish();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Without a natural size the panel covers the whole area.
-    void Place(int sizeMode, const std::optional<QSize>& natural);
+    // Places the panel or the Flash host and shows it, at once or, before the
+    // window is on screen, when it comes. Without a natural size it covers the area.
+    void Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural);
+    void Reveal();
+    void StartVideo();
     void StartFlashHost();
     void FlashTimerTimer();
 
+    QWidget& window_;
     QSize area_;
     const Package& package_;
     const Settings& settings_;
@@ -81,6 +90,9 @@ private:
     std::unique_ptr<VideoItemPlayer> video_;
     FlashItemTimer flashItem_;
     QTimer flashTimer_;
+    QWidget* waiting_ = nullptr;  // placed, to show once the window is on screen
+    bool videoWaits_ = false;  // opened, to start once the panel is on screen
+    std::function<void()> videoFinished_;
     bool flashPlaying_ = false;
     std::string flashFile_;  // the extracted movie, deleted once it is closed
 };
