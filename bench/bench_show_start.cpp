@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "demo_pictures.h"
-#include "host/screen_saver.h"
-#include "show/ss_window.h"
+#include "host/mode_component.h"
+#include "show/saver_window.h"
 #include "sspack/package_writer.h"
 
 namespace {
@@ -45,10 +45,10 @@ void BM_CreationToFirstFrame(benchmark::State& state) {
     const QString package = WriteShowPackage(dir, screen);
     for (auto _ : state) {
         {
-            ss::TSSWindow window(package, package, [](QWidget& form, ss::ModeHandlers handlers) {
-                auto saver = std::make_unique<ss::TScreenSaver>(form, QStringList{"/s"});
+            ss::SaverWindow window(package, package, [](QWidget& form, ss::ModeHandlers handlers) {
+                auto saver = std::make_unique<ss::ModeComponent>(form, QStringList{"/s"});
                 saver->AutoEnable = false;
-                saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };
+                saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::ModeComponent&) { h(); };
                 saver->Loaded();
                 return saver;
             });

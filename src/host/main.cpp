@@ -6,23 +6,23 @@
 
 #include "flash/flash_scheme.h"
 #include "host/command_line.h"
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 #include "platform/own_executable.h"
 #include "platform/termination_signals.h"
 #include "show/application_state.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 namespace {
 
 std::unique_ptr<ss::ScreenSaverMode> CreateModeComponent(const QStringList& arguments, QWidget& form,
                                                          ss::ModeHandlers handlers) {
-    auto component = std::make_unique<ss::TScreenSaver>(form, arguments);
+    auto component = std::make_unique<ss::ModeComponent>(form, arguments);
     component->AutoEnable = false;
     // With no panel to open, the component falls back to its message.
     component->ConfigurationBoxStyle = ss::TConfigBoxStyle::cbsPanel;
-    component->OnPreviewActive = [h = handlers.PreviewActive](ss::TScreenSaver&) { h(); };
-    component->OnMainSaverActive = [h = handlers.MainSaverActive](ss::TScreenSaver&) { h(); };
-    component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::TScreenSaver&) { h(); };
+    component->OnPreviewActive = [h = handlers.PreviewActive](ss::ModeComponent&) { h(); };
+    component->OnMainSaverActive = [h = handlers.MainSaverActive](ss::ModeComponent&) { h(); };
+    component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ss::ModeComponent&) { h(); };
     component->Loaded();
     return component;
 }
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
 
     try {
-        ss::TSSWindow window(commandLine->ProgramFile, commandLine->StartName,
+        ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
                              [&](QWidget& form, ss::ModeHandlers handlers) {
             return CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
         });

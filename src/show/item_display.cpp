@@ -6,7 +6,7 @@
 #include "package/temp_folder.h"
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "transitions/step_tables.h"
 
 namespace ss {
@@ -16,33 +16,33 @@ constexpr int kFrameDelayMs = 9;
 
 }  // namespace
 
-ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage)
+ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random, FrameView& mainView)
     : package_(package),
-      mainImage_(mainImage),
+      mainView_(mainView),
       pictures_(package),
       composer_(package, stretch, pictures_, random),
-      ui_(&mainImage),
+      ui_(&mainView),
       services_{ui_, clock_, random},
       transition_(services_) {
-    composer_.PaintBackground(mainImage.Bitmap().size());
+    composer_.PaintBackground(mainView.Bitmap().size());
     composer_.LoadLogo();
 }
 
-ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool desktopStart) {
+ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool desktopStart) {
     const int index = change.Item;
     QImage frame = composer_.BeginFrame(index);
     if (desktopStart) {
         CopyDesktop(frame);
-        mainImage_.Bitmap() = frame;
+        mainView_.Bitmap() = frame;
     }
     if (index < 0) {
         // With no item to follow, the desktop copy is all the show has to show.
         if (!desktopStart) return Outcome::Unchanged;
-        mainImage_.ShowBitmap();
+        mainView_.ShowBitmap();
         return Outcome::Shown;
     }
 
-    Image32* target = &mainImage_;
+    FrameView* target = &mainView_;
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
@@ -55,8 +55,8 @@ ItemDisplay::Outcome ItemDisplay::LoadImage(const ItemChange& change, bool deskt
             return Outcome::Unchanged;
         }
         ShownItem = LoadedItem = index;
-        MonitorToggle = secondImage_ != nullptr ? !MonitorToggle : true;
-        if (!MonitorToggle) target = secondImage_;
+        MonitorToggle = secondView_ != nullptr ? !MonitorToggle : true;
+        if (!MonitorToggle) target = secondView_;
         target->Bitmap() = frame;
     }
     Outcome outcome = Show(frame, *target, change);
@@ -74,7 +74,7 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     // The background and the logo surround the panel; media play on the primary
     // monitor and leave MonitorToggle alone.
     composer_.DrawLogo(frame);
-    for (Image32* image : {&mainImage_, secondImage_}) {
+    for (FrameView* image : {&mainView_, secondView_}) {
         if (image == nullptr) continue;
         image->Bitmap() = frame;
         image->ShowBitmap();
@@ -85,12 +85,12 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     return Outcome::MediaStarted;
 }
 
-ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, Image32& target, const ItemChange& change) {
+ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const ItemChange& change) {
     if (FirstFrame) {
-        mainImage_.Paint(frame, frame.rect(), frame.rect());
-        if (secondImage_ != nullptr) {
-            secondImage_->Bitmap() = frame;
-            secondImage_->ShowBitmap();
+        mainView_.Paint(frame, frame.rect(), frame.rect());
+        if (secondView_ != nullptr) {
+            secondView_->Bitmap() = frame;
+            secondView_->ShowBitmap();
         }
         return Outcome::Shown;
     }

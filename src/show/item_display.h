@@ -20,11 +20,11 @@
 
 namespace ss {
 
-class Image32;
+class FrameView;
 
 class ItemDisplay {
 public:
-    // How LoadImage left the screen.
+    // How ShowItem left the screen.
     enum class Outcome {
         Unchanged,          // no item, or one that could not be shown
         Shown,              // the new frame is on screen
@@ -35,16 +35,16 @@ public:
     // Paints the show's background (ReadData's last steps): throws when the
     // package's background picture does not decode. `stretch` is the "Stretch"
     // setting. All references must outlive the display.
-    ItemDisplay(const Package& package, int stretch, RandomSource& random, Image32& mainImage);
+    ItemDisplay(const Package& package, int stretch, RandomSource& random, FrameView& mainView);
 
-    void SetSecondMonitorImage(Image32* image) { secondImage_ = image; }
+    void SetSecondMonitorView(FrameView* image) { secondView_ = image; }
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
     // alone), after the first frame through the transition it names; a video or
     // Flash item through PlayMedia. An item that cannot be shown (undecodable, or
     // a video or movie its player refuses) is reported on stderr in one line and
     // leaves the screen and the state as they were.
-    Outcome LoadImage(const ItemChange& change, bool desktopStart);
+    Outcome ShowItem(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
@@ -69,12 +69,12 @@ public:
     bool MonitorToggle = false;
 
 private:
-    Outcome Show(QImage& frame, Image32& target, const ItemChange& change);
+    Outcome Show(QImage& frame, FrameView& target, const ItemChange& change);
     Outcome ShowMediaItem(int index, ItemKind kind, QImage& frame);
 
     const Package& package_;
-    Image32& mainImage_;
-    Image32* secondImage_ = nullptr;
+    FrameView& mainView_;
+    FrameView* secondView_ = nullptr;
     PackagePictures pictures_;
     FrameComposer composer_;
     QtUiInvoker ui_;

@@ -112,7 +112,7 @@ void ItemScheduler::BeginShow(bool desktopStart) {
     } else {
         ChooseNextCounter();
     }
-    show_.LoadImage(ChangeTo(nextIndex_), desktopStart);
+    show_.ShowItem(ChangeTo(nextIndex_), desktopStart);
     // On a desktop start the first tick shows this same item over the desktop.
     if (!desktopStart) ChooseNextCounter();
     StartTimer(desktopStart);
@@ -141,7 +141,7 @@ void ItemScheduler::TimerTimer() {
     timer_.SetEnabled(false);
     show_.StopGif();
     if (show_.FlashPlaying()) show_.CloseAndStopFlash();
-    show_.LoadImage(ChangeTo(nextIndex_), false);
+    show_.ShowItem(ChangeTo(nextIndex_), false);
     ChooseNextCounter();
     timer_.SetInterval(DisplayTime(show_.LoadedItem()));
     bool staysOff = header_.ItemCount <= 1 || show_.VideoPlaying() || show_.TransitionRunning() ||

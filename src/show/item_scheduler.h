@@ -45,7 +45,7 @@ public:
     // A presentation whose control bar is paused.
     virtual bool PresentationPaused() const = 0;
 
-    virtual void LoadImage(const ItemChange& change, bool desktopStart) = 0;
+    virtual void ShowItem(const ItemChange& change, bool desktopStart) = 0;
     virtual void StopGif() = 0;
     virtual void AnimateGif() = 0;
     // Stops and hides the Flash movie and repaints the display(s) behind it.

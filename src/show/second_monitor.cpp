@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "show/image32.h"
+#include "show/frame_view.h"
 
 namespace ss {
 
@@ -12,16 +12,16 @@ std::unique_ptr<QWidget> CreateSecondMonitorWindow(QScreen& screen) {
     window->setGeometry(screen.geometry());
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* image = new Image32(window.get());
-    image->setObjectName(QStringLiteral("SecondMonitorImage"));
+    auto* image = new FrameView(window.get());
+    image->setObjectName(QStringLiteral("SecondMonitorView"));
     image->SetBitmapSize(screen.geometry().size());
     layout->addWidget(image);
     window->show();
     return window;
 }
 
-Image32& SecondMonitorImage(QWidget& window) {
-    return *window.findChild<Image32*>(QStringLiteral("SecondMonitorImage"));
+FrameView& SecondMonitorView(QWidget& window) {
+    return *window.findChild<FrameView*>(QStringLiteral("SecondMonitorView"));
 }
 
 }  // namespace ss

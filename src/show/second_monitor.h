@@ -1,4 +1,4 @@
-// The borderless window that covers the second monitor with its own Image32.
+// The borderless window that covers the second monitor with its own FrameView.
 #pragma once
 
 #include <QScreen>
@@ -7,11 +7,11 @@
 
 namespace ss {
 
-class Image32;
+class FrameView;
 
-// Creates and shows the window over `screen`, its Image32 sized to it.
+// Creates and shows the window over `screen`, its FrameView sized to it.
 std::unique_ptr<QWidget> CreateSecondMonitorWindow(QScreen& screen);
-// The Image32 of a window made by CreateSecondMonitorWindow.
-Image32& SecondMonitorImage(QWidget& window);
+// The FrameView of a window made by CreateSecondMonitorWindow.
+FrameView& SecondMonitorView(QWidget& window);
 
 }  // namespace ss

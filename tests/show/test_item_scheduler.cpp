@@ -31,12 +31,12 @@ public:
     bool PresentationPaused() const override { return presentationPaused; }
 
     // "2+" when item 2 comes with an effect.
-    void LoadImage(const ItemChange& change, bool desktopStart) override {
+    void ShowItem(const ItemChange& change, bool desktopStart) override {
         const int index = change.Item;
         if (index >= 0) loadedItem = index;
         changes.push_back(change);
         shown.push_back(std::to_string(index) + (change.Effect == 0 ? "" : "+"));
-        Log("LoadImage " + std::to_string(index) + (desktopStart ? " desktop" : ""));
+        Log("ShowItem " + std::to_string(index) + (desktopStart ? " desktop" : ""));
     }
     void StopGif() override { Log("StopGif"); }
     void AnimateGif() override { Log("AnimateGif"); }
@@ -351,7 +351,7 @@ TEST(ItemSchedulerTest, DesktopStartShowsTheFirstItemAgainOverTheDesktop) {
     fixture.scheduler->BeginShow(true);
     fixture.scheduler->TimerTimer();
 
-    EXPECT_EQ(fixture.show.log, "LoadImage 0 desktop, StopGif, LoadImage 0");
+    EXPECT_EQ(fixture.show.log, "ShowItem 0 desktop, StopGif, ShowItem 0");
     EXPECT_EQ(fixture.scheduler->NextIndex(), 1);
 }
 
@@ -364,8 +364,8 @@ TEST(ItemSchedulerTest, TickAndTransitionEndAskForTheirActionsInOrder) {
         bool timerOn;
     };
     const Case cases[] = {
-        {"tick", true, false, false, false, "StopGif, LoadImage 1", true},
-        {"tick after a movie", true, true, false, false, "StopGif, CloseAndStopFlash, LoadImage 1", true},
+        {"tick", true, false, false, false, "StopGif, ShowItem 1", true},
+        {"tick after a movie", true, true, false, false, "StopGif, CloseAndStopFlash, ShowItem 1", true},
         {"tick with a close pending", true, false, true, false, "Finish close", false},
         {"transition ended", false, false, false, false, "AnimateGif", true},
         {"transition ended, paused", false, false, false, true, "AnimateGif", false},

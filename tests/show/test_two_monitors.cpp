@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "show/image32.h"
-#include "show/ss_window.h"
+#include "show/frame_view.h"
+#include "show/saver_window.h"
 #include "sspack/package_writer.h"
 #include "full_screen_mode.h"
 #include "support/qt_test_support.h"
@@ -18,14 +18,14 @@ namespace {
 
 constexpr QSize kScreen(64, 48);
 
-QColor CentreOf(Image32& image) {
+QColor CentreOf(FrameView& image) {
     const QImage shown = image.Snapshot(image.Bitmap().size());
     return shown.pixelColor(shown.width() / 2, shown.height() / 2);
 }
 
-Image32* SecondMonitorImage() {
+FrameView* SecondMonitorView() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* image = window->findChild<Image32*>(QStringLiteral("SecondMonitorImage"))) return image;
+        if (auto* image = window->findChild<FrameView*>(QStringLiteral("SecondMonitorView"))) return image;
     return nullptr;
 }
 
@@ -48,19 +48,19 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     }
     const QString path = dir.filePath("show.scr");
     WritePackage(contents, path.toStdString());
-    TSSWindow window(path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
+    SaverWindow window(path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
     window.show();
 
     ASSERT_TRUE(window.TwoMonitors);
-    Image32* second = SecondMonitorImage();
+    FrameView* second = SecondMonitorView();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->window()->screen(), QGuiApplication::screens()[1]);
-    EXPECT_EQ(CentreOf(window.MainImage()), QColor(Qt::red));
+    EXPECT_EQ(CentreOf(window.MainView()), QColor(Qt::red));
     EXPECT_EQ(CentreOf(*second), QColor(Qt::red)) << "the first frame goes to both monitors";
 
     ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(*second) == QColor(Qt::green); }, 3000));
-    EXPECT_EQ(CentreOf(window.MainImage()), QColor(Qt::red)) << "the second picture goes to the second monitor";
-    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainImage()) == QColor(Qt::blue); }, 3000));
+    EXPECT_EQ(CentreOf(window.MainView()), QColor(Qt::red)) << "the second picture goes to the second monitor";
+    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainView()) == QColor(Qt::blue); }, 3000));
     EXPECT_EQ(CentreOf(*second), QColor(Qt::green)) << "the third picture goes to the primary monitor";
     window.close();
 }

@@ -172,7 +172,7 @@ public:
     bool TransitionRunning() const override { return false; }
     bool AbortTransition() const override { return false; }
     bool PresentationPaused() const override { return !bar.Playing(); }
-    void LoadImage(const ItemChange& change, bool) override { shown.push_back(change.Item); }
+    void ShowItem(const ItemChange& change, bool) override { shown.push_back(change.Item); }
     void StopGif() override {}
     void AnimateGif() override {}
     void CloseAndStopFlash() override {}

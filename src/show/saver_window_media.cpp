@@ -1,21 +1,21 @@
-// TSSWindow's video and Flash items: PanelDisplay and its players, made at show
+// SaverWindow's video and Flash items: PanelDisplay and its players, made at show
 // start, and what the scheduler asks of them.
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "show/item_display.h"
 #include "show/media_panel.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 namespace ss {
 
-void TSSWindow::StartMedia() {
-    media_ = std::make_unique<MediaPanel>(*this, image32_->Bitmap().size(), package_, settings_, random_);
+void SaverWindow::StartMedia() {
+    media_ = std::make_unique<MediaPanel>(*this, mainView_->Bitmap().size(), package_, settings_, random_);
     display_->PlayMedia = [this](int index, ItemKind kind, const std::string& file, int sizeMode) {
         return PlayMediaItem(index, kind, file, sizeMode);
     };
     media_->OnFlashEnded = [this] { scheduler_->AdvanceNow(); };
 }
 
-bool TSSWindow::PlayMediaItem(int index, ItemKind kind, const std::string& file, int sizeMode) {
+bool SaverWindow::PlayMediaItem(int index, ItemKind kind, const std::string& file, int sizeMode) {
     if (kind == ItemKind::Video) {
         if (!media_->PlayVideo(file, sizeMode, [this] { scheduler_->AdvanceNow(); })) return false;
         SetEnabled(false);  // the video's end brings the next item
@@ -28,9 +28,9 @@ bool TSSWindow::PlayMediaItem(int index, ItemKind kind, const std::string& file,
     return true;
 }
 
-bool TSSWindow::VideoPlaying() const { return media_ && media_->VideoPlaying(); }
-bool TSSWindow::FlashPlaying() const { return media_ && media_->FlashPlaying(); }
+bool SaverWindow::VideoPlaying() const { return media_ && media_->VideoPlaying(); }
+bool SaverWindow::FlashPlaying() const { return media_ && media_->FlashPlaying(); }
 
-void TSSWindow::CloseAndStopFlash() { media_->CloseAndStopFlash(); }
+void SaverWindow::CloseAndStopFlash() { media_->CloseAndStopFlash(); }
 
 }  // namespace ss

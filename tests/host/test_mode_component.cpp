@@ -1,4 +1,4 @@
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -16,14 +16,14 @@ TEST(ScreenSaverModeLetter, IsTheCharacterAfterTheFirst) {
         {{"/"}, ""},   {{"/c:1234"}, "C"}, {{"/p", "99"}, "P"}, {{"xa"}, "A"},
     };
     for (const auto& [arguments, letter] : cases)
-        EXPECT_EQ(TScreenSaver::ModeLetterOf(arguments), letter) << arguments.join(' ').toStdString();
+        EXPECT_EQ(ModeComponent::ModeLetterOf(arguments), letter) << arguments.join(' ').toStdString();
 }
 
 // Every event the component raised, in order.
 struct EventLog {
     std::vector<std::string> events;
-    void Connect(TScreenSaver& saver) {
-        auto log = [this](const char* name) { return [this, name](TScreenSaver&) { events.push_back(name); }; };
+    void Connect(ModeComponent& saver) {
+        auto log = [this](const char* name) { return [this, name](ModeComponent&) { events.push_back(name); }; };
         saver.OnBeforePreviewActive = log("BeforePreview");
         saver.OnPreviewActive = log("Preview");
         saver.OnBeforeMainSaverActive = log("BeforeMainSaver");
@@ -63,7 +63,7 @@ TEST_P(ScreenSaverActivation, RunsTheActivationTheModeAsksFor) {
     const QSize sizeBefore = form.size();
     EventLog log;
     {
-        TScreenSaver saver(form, GetParam().arguments);
+        ModeComponent saver(form, GetParam().arguments);
         log.Connect(saver);
         saver.ActivateFromCommandLine();
     }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenSaverActivation, ::testing::ValuesIn(kActi
 TEST(ScreenSaver, ConfigurationBoxOffOnlyRaisesTheEvents) {
     QWidget form;
     EventLog log;
-    TScreenSaver saver(form, {"/c"});
+    ModeComponent saver(form, {"/c"});
     saver.ConfigurationBox = false;
     log.Connect(saver);
     saver.ActivateFromCommandLine();
@@ -89,7 +89,7 @@ TEST(ScreenSaver, ConfigurationBoxOffOnlyRaisesTheEvents) {
 
 TEST(ScreenSaver, FullScreenMakesTheFormFramelessAndOnTop) {
     QWidget form;
-    TScreenSaver saver(form, {"/s"});
+    ModeComponent saver(form, {"/s"});
     saver.ActivateFromCommandLine();
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -101,7 +101,7 @@ TEST(ScreenSaver, ActivatedDirectlyTheShowIgnoresTheArguments) {
     // after the mode is no host window then.
     for (const QStringList& arguments : {QStringList{"/x", "12345"}, QStringList{"/s", "12345"}}) {
         QWidget form;
-        TScreenSaver saver(form, arguments);
+        ModeComponent saver(form, arguments);
         EXPECT_NO_THROW(saver.ActivateMainSaver()) << arguments.join(' ').toStdString();
         EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
     }
@@ -109,7 +109,7 @@ TEST(ScreenSaver, ActivatedDirectlyTheShowIgnoresTheArguments) {
 
 TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
     QWidget form;
-    TScreenSaver saver(form, {"/a"});
+    ModeComponent saver(form, {"/a"});
     saver.ActivateFromCommandLine();
     EXPECT_TRUE(TerminationRequested());
     EXPECT_EQ(TerminationStatus(), 0);
@@ -117,7 +117,7 @@ TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
 
 TEST(ScreenSaver, PanelNotOnTheFormFallsBackToTheMessageStyle) {
     QWidget form, elsewhere;
-    TScreenSaver saver(form, {"/s"});
+    ModeComponent saver(form, {"/s"});
     saver.AutoEnable = false;
     saver.ConfigurationBoxStyle = TConfigBoxStyle::cbsPanel;
     saver.ConfigurationBoxPanel = &elsewhere;
@@ -133,7 +133,7 @@ TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {
     Registry::CurrentUser().WriteNumber("Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
     QWidget form;
     for (const char* mode : {"/s", "/p", "/c"}) {
-        TScreenSaver saver(form, {mode});
+        ModeComponent saver(form, {mode});
         EXPECT_TRUE(saver.VerifyPassword()) << mode;
     }
 }

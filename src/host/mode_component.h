@@ -1,4 +1,4 @@
-// TScreenSaver: reads the screen-saver mode from the command line, prepares its
+// ModeComponent: reads the screen-saver mode from the command line, prepares its
 // owning form for it (preview child of a foreign window, full-screen show,
 // configuration dialog, password-change request), raises an event before and
 // after each activation, keeps the X screen saver from starting while it runs and
@@ -23,16 +23,16 @@ public:
 
 enum class TConfigBoxStyle { cbsMessageDlg, cbsPanel };
 
-class TScreenSaver final : public ScreenSaverMode {
+class ModeComponent final : public ScreenSaverMode {
 public:
-    using NotifyEvent = std::function<void(TScreenSaver& sender)>;
+    using NotifyEvent = std::function<void(ModeComponent& sender)>;
 
     // `arguments` are the command-line arguments after the program's own options,
     // the mode argument first.
-    TScreenSaver(QWidget& owner, QStringList arguments);
-    ~TScreenSaver() override;
-    TScreenSaver(const TScreenSaver&) = delete;
-    TScreenSaver& operator=(const TScreenSaver&) = delete;
+    ModeComponent(QWidget& owner, QStringList arguments);
+    ~ModeComponent() override;
+    ModeComponent(const ModeComponent&) = delete;
+    ModeComponent& operator=(const ModeComponent&) = delete;
 
     bool AutoEnable = true;
     bool AutoMaximize = true;

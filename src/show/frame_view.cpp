@@ -1,4 +1,4 @@
-#include "show/image32.h"
+#include "show/frame_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -6,28 +6,28 @@
 #include "platform/raster.h"
 
 namespace ss {
-Image32::Image32(QWidget* parent) : QWidget(parent) {
+FrameView::FrameView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
 }
 
-void Image32::SetBitmapSize(const QSize& size) {
+void FrameView::SetBitmapSize(const QSize& size) {
     bitmap_ = raster::NewBitmap(size.width(), size.height());
     raster::Clear(bitmap_, 0xFF000000);
     surface_ = raster::CopyBitmap(bitmap_);
 }
 
-void Image32::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
+void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
     raster::CopyOpaque(surface_, dstRect, source, srcRect);
     repaint(dstRect);
 }
 
-void Image32::ShowBitmap() {
+void FrameView::ShowBitmap() {
     Paint(bitmap_, bitmap_.rect(), bitmap_.rect());
 }
 
-void Image32::paintEvent(QPaintEvent* event) {
+void FrameView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
@@ -39,7 +39,7 @@ void Image32::paintEvent(QPaintEvent* event) {
     painter.drawImage(area.topLeft(), opaqueView, area);
 }
 
-QImage Image32::Snapshot(const QSize& size) const {
+QImage FrameView::Snapshot(const QSize& size) const {
     QImage snapshot = raster::NewBitmap(size.width(), size.height());
     raster::CopyOpaque(snapshot, snapshot.rect(), surface_, snapshot.rect());
     return snapshot;

@@ -1,4 +1,4 @@
-// Image32: the show's display control. It keeps its own picture (`Bitmap`, where
+// FrameView: the show's display control. It keeps its own picture (`Bitmap`, where
 // the next frame is prepared) apart from the surface the screen shows; paint
 // requests copy into the surface and repaint that rectangle at once, so a
 // transition reveals the new frame over the old one. The transition worker's
@@ -12,10 +12,10 @@
 
 namespace ss {
 
-class Image32 : public QWidget, public PaintTarget {
+class FrameView : public QWidget, public PaintTarget {
     Q_OBJECT
 public:
-    explicit Image32(QWidget* parent);
+    explicit FrameView(QWidget* parent);
 
     QImage& Bitmap() { return bitmap_; }
     // Both the picture and the surface get this size, cleared to opaque black.

@@ -1,4 +1,4 @@
-#include "host/screen_saver.h"
+#include "host/mode_component.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -41,23 +41,23 @@ void DisplayPropertiesToFront() {
 
 }  // namespace
 
-TScreenSaver::TScreenSaver(QWidget& owner, QStringList arguments)
+ModeComponent::ModeComponent(QWidget& owner, QStringList arguments)
     : ConfigurationBoxMessage(QStringLiteral("This screen saver has no options that you can set.")),
       owner_(owner),
       arguments_(std::move(arguments)) {}
 
-TScreenSaver::~TScreenSaver() {
+ModeComponent::~ModeComponent() {
     UnhookOwnerWindow();
     if (SystemKeysDisabled) SetSaverRunning(false);
     if (AutoMouseHide) ShowCursor(true);
 }
 
-QString TScreenSaver::ModeLetterOf(const QStringList& arguments) {
+QString ModeComponent::ModeLetterOf(const QStringList& arguments) {
     if (arguments.isEmpty()) return {};
     return arguments.front().toUpper().mid(1, 1);
 }
 
-void TScreenSaver::Loaded() {
+void ModeComponent::Loaded() {
     bool panelOnForm = ConfigurationBoxPanel != nullptr && owner_.isAncestorOf(ConfigurationBoxPanel);
     if (!panelOnForm) {
         ConfigurationBoxStyle = TConfigBoxStyle::cbsMessageDlg;
@@ -68,7 +68,7 @@ void TScreenSaver::Loaded() {
     if (AutoEnable) ActivateFromCommandLine();
 }
 
-void TScreenSaver::ActivateFromCommandLine() {
+void ModeComponent::ActivateFromCommandLine() {
     QString letter = ModeLetter();
     if (letter == QLatin1String("P"))
         ActivatePreview();
@@ -80,7 +80,7 @@ void TScreenSaver::ActivateFromCommandLine() {
         ActivateConfigBox();
 }
 
-void TScreenSaver::ActivatePreview() {
+void ModeComponent::ActivatePreview() {
     Raise(OnBeforePreviewActive);
     if (PreviewWindow) {
         long long parent = SecondArgument(arguments_, -1);
@@ -96,7 +96,7 @@ void TScreenSaver::ActivatePreview() {
     Raise(OnPreviewActive);
 }
 
-QSize TScreenSaver::ReparentInto(unsigned long parent) {
+QSize ModeComponent::ReparentInto(unsigned long parent) {
     auto size = X11WindowSize(parent);
     if (!size) throw ForeignWindowError("window " + std::to_string(parent) + " does not exist");
     owner_.setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
@@ -114,9 +114,9 @@ QSize TScreenSaver::ReparentInto(unsigned long parent) {
     return QSize(size->width, size->height);
 }
 
-void TScreenSaver::ActivateMainSaver() { ActivateMainSaverIn(0); }
+void ModeComponent::ActivateMainSaver() { ActivateMainSaverIn(0); }
 
-void TScreenSaver::ActivateMainSaverIn(long long host) {
+void ModeComponent::ActivateMainSaverIn(long long host) {
     Raise(OnBeforeMainSaverActive);
     if (MainScreenSaver) {
         if (SystemKeysDisabled) SetSaverRunning(true);
@@ -140,7 +140,7 @@ void TScreenSaver::ActivateMainSaverIn(long long host) {
     Raise(OnMainSaverActive);
 }
 
-void TScreenSaver::ActivateConfigBox() {
+void ModeComponent::ActivateConfigBox() {
     Raise(OnBeforeConfigBoxActive);
     bool fromDisplayProperties = ModeLetter() == QLatin1String("C");
     if (ConfigurationBox && ConfigurationBoxStyle == TConfigBoxStyle::cbsPanel) {
@@ -158,7 +158,7 @@ void TScreenSaver::ActivateConfigBox() {
     Raise(OnConfigBoxActive);
 }
 
-void TScreenSaver::ShowConfigurationPanel() {
+void ModeComponent::ShowConfigurationPanel() {
     for (QFrame* panel : owner_.findChildren<QFrame*>()) {
         if (panel != ConfigurationBoxPanel) panel->hide();
     }
@@ -172,7 +172,7 @@ void TScreenSaver::ShowConfigurationPanel() {
     owner_.move(screen.center() - owner_.rect().center());
 }
 
-void TScreenSaver::ActivatePasswordChange() {
+void ModeComponent::ActivatePasswordChange() {
     Raise(OnBeforePasswordSet);
     // No password-change service exists on this platform: only the window state
     // and the events remain.
@@ -181,7 +181,7 @@ void TScreenSaver::ActivatePasswordChange() {
     if (PasswordSetting) RequestTermination(0);
 }
 
-bool TScreenSaver::VerifyPassword() {
+bool ModeComponent::VerifyPassword() {
     if (AutoMouseHide) ShowCursor(true);
     if (ModeLetter() != QLatin1String("S")) return true;
     if (PasswordRequired()) {
@@ -193,7 +193,7 @@ bool TScreenSaver::VerifyPassword() {
     return true;
 }
 
-bool TScreenSaver::PasswordRequired() const {
+bool ModeComponent::PasswordRequired() const {
     try {
         auto value = Registry::CurrentUser().Read(kDesktopKey, kUsePasswordValue);
         if (!value) return false;
@@ -204,24 +204,24 @@ bool TScreenSaver::PasswordRequired() const {
     }
 }
 
-void TScreenSaver::Raise(const NotifyEvent& event) {
+void ModeComponent::Raise(const NotifyEvent& event) {
     if (event) event(*this);
 }
 
-void TScreenSaver::HookOwnerWindow() {
+void ModeComponent::HookOwnerWindow() {
     // Keeping the system from starting a screen saver over ours is the X screen
     // saver's suspension, held from here until destruction.
     hooked_ = true;
     SetSaverRunning(true);
 }
 
-void TScreenSaver::UnhookOwnerWindow() {
+void ModeComponent::UnhookOwnerWindow() {
     if (!hooked_) return;
     hooked_ = false;
     SetSaverRunning(false);
 }
 
-void TScreenSaver::SetSaverRunning(bool running) {
+void ModeComponent::SetSaverRunning(bool running) {
     if (running == saverRunning_) return;
     saverRunning_ = running;
     SuspendX11ScreenSaver(running);

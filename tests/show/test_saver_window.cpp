@@ -1,6 +1,6 @@
 // The main window in-process under the offscreen platform: how inputs end the
 // show, a close during a running transition, and an item that does not decode.
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "show/item_display.h"
 #include "sspack/package_writer.h"
 #include "full_screen_mode.h"
@@ -17,9 +17,9 @@
 namespace ss {
 namespace {
 
-class SSWindowTest : public ::testing::Test {
+class SaverWindowTest : public ::testing::Test {
 protected:
-    SSWindowTest() {
+    SaverWindowTest() {
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
@@ -35,7 +35,7 @@ protected:
         int effectSpeed = 1;
     };
 
-    std::unique_ptr<TSSWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
+    std::unique_ptr<SaverWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
         PackageContents contents;
         contents.Header.AllowExeMode = options.allowExeMode;
         contents.Header.DefaultExitMouseButton = options.exitMouseButton;
@@ -54,18 +54,18 @@ protected:
         }
         const QString path = dir_.filePath(options.fileName);
         WritePackage(contents, path.toStdString());
-        auto window = std::make_unique<TSSWindow>(
+        auto window = std::make_unique<SaverWindow>(
             path, path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
         window->show();
         return window;
     }
 
-    static QColor CentreOf(TSSWindow& window) {
-        QImage shown = window.MainImage().Snapshot(window.MainImage().Bitmap().size());
+    static QColor CentreOf(SaverWindow& window) {
+        QImage shown = window.MainView().Snapshot(window.MainView().Bitmap().size());
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 
-    static void Press(TSSWindow& window, int key) {
+    static void Press(SaverWindow& window, int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(window.windowHandle(), &press);
     }
@@ -73,7 +73,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
+TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {});
     ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
     Press(*window, Qt::Key_A);
@@ -82,7 +82,7 @@ TEST_F(SSWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
-TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
+TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)},
                             {.exitKeyboard = true, .exitMouseButton = true, .fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(window->PresentationMode);
@@ -97,7 +97,7 @@ TEST_F(SSWindowTest, APresentationEndsOnlyByEsc) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
-TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
+TEST_F(SaverWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
@@ -110,14 +110,14 @@ TEST_F(SSWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFina
 
 // The show opens on a copy of the desktop, and the first item follows over it
 // instead of being shown at once.
-TEST_F(SSWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
+TEST_F(SaverWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
     auto window = StartShow({test::SolidPng(Qt::magenta), test::SolidPng(Qt::green)},
                             {.desktopStart = true, .effectSpeed = 10});
     EXPECT_NE(CentreOf(*window), QColor(Qt::magenta));
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::magenta); }, 5000));
 }
 
-TEST_F(SSWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
+TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
     auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, {});
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
     EXPECT_FALSE(window->Closed());

@@ -1,4 +1,4 @@
-// TSSWindow::ReadData: the package, the user's settings and what the show
+// SaverWindow::ReadData: the package, the user's settings and what the show
 // prepares from them before the first item.
 #include <QMessageBox>
 #include <QPointer>
@@ -12,11 +12,11 @@
 #include "show/cursor_visibility.h"
 #include "show/item_display.h"
 #include "show/message_box.h"
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 namespace ss {
 
-bool TSSWindow::ReadData(bool FromConfigPanel) {
+bool SaverWindow::ReadData(bool FromConfigPanel) {
     try {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
@@ -26,10 +26,10 @@ bool TSSWindow::ReadData(bool FromConfigPanel) {
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
-            display_ = std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *image32_);
+            display_ = std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *mainView_);
             // The worker's completion is served after it has cleared its flags: the
             // show may have been closed in between.
-            display_->OnTransitionEnd = [window = QPointer<TSSWindow>(this)] {
+            display_->OnTransitionEnd = [window = QPointer<SaverWindow>(this)] {
                 if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
             };
         }

@@ -1,4 +1,4 @@
-// TSSWindow: the program's main window. Its creation lets the mode component
+// SaverWindow: the program's main window. Its creation lets the mode component
 // choose the mode, reads the package and starts the show; an application-wide
 // event filter decides when the show ends; closing cleans up, opens the exit
 // address and restores the system.
@@ -23,20 +23,20 @@
 
 namespace ss {
 
-class Image32;
+class FrameView;
 class ItemDisplay;
 class MediaPanel;
 class PrintScreenGrab;
 
-class TSSWindow final : public QWidget, private ShowControl, private SlideTimer {
+class SaverWindow final : public QWidget, private ShowControl, private SlideTimer {
     Q_OBJECT
 public:
     // `programFile` stands for the program's own file (the package at its end);
     // `startName` is the name the presentation rule looks at. Runs the whole
     // creation; when it fails the termination has been requested (see
     // application_state.h).
-    TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
-    ~TSSWindow() override;
+    SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
+    ~SaverWindow() override;
 
     bool SaverActive = false;
     bool PreviewMode = false;
@@ -57,7 +57,7 @@ public:
     const QString& ExitUrl() const { return exitUrl_; }
     bool Closed() const { return closed_; }
 
-    Image32& MainImage() { return *image32_; }
+    FrameView& MainView() { return *mainView_; }
     ItemScheduler* Scheduler() { return scheduler_.get(); }
     ItemDisplay* Display() { return display_.get(); }
 
@@ -90,7 +90,7 @@ private:
     bool TransitionRunning() const override;
     bool AbortTransition() const override;
     bool PresentationPaused() const override;
-    void LoadImage(const ItemChange& change, bool desktopStart) override;
+    void ShowItem(const ItemChange& change, bool desktopStart) override;
     void StopGif() override;
     void AnimateGif() override;
     void CloseAndStopFlash() override;
@@ -108,7 +108,7 @@ private:
     ThreadSafeRandom random_;
 
     QTimer timer_;
-    Image32* image32_ = nullptr;
+    FrameView* mainView_ = nullptr;
     std::unique_ptr<QWidget> secondMonitor_;
     std::unique_ptr<ItemDisplay> display_;
     std::unique_ptr<ItemScheduler> scheduler_;

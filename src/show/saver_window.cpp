@@ -1,4 +1,4 @@
-#include "show/ss_window.h"
+#include "show/saver_window.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -17,7 +17,7 @@
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
-#include "show/image32.h"
+#include "show/frame_view.h"
 #include "show/item_display.h"
 #include "show/media_panel.h"
 #include "show/second_monitor.h"
@@ -60,20 +60,20 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
-TSSWindow::TSSWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
+SaverWindow::SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    image32_ = new Image32(this);
-    layout->addWidget(image32_);
+    mainView_ = new FrameView(this);
+    layout->addWidget(mainView_);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
     FormCreate(startName, modeFactory);
 }
 
-TSSWindow::~TSSWindow() {
+SaverWindow::~SaverWindow() {
     // Gone without a close: no completion may carry on the show, and a worker still
     // running paints through the display, so it is stopped and waited for first.
     closed_ = true;
@@ -83,7 +83,7 @@ TSSWindow::~TSSWindow() {
     ReleaseUiStringTable();
 }
 
-void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
+void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
@@ -95,7 +95,7 @@ void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFact
         screenSaver_->ActivateFromCommandLine();
     }
     // No taskbar entry to hide: the full-screen window is frameless and stays on top.
-    image32_->SetBitmapSize(QGuiApplication::primaryScreen()->size());
+    mainView_->SetBitmapSize(QGuiApplication::primaryScreen()->size());
 
     if (SaverActive) {
         if (PreviewMode) {
@@ -114,11 +114,11 @@ void TSSWindow::FormCreate(const QString& startName, const ModeFactory& modeFact
     printScreenGrab_ = std::make_unique<PrintScreenGrab>();
 }
 
-void TSSWindow::StartShow() {
+void SaverWindow::StartShow() {
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     OpenSecondMonitor();
-    if (secondMonitor_) display_->SetSecondMonitorImage(&SecondMonitorImage(*secondMonitor_));
+    if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
     StartMedia();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
@@ -126,7 +126,7 @@ void TSSWindow::StartShow() {
     scheduler_->BeginShow(settings_.DesktopStart);
 }
 
-void TSSWindow::OpenSecondMonitor() {
+void SaverWindow::OpenSecondMonitor() {
     const auto screens = QGuiApplication::screens();
     TwoMonitors = screens.size() > 1 && !settings_.DisableTwoMonitors;
     if (!TwoMonitors) return;
@@ -135,25 +135,25 @@ void TSSWindow::OpenSecondMonitor() {
     secondMonitor_ = CreateSecondMonitorWindow(*second);
 }
 
-void TSSWindow::ScreenSaverMainSaverActive() { SaverActive = true; }
+void SaverWindow::ScreenSaverMainSaverActive() { SaverActive = true; }
 
-void TSSWindow::ScreenSaverPreviewActive() {
+void SaverWindow::ScreenSaverPreviewActive() {
     PreviewMode = true;
     ScreenSaverMainSaverActive();
 }
 
-void TSSWindow::ScreenSaverConfigBoxActive() {
+void SaverWindow::ScreenSaverConfigBoxActive() {
     // The configuration panel reads the package when it opens; its controls come
     // with the panel. A second raising of the event finds the work done.
     if (!TerminationRequested() && package_.FilePath.empty()) ReadData(true);
 }
 
-void TSSWindow::showEvent(QShowEvent* event) {
+void SaverWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (exitConditions_) exitConditions_->SetLastCursorPos(QCursor::pos());
 }
 
-void TSSWindow::hideEvent(QHideEvent* event) {
+void SaverWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (filterInstalled_) {
         qApp->removeEventFilter(this);
@@ -161,7 +161,7 @@ void TSSWindow::hideEvent(QHideEvent* event) {
     }
 }
 
-bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!exitConditions_ || closed_) return false;
     InputKind kind = ClassifyInput(watched, event);
     if (kind == InputKind::Other) return false;
@@ -171,7 +171,7 @@ bool TSSWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
+void SaverWindow::ApplyExitDecision(const ExitDecision& decision) {
     if (decision.ShowCursor) cursor_.Set(true);
     if (decision.NextItem && scheduler_) {
         if (TransitionRunning()) display_->Transition().Skip();
@@ -184,18 +184,18 @@ void TSSWindow::ApplyExitDecision(const ExitDecision& decision) {
     FinishScreenSaver(decision.Close);
 }
 
-void TSSWindow::Suspend() {
+void SaverWindow::Suspend() {
     if (exitConditions_) exitConditions_->SetSuspended(true);
     timerWasActive_ = timer_.isActive();
     timer_.stop();
 }
 
-void TSSWindow::Resume() {
+void SaverWindow::Resume() {
     if (timerWasActive_) timer_.start();
     if (exitConditions_) exitConditions_->SetSuspended(false);
 }
 
-void TSSWindow::FinishScreenSaver(bool Close) {
+void SaverWindow::FinishScreenSaver(bool Close) {
     try {
         if (Close && !TransitionRunning()) {
             Suspend();
@@ -217,11 +217,11 @@ void TSSWindow::FinishScreenSaver(bool Close) {
     }
 }
 
-void TSSWindow::StopPlayers() {
+void SaverWindow::StopPlayers() {
     if (media_) media_->Finish();
 }
 
-void TSSWindow::closeEvent(QCloseEvent* event) {
+void SaverWindow::closeEvent(QCloseEvent* event) {
     if (!closed_ && TransitionRunning()) {
         // Closing under a running worker would pull its surface away; it stops at
         // its next frame and its completion handler closes the window again.
@@ -236,7 +236,7 @@ void TSSWindow::closeEvent(QCloseEvent* event) {
     if (windowHandle() != nullptr && windowHandle()->parent() != nullptr) QCoreApplication::quit();
 }
 
-void TSSWindow::FormClose() {
+void SaverWindow::FormClose() {
     closed_ = true;
     if (display_) display_->Transition().Abort();
     timer_.stop();
@@ -253,21 +253,21 @@ void TSSWindow::FormClose() {
     }
 }
 
-void TSSWindow::ReleaseShowPictures() {
+void SaverWindow::ReleaseShowPictures() {
     // The display and the scheduler themselves stay until the window goes: a close
     // can come from inside their own callbacks (a transition's completion finishing
     // the show runs in the display's invoker and the scheduler's RestartTimer).
-    if (display_) display_->SetSecondMonitorImage(nullptr);
+    if (display_) display_->SetSecondMonitorView(nullptr);
     secondMonitor_.reset();
 }
 
-int TSSWindow::LoadedItem() const { return display_->LoadedItem; }
-bool TSSWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
-bool TSSWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
-bool TSSWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
+int SaverWindow::LoadedItem() const { return display_->LoadedItem; }
+bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
+bool SaverWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
+bool SaverWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying; }
 
-void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
-    switch (display_->LoadImage(change, desktopStart)) {
+void SaverWindow::ShowItem(const ItemChange& change, bool desktopStart) {
+    switch (display_->ShowItem(change, desktopStart)) {
     case ItemDisplay::Outcome::TransitionStarted:
         break;
     case ItemDisplay::Outcome::Shown:
@@ -279,14 +279,14 @@ void TSSWindow::LoadImage(const ItemChange& change, bool desktopStart) {
     }
 }
 
-void TSSWindow::StopGif() {}
-void TSSWindow::AnimateGif() {}
+void SaverWindow::StopGif() {}
+void SaverWindow::AnimateGif() {}
 
-void TSSWindow::ShowExitBanner() {}
+void SaverWindow::ShowExitBanner() {}
 
-void TSSWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+void SaverWindow::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
-void TSSWindow::SetEnabled(bool enabled) {
+void SaverWindow::SetEnabled(bool enabled) {
     if (!enabled)
         timer_.stop();
     else if (!timer_.isActive())
