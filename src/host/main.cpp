@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "flash/flash_scheme.h"
 #include "host/command_line.h"
 #include "host/mode_component.h"
 #include "panel/about_window.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The Flash host's page scheme must be known before the application exists;
+    // the web engine itself starts only for a package with Flash items.
+    ss::RegisterFlashScheme();
     QApplication app(argc, argv);
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;

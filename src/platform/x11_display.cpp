@@ -24,6 +24,10 @@ Display* X11Display() {
     return x11 != nullptr ? x11->display() : nullptr;
 }
 
+void SyncX11() {
+    if (Display* display = X11Display()) XSync(display, False);
+}
+
 bool WithoutXErrors(Display* display, const std::function<void()>& call) {
     XSync(display, False);
     g_lastError = 0;

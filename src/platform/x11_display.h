@@ -11,6 +11,10 @@ namespace ss {
 // (offscreen tests, Wayland without XWayland), where X11 helpers do nothing.
 Display* X11Display();
 
+// Waits until the X server has carried out every request sent so far, so that
+// another connection (a video player's) finds the windows just made.
+void SyncX11();
+
 // Runs `call` with X errors recorded instead of reported (the default handler would
 // end the process); true when none occurred. Windows and grabs of other programs may
 // change at any moment, so every call that touches them goes through here.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "package/chunk_extract.h"
+#include "package/temp_folder.h"
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
 #include "show/frame_view.h"
@@ -47,18 +49,13 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
         mainView_.ShowBitmap();
         return Outcome::Shown;
     }
-    FlashPlaying = false;
     gif_.Stop();
 
     FrameView* target = &mainView_;
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
-        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) {
-            std::fprintf(stderr, "ssplayer: item %d (%s): no player for this kind of item; skipped\n", index,
-                         item.Extension.c_str());
-            return Outcome::Unchanged;
-        }
+        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) return ShowMediaItem(index, kind, frame);
         QImage firstPicture;
         std::optional<GifDecoder> gif;
         if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture);
@@ -97,6 +94,27 @@ std::optional<GifDecoder> ItemDisplay::OpenGif(int index, QImage& firstPicture) 
                      package_.ItemTable[index].Extension.c_str(), error.what());
         return std::nullopt;
     }
+}
+
+ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage& frame) {
+    if (!PlayMedia) return Outcome::Unchanged;
+    const ItemRecord& item = package_.ItemTable[index];
+    // Every item shares this name pattern: one of the same extension overwrites it.
+    const std::string file = TempFilePath("SSIMG", item.Extension);
+    ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+    if (!PlayMedia(index, kind, file, composer_.SizeMode(index))) return Outcome::Unchanged;
+    // The background and the logo surround the panel; media play on the primary
+    // monitor and leave MonitorToggle alone.
+    composer_.DrawLogo(frame);
+    for (FrameView* image : {&mainView_, secondView_}) {
+        if (image == nullptr) continue;
+        image->Bitmap() = frame;
+        image->ShowBitmap();
+    }
+    ShownItem = -1;
+    LoadedItem = index;
+    FirstFrame = false;
+    return Outcome::MediaStarted;
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const ItemChange& change) {

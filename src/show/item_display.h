@@ -7,8 +7,10 @@
 #include <QImage>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "package/package_reader.h"
+#include "platform/media_types.h"
 #include "platform/random.h"
 #include "render/frame_composer.h"
 #include "render/gif_animation.h"
@@ -31,6 +33,7 @@ public:
         Unchanged,          // no item, or one that could not be shown
         Shown,              // the new frame is on screen
         TransitionStarted,  // a transition reveals it; OnTransitionEnd runs after it
+        MediaStarted,       // a video or Flash item plays over the background
     };
 
     // Paints the show's background (ReadData's last steps): throws when the
@@ -42,9 +45,10 @@ public:
     void SetSecondMonitorView(FrameView* image);
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
-    // alone), after the first frame through the transition it names. An item that
-    // cannot be shown (undecodable, or a kind whose player this build lacks) is
-    // reported on stderr in one line and leaves the screen and the state as they were.
+    // alone), after the first frame through the transition it names; a video or
+    // Flash item through PlayMedia. An item that cannot be shown (undecodable, or
+    // a video or movie its player refuses) is reported on stderr in one line and
+    // leaves the screen and the state as they were.
     Outcome ShowItem(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's
@@ -68,11 +72,14 @@ public:
     // copy before it) is about to be shown.
     std::function<void(int enterSoundIndex)> OnPictureShown;
 
+    // Plays a video or Flash item from its extracted file in the media panel, placed
+    // by the item's size mode; false when it cannot be played (its file is then
+    // gone). Without it such items are left out.
+    std::function<bool(int index, ItemKind kind, const std::string& file, int sizeMode)> PlayMedia;
+
     bool FirstFrame = true;
     int ShownItem = 0;
     int LoadedItem = -1;
-    bool VideoPlaying = false;
-    bool FlashPlaying = false;
     bool MonitorToggle = false;
 
 private:
@@ -80,6 +87,7 @@ private:
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
     // nothing, after one line on stderr, when it does not read as one.
     std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture);
+    Outcome ShowMediaItem(int index, ItemKind kind, QImage& frame);
 
     const Package& package_;
     FrameView& mainView_;

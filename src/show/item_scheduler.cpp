@@ -89,9 +89,17 @@ ItemChange ItemScheduler::ChangeTo(int index) const {
 
 int ItemScheduler::DisplayTime(int index) const {
     bool known = index >= 0 && static_cast<size_t>(index) < items_.size();
-    if (known && items_[index].Duration > 0) return Milliseconds(items_[index].Duration);
+    if (known && ItemDuration(index) > 0) return Milliseconds(ItemDuration(index));
     return Milliseconds(settings_.Seconds);
 }
+
+int ItemScheduler::ItemDuration(int index) const {
+    auto replaced = durationOverrides_.find(index);
+    if (replaced != durationOverrides_.end()) return replaced->second;
+    return items_[static_cast<size_t>(index)].Duration;
+}
+
+void ItemScheduler::SetItemDuration(int index, int seconds) { durationOverrides_[index] = seconds; }
 
 bool ItemScheduler::IsSingleFlashShow() const {
     return header_.ItemCount == 1 && !items_.empty() && IsFlashExtension(items_[0].Extension);

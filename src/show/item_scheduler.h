@@ -4,6 +4,7 @@
 // window wires it and tests fake it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     // How long item `index` stays on screen, in milliseconds; "Seconds" for
     // an index outside the item table.
     int DisplayTime(int index) const;
+    // The Duration of item `index` as the show holds it: the package's, unless the
+    // show replaced it (a Flash item that waits for its movie's end). The package
+    // itself stays as read.
+    int ItemDuration(int index) const;
+    void SetItemDuration(int index, int seconds);
 
     // Picks and shows the first item (the intro item when there is one),
     // chooses the one after it and starts the slide timer.
@@ -110,6 +116,7 @@ private:
     int previousIndex_ = -1;
     std::vector<int> shuffleDeck_;
     bool stepBackwards_ = false;
+    std::map<int, int> durationOverrides_;
 };
 
 }  // namespace ss

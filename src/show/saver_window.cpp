@@ -24,6 +24,7 @@
 #include "show/frame_view.h"
 #include "show/item_display.h"
 #include "show/message_box.h"
+#include "show/media_panel.h"
 #include "show/second_monitor.h"
 #include "sound/enter_sound.h"
 #include "sound/mpv_player.h"
@@ -143,6 +144,7 @@ void SaverWindow::StartShow() {
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
     music_->Start();
+    StartMedia();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
                                                  static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
     // Only the show's first item starts from the desktop.
@@ -252,6 +254,7 @@ void SaverWindow::FinishScreenSaver(bool Close) {
 void SaverWindow::StopPlayers() {
     if (music_) music_->Finish();
     if (enterSounds_) enterSounds_->Finish();
+    if (media_) media_->Finish();
 }
 
 void SaverWindow::closeEvent(QCloseEvent* event) {
@@ -273,6 +276,7 @@ void SaverWindow::FormClose() {
     closed_ = true;
     if (display_) display_->Transition().Abort();
     timer_.stop();
+    StopPlayers();
     hide();
     cursor_.Set(true);
     QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
@@ -311,8 +315,6 @@ void SaverWindow::ReleaseShowPictures() {
 }
 
 int SaverWindow::LoadedItem() const { return display_->LoadedItem; }
-bool SaverWindow::VideoPlaying() const { return display_->VideoPlaying; }
-bool SaverWindow::FlashPlaying() const { return display_->FlashPlaying; }
 bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
 bool SaverWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
 bool SaverWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying(); }
@@ -325,6 +327,7 @@ void SaverWindow::ShowItem(const ItemChange& change, bool desktopStart) {
         AnimateGif();
         break;
     case ItemDisplay::Outcome::Unchanged:
+    case ItemDisplay::Outcome::MediaStarted:
         break;
     }
 }
@@ -336,8 +339,6 @@ void SaverWindow::StopGif() {
 void SaverWindow::AnimateGif() {
     if (display_) display_->AnimateGif();
 }
-
-void SaverWindow::CloseAndStopFlash() {}
 
 void SaverWindow::ShowExitBanner() {
     // Inside another program's window the show ends with that window: nothing may

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "package/package_reader.h"
+#include "platform/media_types.h"
 #include "platform/random.h"
 #include "settings/user_settings.h"
 #include "show/cursor_visibility.h"
@@ -30,6 +31,7 @@ class ConfigPanel;
 class EnterSoundPlayer;
 class FrameView;
 class ItemDisplay;
+class MediaPanel;
 class MpvPlayer;
 class MusicPlaylist;
 class PrintScreenGrab;
@@ -95,6 +97,8 @@ private:
     void SaveSettings();
     void SetCurrentImageAsWallpaper();
     void SkipRunningTransition();
+    void StartMedia();
+    bool PlayMediaItem(int index, ItemKind kind, const std::string& file, int sizeMode);
 
     // ShowControl: what the scheduler asks of the show.
     int LoadedItem() const override;
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<QWidget> secondMonitor_;
     std::unique_ptr<ItemDisplay> display_;
     std::unique_ptr<ItemScheduler> scheduler_;
+    std::unique_ptr<MediaPanel> media_;  // PanelDisplay with the video and Flash players
     std::optional<ExitConditions> exitConditions_;
     std::unique_ptr<PrintScreenGrab> printScreenGrab_;
     // The players before the parts that drive them, which go first.

@@ -40,6 +40,14 @@ PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
     contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
     contents.Strings.Strings[StringBlock::kF1Url] = show.f1Url;
     contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
+    for (const TestMediaItem& media : show.media) {
+        PackRecord<ItemRecord> item;
+        item.File.Bytes = media.bytes;
+        item.Record.Extension = media.extension;
+        item.Record.Stretch = media.stretch;
+        item.Record.Duration = media.duration;
+        contents.Items.push_back(std::move(item));
+    }
     for (int i = 0; i < show.itemCount; ++i) {
         PackRecord<ItemRecord> item;
         item.File.Bytes = test::SolidPng(kItemColors[i], {64, 48});
@@ -135,11 +143,13 @@ QStringList PlayerRun::LeftoverFiles() const {
 }
 
 QString PlayerRun::RegistryFile() const { return QDir(dir_.path()).filePath(QStringLiteral("config/registry.ini")); }
+QColor ScreenColor(int x, int y) {
+    return QGuiApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
+}
 
 QColor CentreColor() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QImage shot = screen->grabWindow(0).toImage();
-    return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    return ScreenColor(size.width() / 2, size.height() / 2);
 }
 
 bool SameColor(const QColor& a, const QColor& b) {

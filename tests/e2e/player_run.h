@@ -9,13 +9,26 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 #include "sspack/package_writer.h"
 
 namespace ss::e2e {
 
-// The settings a test package carries; its items are solid colour pictures
-// stretched over the whole screen, shown in order.
+// The test X server's screen (see e2e_main.cpp).
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+
+// A video or Flash item: its file and the record fields the tests vary.
+struct TestMediaItem {
+    std::string extension;
+    std::string bytes;
+    int stretch = -1;  // the package's (stretched over the screen)
+    int duration = 0;
+};
+
+// The settings a test package carries; its items are the media items followed by
+// solid colour pictures stretched over the whole screen, shown in order.
 struct TestShow {
     bool exitMouseMove = false;
     bool exitMouseButton = false;
@@ -33,6 +46,7 @@ struct TestShow {
     int melodyCount = 0;
     double melodySeconds = 0;
     bool mute = true;
+    std::vector<TestMediaItem> media;
 };
 
 // Item colours in show order.
@@ -81,8 +95,9 @@ private:
     QString stderr_;
 };
 
-// The colour at the centre of the screen.
+// The colour at the centre of the screen, and at a point of it.
 QColor CentreColor();
+QColor ScreenColor(int x, int y);
 bool SameColor(const QColor& a, const QColor& b);
 // Runs xdotool with these arguments and waits for it.
 void Xdotool(const QStringList& arguments);

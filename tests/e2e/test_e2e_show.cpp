@@ -13,7 +13,6 @@
 #include "platform/x11_display.h"
 #include "player_run.h"
 #include "support/qt_test_support.h"
-#include "xvfb_session.h"
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -21,9 +20,6 @@
 
 namespace ss::e2e {
 namespace {
-
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 
 void CentrePointer() {
     Xdotool({"mousemove", QString::number(kScreenWidth / 2), QString::number(kScreenHeight / 2)});
@@ -335,14 +331,3 @@ TEST(E2eBarePlayer, ShowsTheErrorBoxAndEndsWithAFailure) {
 
 }  // namespace
 }  // namespace ss::e2e
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    bool listing = testing::GTEST_FLAG(list_tests);
-    std::optional<ss::e2e::XvfbSession> server;
-    if (!listing) server.emplace(ss::e2e::kScreenWidth, ss::e2e::kScreenHeight);
-    // Only tests that run need the display; listing them must work without one.
-    if (listing) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

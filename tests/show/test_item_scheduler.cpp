@@ -401,5 +401,19 @@ TEST(ItemSchedulerTest, AdvanceNowEndsTheItemAtOnce) {
     EXPECT_EQ(fixture.timer.interval, 1);
 }
 
+TEST(ItemSchedulerTest, AReplacedDurationTimesTheItemAndLeavesThePackageAlone) {
+    ThreadSafeRandom random;
+    ShowFixture fixture(3, false, 0, random);
+    fixture.items[1].Duration = -2;
+    fixture.settings.Seconds = 5;
+
+    fixture.scheduler->SetItemDuration(1, 86400);
+
+    EXPECT_EQ(fixture.scheduler->ItemDuration(1), 86400);
+    EXPECT_EQ(fixture.scheduler->DisplayTime(1), 86400000);
+    EXPECT_EQ(fixture.items[1].Duration, -2);
+    EXPECT_EQ(fixture.scheduler->DisplayTime(2), 5000);
+}
+
 }  // namespace
 }  // namespace ss

@@ -10,7 +10,7 @@ using raster::Ltrb;
 
 const QRect kEmpty = Ltrb(0, 0, 0, 0);
 
-TEST(TSlideTest, OffsetPiecesAreCutToTheirClipArea) {
+TEST(SlideTest, OffsetPiecesAreCutToTheirClipArea) {
     const QImage picture = raster::NewBitmap(100, 80);
     struct Case {
         const char* name;
@@ -35,7 +35,7 @@ TEST(TSlideTest, OffsetPiecesAreCutToTheirClipArea) {
     }
 }
 
-TEST(TFoldTest, WindowsAreNormalisedAndClampedToTheFrame) {
+TEST(FoldTest, WindowsAreNormalisedAndClampedToTheFrame) {
     const QImage picture = raster::NewBitmap(100, 80);
     struct Case {
         const char* name;
@@ -61,7 +61,7 @@ TEST(TFoldTest, WindowsAreNormalisedAndClampedToTheFrame) {
     }
 }
 
-TEST(TFoldTest, ShowsTheStartPositionFirstAndKeepsTheLastWhenSpent) {
+TEST(FoldTest, ShowsTheStartPositionFirstAndKeepsTheLastWhenSpent) {
     const QImage picture = raster::NewBitmap(100, 80);
     Fold fold(0, 0, 10, 80, 2, 10, 0, picture);
     EXPECT_TRUE(fold.Step());

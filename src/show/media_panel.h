@@ -1,0 +1,100 @@
+// PanelDisplay and what plays in it: video items through the video player, Flash
+// items through the Flash host, each placed over the background by PlaceMediaPanel
+// from the item's natural size. The video's panel is a native child window of the
+// show window (mpv draws into it); the Flash host is a plain child of the show
+// window, since its web view draws through OpenGL, set up by the show window.
+// Both stay disabled while they play (the movie only when the mouse-move exit is
+// on), so that input over them reaches the show window's exit rules as it does
+// over a picture.
+//
+// A player is made only when the package has items of its kind: a package without
+// Flash items never starts the web engine, one without videos never starts mpv.
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flash/flash_item_timer.h"
+#include "package/package_reader.h"
+#include "platform/random.h"
+#include "settings/user_settings.h"
+
+namespace ss {
+
+class FlashHost;
+class MpvPlayer;
+class VideoItemPlayer;
+
+class MediaPanel : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the show window and `area` the size of its frames, where the panel
+    // is placed; everything given must outlive the panel.
+    MediaPanel(QWidget& window, const QSize& area, const Package& package, const Settings& settings,
+               RandomSource& random);
+    ~MediaPanel() override;
+
+    QWidget& PanelDisplay() { return *panel_; }
+
+    // Opens the extracted video, places and shows the panel and starts playing:
+    // repeated for ever as the package's only item, else `onFinished` runs at its
+    // end (the panel is hidden by then). False when it cannot be opened: one line
+    // on stderr and the file is deleted.
+    bool PlayVideo(const std::string& file, int sizeMode, std::function<void()> onFinished);
+    bool VideoPlaying() const;
+
+    // Starts the extracted movie in the panel, timed by `duration` (the item's
+    // Duration as the show holds it). The plan tells the slide timer's interval and
+    // the Duration the show keeps for the item from now on. Nothing when the Flash
+    // host could not start: the file is deleted and the item left out.
+    std::optional<FlashItemPlan> PlayFlash(const std::string& file, int sizeMode, int duration);
+    bool FlashPlaying() const { return flashPlaying_; }
+    // Stops and hides the movie and points the host at "none"; the host stays for
+    // the next movie.
+    void CloseAndStopFlash();
+
+    // The watched movie stopped by itself: the item should end now.
+    std::function<void()> OnFlashEnded;
+
+    // The show finishes: the video stops and its file is deleted, the movie closes.
+    void Finish();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Places the panel or the Flash host and shows it, at once or, before the
+    // window is on screen, when it comes. Without a natural size it covers the area.
+    void Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural);
+    void Reveal();
+    void StartVideo();
+    void StartFlashHost();
+    void FlashTimerTimer();
+
+    QWidget& window_;
+    QSize area_;
+    const Package& package_;
+    const Settings& settings_;
+    RandomSource& random_;
+    // Declared first, so the players (rendering into it) go before it.
+    std::unique_ptr<QWidget> panel_;
+    std::unique_ptr<FlashHost> flash_;
+    std::unique_ptr<MpvPlayer> videoPlayer_;
+    std::unique_ptr<VideoItemPlayer> video_;
+    FlashItemTimer flashItem_;
+    QTimer flashTimer_;
+    QWidget* waiting_ = nullptr;  // placed, to show once the window is on screen
+    bool videoWaits_ = false;  // opened, to start once the panel is on screen
+    std::function<void()> videoFinished_;
+    bool flashPlaying_ = false;
+    std::string flashFile_;  // the extracted movie, deleted once it is closed
+};
+
+}  // namespace ss

@@ -1,0 +1,182 @@
+// Video and Flash items in a running show: each plays in the panel placed from
+// its natural size, over the background, and hands over to the next item at its
+// end as the item's Duration says.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "flash/swf_writer.h"
+#include "player_run.h"
+#include "support/qt_test_support.h"
+
+namespace ss::e2e {
+namespace {
+
+const QColor kMagenta(255, 0, 255);
+const QColor kCyan(0, 255, 255);
+const QColor kYellow(255, 255, 0);
+
+// An item of natural size, centred: its panel is (width + 1) x (height + 1).
+constexpr int kNaturalCentred = 2;
+
+// A point inside the centred panel of an item `width` x `height`, and one just outside it.
+QColor InsidePanel(int width, int height) {
+    return ScreenColor(kScreenWidth / 2 - width / 2 + 3, kScreenHeight / 2 - height / 2 + 3);
+}
+QColor OutsidePanel(int width, int height) {
+    return ScreenColor(kScreenWidth / 2 - width / 2 - 6, kScreenHeight / 2 - height / 2 - 6);
+}
+
+std::string ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+// A silent 64x48 video: 0.75 s magenta, then 0.75 s cyan. Empty when ffmpeg fails.
+std::string TwoColourVideo() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("video.avi"));
+    const QString half = QStringLiteral(":s=64x48:r=25:d=0.75");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=magenta" + half, "-f", "lavfi", "-i",
+                  "color=c=cyan" + half, "-filter_complex", "[0:v][1:v]concat=n=2:v=1:a=0", "-c:v", "mpeg4",
+                  "-q:v", "2", path});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) return {};
+    return ReadAll(path);
+}
+
+// A 200x150 movie filled with `colour` from its first frame on, over a dark blue
+// background (on screen before the movie runs): three frames, the last one
+// stopping it when `stops`, else it loops.
+std::string SolidMovie(test::SwfRgb colour, bool stops) {
+    test::SwfWriter movie(200 * 20, 150 * 20, 12);
+    movie.Background({0, 0, 96}).SolidRect(1, 200 * 20, 150 * 20, colour).Place(1, 1);
+    movie.ShowFrame().ShowFrame();
+    if (stops) movie.Stop();
+    movie.ShowFrame();
+    const std::vector<uint8_t> bytes = movie.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+QProcessEnvironment NullAudio() {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SSPLAYER_AUDIO"), QStringLiteral("null"));
+    return env;
+}
+
+void StartMediaShow(PlayerRun& run, const TestShow& show) {
+    Xdotool({"mousemove", QString::number(kScreenWidth / 2), QString::number(kScreenHeight / 2)});
+    run.Start({"--package", run.WritePackage(show), "/s"}, NullAudio());
+}
+
+// Fails with the colour the centre shows instead.
+testing::AssertionResult CentreBecomes(const QColor& colour, int ms) {
+    if (test::WaitUntil([&] { return SameColor(CentreColor(), colour); }, ms)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the centre shows " << CentreColor().name().toStdString() << ", not "
+                                       << colour.name().toStdString();
+}
+
+TEST(E2eVideo, PlaysInItsPanelAndTheNextItemFollowsAtItsEnd) {
+    const std::string video = TwoColourVideo();
+    ASSERT_FALSE(video.empty()) << "ffmpeg could not make the video";
+    TestShow show;
+    show.media = {{".avi", video, kNaturalCentred, 0}};
+    show.itemCount = 2;  // red, green
+    show.seconds = 2;
+    PlayerRun run;
+    QElapsedTimer clock;
+    clock.start();
+    StartMediaShow(run, show);
+    ASSERT_TRUE(CentreBecomes(kMagenta, 8000)) << run.Stderr().toStdString();
+    const qint64 firstFrame = clock.elapsed();
+    EXPECT_TRUE(SameColor(InsidePanel(64, 48), kMagenta));
+    EXPECT_FALSE(SameColor(OutsidePanel(64, 48), kMagenta)) << "the panel covers more than the video";
+    ASSERT_TRUE(CentreBecomes(kCyan, 2000));
+    ASSERT_TRUE(CentreBecomes(kItemColors[0], 2500)) << run.Stderr().toStdString();
+    // The slide timer takes over again: the picture stays its Seconds, then the next comes.
+    const qint64 nextItem = clock.elapsed();
+    EXPECT_TRUE(CentreBecomes(kItemColors[1], 4000));
+    RecordProperty("start_to_first_video_frame_ms", int(firstFrame));
+    RecordProperty("video_start_to_next_item_ms", int(nextItem - firstFrame));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+TEST(E2eVideo, TheOnlyItemOfAPackageLoops) {
+    const std::string video = TwoColourVideo();
+    ASSERT_FALSE(video.empty()) << "ffmpeg could not make the video";
+    TestShow show;
+    show.media = {{".avi", video, kNaturalCentred, 0}};
+    show.itemCount = 0;
+    PlayerRun run;
+    StartMediaShow(run, show);
+    ASSERT_TRUE(CentreBecomes(kMagenta, 8000)) << run.Stderr().toStdString();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(CentreBecomes(kCyan, 2000));
+        ASSERT_TRUE(CentreBecomes(kMagenta, 2000)) << "the video did not start over";
+    }
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+// The web engine's cold start takes seconds: each run shows several movies.
+TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
+    TestShow show;
+    show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -1},
+                  {".SWF", SolidMovie({0, 255, 255}, false), kNaturalCentred, 2}};
+    show.itemCount = 2;  // red, green
+    show.seconds = 1;
+    PlayerRun run;
+    QElapsedTimer clock;
+    clock.start();
+    StartMediaShow(run, show);
+    ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
+    const qint64 coldFrame = clock.elapsed();
+    EXPECT_TRUE(SameColor(InsidePanel(200, 150), kYellow));
+    EXPECT_FALSE(SameColor(OutsidePanel(200, 150), kYellow)) << "the panel covers more than the movie";
+
+    // Three frames at 12 a second, the end watch notices within about 400 ms, and
+    // the next movie loads into the warm host.
+    clock.restart();
+    ASSERT_TRUE(CentreBecomes(kCyan, 1500)) << run.Stderr().toStdString();
+    const qint64 toNextMovie = clock.elapsed();
+
+    // Duration 2 beats "Seconds" 1; the movie itself never ends.
+    clock.restart();
+    EXPECT_FALSE(test::WaitUntil([] { return !SameColor(CentreColor(), kCyan); }, 1300));
+    ASSERT_TRUE(CentreBecomes(kItemColors[0], 2500)) << run.Stderr().toStdString();
+    RecordProperty("start_to_first_movie_frame_cold_ms", int(coldFrame));
+    RecordProperty("stopping_movie_first_frame_to_next_movie_frame_ms", int(toNextMovie));
+    RecordProperty("looping_movie_on_screen_ms", int(clock.elapsed()));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+TEST(E2eFlash, AMovieWithDurationMinusTwoStaysUntilARightClickEndsTheShow) {
+    TestShow show;
+    show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -2}};
+    show.itemCount = 1;
+    show.seconds = 1;
+    show.exitMouseButton = true;
+    show.exitEsc = false;
+    PlayerRun run;
+    StartMediaShow(run, show);
+    ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
+    EXPECT_FALSE(test::WaitUntil([] { return !SameColor(CentreColor(), kYellow); }, 2500));
+    Xdotool({"click", "3"});
+    ASSERT_TRUE(run.WaitForExit(4000)) << "a right click over the movie did not end the show";
+    EXPECT_EQ(run.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace ss::e2e
