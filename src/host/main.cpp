@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<ss::MediaSoundPreview> soundPreview;
         std::unique_ptr<ss::PlaylistWindow> playlistWindow;
         std::unique_ptr<ss::AboutWindow> aboutWindow;
-        if (!window.SaverActive) {
+        if (!window.SaverActive()) {
             previewPlayer = std::make_unique<ss::MpvPlayer>(ss::MpvPlayer::Kind::Sound);
             soundPreview = std::make_unique<ss::MediaSoundPreview>(*previewPlayer);
             playlistWindow = std::make_unique<ss::PlaylistWindow>(

@@ -69,9 +69,9 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
                          error.what());
             return Outcome::Unchanged;
         }
-        ShownItem = LoadedItem = index;
-        MonitorToggle = secondView_ != nullptr ? !MonitorToggle : true;
-        if (!MonitorToggle) target = secondView_;
+        shownItem_ = loadedItem_ = index;
+        monitorToggle_ = secondView_ != nullptr ? !monitorToggle_ : true;
+        if (!monitorToggle_) target = secondView_;
         target->Bitmap() = frame;
         if (gif) {
             gif_.Load(std::move(*gif), {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
@@ -80,7 +80,7 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
     }
     if (OnPictureShown) OnPictureShown(package_.ItemTable[index].EnterSoundIndex);
     Outcome outcome = Show(frame, *target, change);
-    FirstFrame = false;
+    firstFrame_ = false;
     return outcome;
 }
 
@@ -111,14 +111,14 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
         image->Bitmap() = frame;
         image->ShowBitmap();
     }
-    ShownItem = -1;
-    LoadedItem = index;
-    FirstFrame = false;
+    shownItem_ = -1;
+    loadedItem_ = index;
+    firstFrame_ = false;
     return Outcome::MediaStarted;
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const ItemChange& change) {
-    if (FirstFrame) {
+    if (firstFrame_) {
         mainView_.Paint(frame, frame.rect(), frame.rect());
         if (secondView_ != nullptr) {
             secondView_->Bitmap() = frame;

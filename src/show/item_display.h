@@ -77,12 +77,17 @@ public:
     // gone). Without it such items are left out.
     std::function<bool(int index, ItemKind kind, const std::string& file, int sizeMode)> PlayMedia;
 
-    bool FirstFrame = true;
-    int ShownItem = 0;
-    int LoadedItem = -1;
-    bool MonitorToggle = false;
+    bool FirstFrame() const { return firstFrame_; }
+    int ShownItem() const { return shownItem_; }
+    int LoadedItem() const { return loadedItem_; }
+    bool MonitorToggle() const { return monitorToggle_; }
 
 private:
+    bool firstFrame_ = true;
+    int shownItem_ = 0;
+    int loadedItem_ = -1;
+    bool monitorToggle_ = false;
+
     Outcome Show(QImage& frame, FrameView& target, const ItemChange& change);
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
     // nothing, after one line on stderr, when it does not read as one.

@@ -102,8 +102,8 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
-    PresentationMode = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
-    if (PresentationMode) {
+    presentationMode_ = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
+    if (presentationMode_) {
         screenSaver_->ActivateMainSaver();
         cursor_.Set(false);
     } else {
@@ -112,15 +112,15 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
     // No taskbar entry to hide: the full-screen window is frameless and stays on top.
     mainView_->SetBitmapSize(QGuiApplication::primaryScreen()->size());
 
-    if (SaverActive) {
-        if (PreviewMode) {
+    if (saverActive_) {
+        if (previewMode_) {
             const QImage preview = LoadPreviewImage(programFile_.toStdString(), size());
             mainView_->Paint(preview, preview.rect(), preview.rect());
         } else {
             random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             if (!ReadData(false)) {
                 RequestTermination(1);
-            } else if (PresentationMode && !package_.Header.AllowExeMode) {
+            } else if (presentationMode_ && !package_.Header.AllowExeMode) {
                 RequestTermination(0);
             } else {
                 StartShow();
@@ -133,7 +133,7 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
 void SaverWindow::StartShow() {
     qApp->installEventFilter(this);
     filterInstalled_ = true;
-    if (PresentationMode) {
+    if (presentationMode_) {
         presPanel_ = new ControlBar(static_cast<PresentationActions&>(*this), this);
         presPanel_->Place(QGuiApplication::primaryScreen()->size());
         // A bar still timing when the show closes must not hide the pointer over the exit banner.
@@ -153,17 +153,17 @@ void SaverWindow::StartShow() {
 
 void SaverWindow::OpenSecondMonitor() {
     const auto screens = QGuiApplication::screens();
-    TwoMonitors = screens.size() > 1 && !settings_.DisableTwoMonitors;
-    if (!TwoMonitors) return;
+    twoMonitors_ = screens.size() > 1 && !settings_.DisableTwoMonitors;
+    if (!twoMonitors_) return;
     QScreen* primary = QGuiApplication::primaryScreen();
     QScreen* second = screens[0] == primary ? screens[1] : screens[0];
     secondMonitor_ = CreateSecondMonitorWindow(*second);
 }
 
-void SaverWindow::ScreenSaverMainSaverActive() { SaverActive = true; }
+void SaverWindow::ScreenSaverMainSaverActive() { saverActive_ = true; }
 
 void SaverWindow::ScreenSaverPreviewActive() {
-    PreviewMode = true;
+    previewMode_ = true;
     ScreenSaverMainSaverActive();
 }
 
@@ -283,14 +283,14 @@ void SaverWindow::FormClose() {
     screenSaver_.reset();
     // A close that did not come through FinishScreenSaver silences the show too.
     StopPlayers();
-    if (!PreviewMode) {
+    if (!previewMode_) {
         if (music_) music_->DeleteCurrentTrackFile();
-        if (SaverActive && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
-        if (!SaverActive) SaveSettings();
+        if (saverActive_ && !exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
+        if (!saverActive_) SaveSettings();
     }
-    if (SaverActive) {
+    if (saverActive_) {
         ReleaseShowPictures();
-        if (!PreviewMode) ShowExitBanner();
+        if (!previewMode_) ShowExitBanner();
     }
 }
 
@@ -314,10 +314,10 @@ void SaverWindow::ReleaseShowPictures() {
     secondMonitor_.reset();
 }
 
-int SaverWindow::LoadedItem() const { return display_->LoadedItem; }
+int SaverWindow::LoadedItem() const { return display_->LoadedItem(); }
 bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
 bool SaverWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
-bool SaverWindow::PresentationPaused() const { return PresentationMode && !PresentationPlaying(); }
+bool SaverWindow::PresentationPaused() const { return presentationMode_ && !PresentationPlaying(); }
 
 void SaverWindow::ShowItem(const ItemChange& change, bool desktopStart) {
     switch (display_->ShowItem(change, desktopStart)) {
@@ -345,12 +345,12 @@ void SaverWindow::ShowExitBanner() {
     // outlive it. The banner shown here is the last window left, so closing it ends
     // the program.
     const bool embedded = windowHandle() != nullptr && windowHandle()->parent() != nullptr;
-    if (!SaverActive || PreviewMode || embedded || TransitionRunning()) return;
+    if (!saverActive_ || previewMode_ || embedded || TransitionRunning()) return;
     exitBanner_.Show(package_, QGuiApplication::primaryScreen()->geometry());
 }
 
 void SaverWindow::SetCurrentImageAsWallpaper() {
-    const int item = display_->ShownItem;
+    const int item = display_->ShownItem();
     if (item < 0 || static_cast<size_t>(item) >= package_.ItemTable.size()) return;
     const ItemRecord& record = package_.ItemTable[item];
     const ItemKind kind = ItemKindOf(record.Extension);

@@ -46,10 +46,10 @@ public:
     SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
     ~SaverWindow() override;
 
-    bool SaverActive = false;
-    bool PreviewMode = false;
-    bool PresentationMode = false;
-    bool TwoMonitors = false;
+    bool SaverActive() const { return saverActive_; }
+    bool PreviewMode() const { return previewMode_; }
+    bool PresentationMode() const { return presentationMode_; }
+    bool TwoMonitors() const { return twoMonitors_; }
 
     // Reads the package and the user's settings; on failure shows the error box,
     // requests termination and returns false.
@@ -155,6 +155,10 @@ private:
     bool filterInstalled_ = false;
     bool timerWasActive_ = false;
     bool closed_ = false;
+    bool saverActive_ = false;
+    bool previewMode_ = false;
+    bool presentationMode_ = false;
+    bool twoMonitors_ = false;
 };
 
 }  // namespace ss

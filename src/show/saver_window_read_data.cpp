@@ -43,11 +43,11 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
                 if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
             };
         }
-        if (PresentationMode) ForcePresentationExitSettings(settings_);
+        if (presentationMode_) ForcePresentationExitSettings(settings_);
         if (!FromConfigPanel) CreatePlayers();
         const Settings& s = settings_;
         exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC,
-                                             PresentationMode, package_.Header.AllowWallpaperKey});
+                                             presentationMode_, package_.Header.AllowWallpaperKey});
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(), error.what());
@@ -75,7 +75,7 @@ void SaverWindow::CreatePlayers() {
     }
     enterSounds_ = std::make_unique<EnterSoundPlayer>(*enterSoundPlayer_, package_);
     display_->OnPictureShown = [this](int enterSoundIndex) {
-        enterSounds_->OnPictureShown(enterSoundIndex, settings_.Mute, PreviewMode);
+        enterSounds_->OnPictureShown(enterSoundIndex, settings_.Mute, previewMode_);
     };
 }
 

@@ -110,7 +110,7 @@ protected:
     }
 
     static bool Shows(SaverWindow& window, int item) {
-        return test::WaitUntil([&] { return window.Display()->LoadedItem == item; }, 1000);
+        return test::WaitUntil([&] { return window.Display()->LoadedItem() == item; }, 1000);
     }
 
     const std::vector<std::string> kFourColours = {test::SolidPng(Qt::red), test::SolidPng(Qt::green),
@@ -130,7 +130,7 @@ TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
 TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)},
                             {.exitKeyboard = true, .exitMouseButton = true, .fileName = "talk.exe", .allowExeMode = true});
-    ASSERT_TRUE(window->PresentationMode);
+    ASSERT_TRUE(window->PresentationMode());
     EXPECT_TRUE(window->Data().Header.DefaultExitKeyboard) << "the package keeps its defaults";
     EXPECT_FALSE(window->EffectiveSettings().ExitKeyboard);
     Press(*window, Qt::Key_A);
@@ -173,7 +173,7 @@ TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
 TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
-    ASSERT_EQ(window->Display()->LoadedItem, 1);
+    ASSERT_EQ(window->Display()->LoadedItem(), 1);
     window->PresPanel()->Trigger(BarAction::Next);
     EXPECT_TRUE(Shows(*window, 2)) << "waited for the transition to end";
     ASSERT_TRUE(window->Display()->Transition().Running());
@@ -191,13 +191,13 @@ TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
         << "the transition was not skipped";
     EXPECT_EQ(CentreOf(*window), QColor(Qt::green)) << "a skipped transition ends on the new picture";
     test::WaitUntil([] { return false; }, 1500);  // more than the one second an item stays
-    EXPECT_EQ(window->Display()->LoadedItem, 1);
+    EXPECT_EQ(window->Display()->LoadedItem(), 1);
 
     window->PresPanel()->Trigger(BarAction::Next);
     ASSERT_TRUE(Shows(*window, 2));
     ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 20000));
     test::WaitUntil([] { return false; }, 1500);
-    EXPECT_EQ(window->Display()->LoadedItem, 2) << "a step keeps the show paused";
+    EXPECT_EQ(window->Display()->LoadedItem(), 2) << "a step keeps the show paused";
 
     window->PresPanel()->Trigger(BarAction::Play);
     EXPECT_TRUE(Shows(*window, 3)) << "Play goes on at once";
@@ -218,7 +218,7 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
     QCursor::setPos(bar.mapToGlobal(bar.rect().center()));
     press();
     test::WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(window->Display()->LoadedItem, 0) << "a press on the bar is the bar's";
+    EXPECT_EQ(window->Display()->LoadedItem(), 0) << "a press on the bar is the bar's";
     QCursor::setPos(window->mapToGlobal(QPoint(10, 10)));
     press();
     EXPECT_TRUE(Shows(*window, 1));
