@@ -22,13 +22,16 @@ public:
 // transparent GIF one band in eight is index 255, the key.
 QByteArray BandedGif(bool transparent) {
     ss::test::GifSpec spec{QSize(kSide, kSide), {}, 0, true, {}};
-    for (uint32_t i = 0; i < 256; ++i) spec.colors.push_back((i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF));
+    for (uint32_t i = 0; i < 256; ++i)
+        spec.colors.push_back((i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF));
     for (int f = 0; f < 3; ++f) {
-        ss::test::GifFrameSpec frame{QRect(0, 0, kSide, kSide), std::vector<uint8_t>(kSide * kSide)};
+        ss::test::GifFrameSpec frame{QRect(0, 0, kSide, kSide),
+                                     std::vector<uint8_t>(kSide * kSide)};
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const int band = (x + y + 40 * f) / 16;
-                frame.indices[y * kSide + x] = transparent && band % 8 == 0 ? 255 : uint8_t(band % 255);
+                frame.indices[y * kSide + x] =
+                    transparent && band % 8 == 0 ? 255 : uint8_t(band % 255);
             }
         if (transparent) frame.transparentIndex = 255;
         spec.frames.push_back(std::move(frame));
@@ -43,7 +46,8 @@ void BM_GifTick(benchmark::State& state) {
     QImage display = ss::raster::NewBitmap(kScreen.width(), kScreen.height());
     QImage backdrop = ss::raster::NewBitmap(kScreen.width(), kScreen.height());
     ss::raster::Clear(backdrop, 0xFF336699u);
-    animation.Load(ss::GifDecoder(BandedGif(transparent)), ss::GifStage{backdrop, QRect(QPoint(), kScreen), &display});
+    animation.Load(ss::GifDecoder(BandedGif(transparent)),
+                   ss::GifStage{backdrop, QRect(QPoint(), kScreen), &display});
     animation.Animate();
     animation.Tick();  // the first tick lays the whole backdrop; the others are measured
     for (auto _ : state) {
@@ -52,7 +56,12 @@ void BM_GifTick(benchmark::State& state) {
     }
 }
 // Qt spreads scaled drawing over its thread pool: the CPU time of the whole process counts.
-BENCHMARK(BM_GifTick)->ArgName("transparent")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifTick)
+    ->ArgName("transparent")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GifCompose(benchmark::State& state) {
     ss::GifDecoder gif(BandedGif(true));

@@ -4,10 +4,10 @@
 #include "sound/generated_media.h"
 #include "sound/mpv_player.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -74,8 +74,14 @@ void BM_PlayerCreation(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(FirstAudio, Wav, Files().wav)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(FirstAudio, Mp3, Files().mp3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(FirstAudio, Wav, Files().wav)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(FirstAudio, Mp3, Files().mp3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(FirstAudio, Midi3Minutes, Files().midi)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

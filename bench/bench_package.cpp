@@ -4,11 +4,11 @@
 #include "package/package_reader.h"
 #include "sspack/package_writer.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <QTemporaryDir>
 
 #include <fstream>
 #include <memory>
@@ -113,7 +113,8 @@ void BM_InflateToMemoryBaseline(benchmark::State& state) {
         std::ifstream(data.packed, std::ios::binary).read(stored.data(), data.packedSize);
         std::unique_ptr<Bytef[]> inflated(new Bytef[kInflatedSize]);
         uLongf size = kInflatedSize;
-        uncompress(inflated.get(), &size, reinterpret_cast<const Bytef*>(stored.data()), stored.size());
+        uncompress(inflated.get(), &size, reinterpret_cast<const Bytef*>(stored.data()),
+                   stored.size());
         benchmark::DoNotOptimize(inflated.get());
     }
     state.SetBytesProcessed(state.iterations() * kInflatedSize);

@@ -2,10 +2,10 @@
 // to the panel painted on screen, and the effect preview's time per frame at
 // 119 x 95 with pacing off, painting into the preview control. Run it on a
 // display, e.g. xvfb-run bin/bench_panel.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <benchmark/benchmark.h>
 #include <chrono>
 
 #include "demo_pictures.h"
@@ -58,7 +58,8 @@ void BM_PreviewFrame(benchmark::State& state) {
     ss::EffectPreview preview(nullptr);
     preview.show();
     // Exposed, so every paint request reaches the screen.
-    while (!preview.windowHandle()->isExposed()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    while (!preview.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const QImage picture = ss::SamplePicture(0);
     ss::InlineUiInvoker ui;
     ss::ThreadSafeRandom random;
@@ -67,7 +68,8 @@ void BM_PreviewFrame(benchmark::State& state) {
     for (auto _ : state) {
         ss::ManualFrameClock clock;  // pacing off
         ss::TransitionFlags flags;
-        ss::TransitionRun run(effect, preview, picture, 1, ss::EffectPreview::kSteps, {ui, clock, random}, flags);
+        ss::TransitionRun run(effect, preview, picture, 1, ss::EffectPreview::kSteps,
+                              {ui, clock, random}, flags);
         const auto start = std::chrono::steady_clock::now();
         run.Execute();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -79,7 +81,15 @@ void BM_PreviewFrame(benchmark::State& state) {
 }
 // One effect of each kind of routine: slide, unfold, triangle sweep, random
 // pattern, zoom and crossfade.
-BENCHMARK(BM_PreviewFrame)->Arg(1)->Arg(34)->Arg(81)->Arg(98)->Arg(103)->Arg(115)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFrame)
+    ->Arg(1)
+    ->Arg(34)
+    ->Arg(81)
+    ->Arg(98)
+    ->Arg(103)
+    ->Arg(115)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

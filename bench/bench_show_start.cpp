@@ -1,10 +1,10 @@
 // From the main window's creation to the first frame on screen, for a 20-item
 // package of full-screen pictures. Run it on a display of the size to measure,
 // e.g. xvfb-run -s "-screen 0 1920x1080x24" bin/bench_show_start.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "demo_pictures.h"
 #include "host/mode_component.h"
@@ -48,7 +48,9 @@ void BM_CreationToFirstFrame(benchmark::State& state) {
             ss::SaverWindow window(package, package, [](QWidget& form, ss::ModeHandlers handlers) {
                 auto saver = std::make_unique<ss::ModeComponent>(form, QStringList{"/s"});
                 saver->AutoEnable = false;
-                saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::ModeComponent&) { h(); };
+                saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::ModeComponent&) {
+                    h();
+                };
                 saver->Loaded();
                 return saver;
             });

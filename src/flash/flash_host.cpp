@@ -19,7 +19,8 @@ namespace {
 
 QString JsString(const QString& text) {
     QString quoted = text;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
@@ -62,7 +63,8 @@ FlashHost::FlashHost(QWidget* parent) : QWidget(parent) {
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         pageReady_ = ok;
         if (ok) {
-            for (const QString& script : std::as_const(pendingScripts_)) page_->runJavaScript(script);
+            for (const QString& script : std::as_const(pendingScripts_))
+                page_->runJavaScript(script);
         }
         pendingScripts_.clear();
         emit PageLoaded(ok);
@@ -108,15 +110,16 @@ void FlashHost::SetMovie(const QString& path) {
     std::optional<PreparedMovie> prepared;
     if (file.open(QIODevice::ReadOnly) && file.size() <= qint64(MaxSwfBodyBytes)) {
         const QByteArray bytes = file.readAll();
-        prepared = PrepareMovie({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+        prepared = PrepareMovie(
+            {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
     }
     if (!prepared) {
         RunScript(QStringLiteral("ssClose()"));
         emit MovieFailed(QStringLiteral("%1 is not a Flash movie that can be read").arg(path));
         return;
     }
-    const QUrl url = scheme_->SetMovie(
-        QByteArray(reinterpret_cast<const char*>(prepared->Bytes.data()), qsizetype(prepared->Bytes.size())));
+    const QUrl url = scheme_->SetMovie(QByteArray(
+        reinterpret_cast<const char*>(prepared->Bytes.data()), qsizetype(prepared->Bytes.size())));
     RunScript(QStringLiteral("ssLoad(%1, %2, %3, %4)")
                   .arg(++movieSerial_)
                   .arg(JsString(url.toString()), BackgroundArgument(prepared->Background))
@@ -159,7 +162,9 @@ void FlashHost::SetMuted(bool muted) {
     ApplyVolume();
 }
 
-void FlashHost::ApplyVolume() { RunScript(QStringLiteral("ssVolume(%1)").arg(muted_ ? 0.0 : volume_)); }
+void FlashHost::ApplyVolume() {
+    RunScript(QStringLiteral("ssVolume(%1)").arg(muted_ ? 0.0 : volume_));
+}
 
 void FlashHost::OnConsoleLine(const QString& line) {
     const auto message = ParseFlashPageMessage(line);

@@ -98,8 +98,9 @@ QByteArray FlashHostPage() {
 
 std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
     using Kind = FlashPageMessage::Kind;
-    for (const auto& [prefix, kind] : {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
-                                       std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
+    for (const auto& [prefix, kind] :
+         {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
+          std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
         if (!line.startsWith(prefix)) continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'), prefix.size());
         bool ok = false;
@@ -112,7 +113,8 @@ std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
 
 QUrl FlashHostPageUrl() { return FlashUrl(QStringLiteral("/host.html")); }
 
-FlashPage::FlashPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
+FlashPage::FlashPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {
     setBackgroundColor(QColor(Qt::black));
 }
 

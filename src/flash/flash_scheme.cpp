@@ -58,7 +58,8 @@ QUrl FlashUrl(const QString& path) {
 }
 
 FlashSchemeHandler::FlashSchemeHandler(QString ruffleFolder, QByteArray hostPage, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), ruffleFolder_(std::move(ruffleFolder)),
+    : QWebEngineUrlSchemeHandler(parent),
+      ruffleFolder_(std::move(ruffleFolder)),
       hostPage_(std::move(hostPage)) {}
 
 QUrl FlashSchemeHandler::SetMovie(QByteArray bytes) {
@@ -90,8 +91,8 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
 
 void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QString scheme = info.requestUrl().scheme();
-    const bool local = scheme == QLatin1String(FlashSchemeName) || scheme == QLatin1String("data") ||
-                       scheme == QLatin1String("blob");
+    const bool local = scheme == QLatin1String(FlashSchemeName) ||
+                       scheme == QLatin1String("data") || scheme == QLatin1String("blob");
     info.block(!local);
 }
 

@@ -45,7 +45,8 @@ std::optional<int> ParseFrameReport(std::string_view message) {
     if (!message.starts_with(FrameReportPrefix)) return std::nullopt;
     message.remove_prefix(FrameReportPrefix.size());
     int frame = 0;
-    const auto [end, error] = std::from_chars(message.data(), message.data() + message.size(), frame);
+    const auto [end, error] =
+        std::from_chars(message.data(), message.data() + message.size(), frame);
     if (error != std::errc{} || end != message.data() + message.size() || frame < 1)
         return std::nullopt;
     return frame;

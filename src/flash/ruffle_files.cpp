@@ -11,7 +11,8 @@ namespace ss {
 namespace {
 
 bool HoldsRuffle(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(QStringLiteral("ruffle.js"))).isFile();
+    return !folder.isEmpty() &&
+           QFileInfo(QDir(folder).filePath(QStringLiteral("ruffle.js"))).isFile();
 }
 
 QString WebEngineProcessPath() {
@@ -45,11 +46,14 @@ QString FlashHostProblem(const QStringList& ruffleCandidates) {
     if (!QFileInfo(process).isExecutable())
         missing << QStringLiteral("the web engine's helper %1").arg(process);
     if (FindRuffleFolder(ruffleCandidates).isEmpty()) {
-        missing << QStringLiteral("Ruffle's ruffle.js (looked in %1; set SSPLAYER_RUFFLE_DIR or run scripts/setup-deps)")
+        missing << QStringLiteral(
+                       "Ruffle's ruffle.js (looked in %1; set SSPLAYER_RUFFLE_DIR or run "
+                       "scripts/setup-deps)")
                        .arg(ruffleCandidates.join(QStringLiteral(", ")));
     }
     if (missing.isEmpty()) return {};
-    return QStringLiteral("the Flash host cannot start: missing %1").arg(missing.join(QStringLiteral(" and ")));
+    return QStringLiteral("the Flash host cannot start: missing %1")
+        .arg(missing.join(QStringLiteral(" and ")));
 }
 
 }  // namespace ss

@@ -13,9 +13,9 @@ namespace {
 
 enum class Encoding { Plain, Zlib, Lzma };
 
-constexpr size_t SwfHeaderBytes = 8;    // signature, version, file length
-constexpr size_t LzmaExtraBytes = 9;    // ZWS: compressed length and the 5 property bytes
-constexpr size_t MaxRectBytes = 17;     // 5 + 4 × 31 bits
+constexpr size_t SwfHeaderBytes = 8;  // signature, version, file length
+constexpr size_t LzmaExtraBytes = 9;  // ZWS: compressed length and the 5 property bytes
+constexpr size_t MaxRectBytes = 17;   // 5 + 4 × 31 bits
 constexpr size_t HeaderReadLimit = 64 * 1024;
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
@@ -30,10 +30,14 @@ uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) {
 std::optional<Encoding> SignatureEncoding(std::span<const uint8_t> file) {
     if (file.size() < SwfHeaderBytes || file[1] != 'W' || file[2] != 'S') return std::nullopt;
     switch (file[0]) {
-    case 'F': return Encoding::Plain;
-    case 'C': return Encoding::Zlib;
-    case 'Z': return Encoding::Lzma;
-    default: return std::nullopt;
+        case 'F':
+            return Encoding::Plain;
+        case 'C':
+            return Encoding::Zlib;
+        case 'Z':
+            return Encoding::Lzma;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -93,17 +97,19 @@ std::optional<std::vector<uint8_t>> DecodeBody(std::span<const uint8_t> file, si
     limit = std::min<size_t>(limit, fileLength - SwfHeaderBytes);
     std::vector<uint8_t> body;
     switch (*encoding) {
-    case Encoding::Plain: {
-        const auto rest = file.subspan(SwfHeaderBytes);
-        body.assign(rest.begin(), rest.begin() + std::min(limit, rest.size()));
-        break;
-    }
-    case Encoding::Zlib: Inflate(file.subspan(SwfHeaderBytes), limit, body); break;
-    case Encoding::Lzma:
-        if (file.size() < SwfHeaderBytes + LzmaExtraBytes) return std::nullopt;
-        InflateLzma(file.subspan(SwfHeaderBytes + 4, 5), file.subspan(SwfHeaderBytes + LzmaExtraBytes),
-                    limit, body);
-        break;
+        case Encoding::Plain: {
+            const auto rest = file.subspan(SwfHeaderBytes);
+            body.assign(rest.begin(), rest.begin() + std::min(limit, rest.size()));
+            break;
+        }
+        case Encoding::Zlib:
+            Inflate(file.subspan(SwfHeaderBytes), limit, body);
+            break;
+        case Encoding::Lzma:
+            if (file.size() < SwfHeaderBytes + LzmaExtraBytes) return std::nullopt;
+            InflateLzma(file.subspan(SwfHeaderBytes + 4, 5),
+                        file.subspan(SwfHeaderBytes + LzmaExtraBytes), limit, body);
+            break;
     }
     return body;
 }
@@ -181,8 +187,14 @@ std::optional<SwfMovie> DecodeSwf(std::span<const uint8_t> file) {
     movie.FirstTagOffset = SwfHeaderBytes + rect->Bytes + 4;
 
     const uint32_t length = uint32_t(SwfHeaderBytes + body->size());
-    movie.Bytes = {'F', 'W', 'S', movie.Version,
-                   uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    movie.Bytes = {'F',
+                   'W',
+                   'S',
+                   movie.Version,
+                   uint8_t(length),
+                   uint8_t(length >> 8),
+                   uint8_t(length >> 16),
+                   uint8_t(length >> 24)};
     movie.Bytes.insert(movie.Bytes.end(), body->begin(), body->end());
     return movie;
 }

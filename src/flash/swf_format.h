@@ -39,10 +39,10 @@ std::optional<SwfFrameSize> ReadSwfFrameSize(std::span<const uint8_t> file);
 struct SwfMovie {
     uint8_t Version = 0;
     std::vector<uint8_t> Bytes;
-    SwfFrameSize FrameSize;    // may be zero: playback does not need it
-    double FrameRate = 0;      // frames per second; 0 when the header says 0
+    SwfFrameSize FrameSize;  // may be zero: playback does not need it
+    double FrameRate = 0;    // frames per second; 0 when the header says 0
     uint16_t FrameCount = 0;
-    size_t FirstTagOffset = 0; // where the tag stream starts in `Bytes`
+    size_t FirstTagOffset = 0;  // where the tag stream starts in `Bytes`
 };
 
 // Decodes a whole movie file; nothing when it is not a movie, its header is cut

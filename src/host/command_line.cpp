@@ -35,11 +35,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
             result.ProgramFile = result.StartName = value();
         } else if (argument.startsWith(QLatin1String("--package="))) {
             result.ProgramFile = result.StartName = argument.mid(10);
-        } else if (argument == QLatin1String("-window-id") || argument == QLatin1String("--window-id")) {
+        } else if (argument == QLatin1String("-window-id") ||
+                   argument == QLatin1String("--window-id")) {
             result.Arguments << QStringLiteral("/p") << DecimalWindowId(value());
         } else if (argument == QLatin1String("-root") || argument == QLatin1String("--root")) {
             result.Arguments << QStringLiteral("/s");
-            if (!xscreensaverWindow.isEmpty()) result.Arguments << DecimalWindowId(xscreensaverWindow);
+            if (!xscreensaverWindow.isEmpty())
+                result.Arguments << DecimalWindowId(xscreensaverWindow);
         } else {
             result.Arguments << argument;
         }

@@ -23,7 +23,8 @@ namespace {
 
 std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
     try {
-        return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"), ss::OwnExecutable());
+        return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"),
+                                    ss::OwnExecutable());
     } catch (const ss::CommandLineError& error) {
         std::fprintf(stderr, "ssplayer: %s\n\n%s", error.what(), qPrintable(ss::HelpText()));
         return std::nullopt;
@@ -56,9 +57,10 @@ int main(int argc, char** argv) {
 
     try {
         ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
-                             [&](QWidget& form, ss::ModeHandlers handlers) {
-            return ss::CreateModeComponent(commandLine->Arguments, form, std::move(handlers));
-        });
+                               [&](QWidget& form, ss::ModeHandlers handlers) {
+                                   return ss::CreateModeComponent(commandLine->Arguments, form,
+                                                                  std::move(handlers));
+                               });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The windows the configuration panel opens exist whenever no show runs.
         std::unique_ptr<ss::MpvPlayer> previewPlayer;
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
             previewPlayer = std::make_unique<ss::MpvPlayer>(ss::MpvPlayer::Kind::Sound);
             soundPreview = std::make_unique<ss::MediaSoundPreview>(*previewPlayer);
             playlistWindow = std::make_unique<ss::PlaylistWindow>(
-                soundPreview.get(), [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
+                soundPreview.get(),
+                [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
             aboutWindow = std::make_unique<ss::AboutWindow>(ss::OpenExitAddress);
             if (ss::ConfigPanel* panel = window.Panel()) {
                 panel->SetPlaylistWindow(playlistWindow.get());

@@ -58,7 +58,8 @@ QString ModeComponent::ModeLetterOf(const QStringList& arguments) {
 }
 
 void ModeComponent::Loaded() {
-    bool panelOnForm = ConfigurationBoxPanel != nullptr && owner_.isAncestorOf(ConfigurationBoxPanel);
+    bool panelOnForm =
+        ConfigurationBoxPanel != nullptr && owner_.isAncestorOf(ConfigurationBoxPanel);
     if (!panelOnForm) {
         ConfigurationBoxStyle = ConfigBoxStyle::MessageBox;
         ConfigurationBoxPanel = nullptr;
@@ -162,7 +163,8 @@ void ModeComponent::ShowConfigurationPanel() {
     // Panels are plain frames; labels, lists and scroll areas are frames too,
     // but no panels.
     for (QFrame* frame : owner_.findChildren<QFrame*>()) {
-        if (frame->metaObject() == &QFrame::staticMetaObject && frame != ConfigurationBoxPanel) frame->hide();
+        if (frame->metaObject() == &QFrame::staticMetaObject && frame != ConfigurationBoxPanel)
+            frame->hide();
     }
     ConfigurationBoxPanel->show();
     ConfigurationBoxPanel->move(0, 0);
@@ -189,7 +191,8 @@ bool ModeComponent::VerifyPassword() {
     if (PasswordRequired()) {
         // This platform offers no screen-saver password verifier; as where the
         // verifier is missing, the saver may close. Say so rather than pretend.
-        std::fprintf(stderr, "ssplayer: %s is set, but there is no password verifier; closing unchecked\n",
+        std::fprintf(stderr,
+                     "ssplayer: %s is set, but there is no password verifier; closing unchecked\n",
                      kUsePasswordValue);
     }
     return true;

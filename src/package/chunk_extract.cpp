@@ -15,7 +15,8 @@ constexpr int64_t kBlockSize = 0x80000;
 std::unique_ptr<char[]> NewBlock() { return std::unique_ptr<char[]>(new char[kBlockSize]); }
 
 // Whole blocks only: the copy stops at the first block that cannot be read in full.
-void CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t position, int64_t count) {
+void CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
+               int64_t count) {
     if (count == 0) {
         count = FileSize(source);
     }
@@ -35,8 +36,8 @@ void CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t
 }
 
 // Streams the zlib data through two fixed blocks, writing at most `unpackedSize` bytes.
-void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t position, int64_t packedSize,
-             int64_t unpackedSize) {
+void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
+             int64_t packedSize, int64_t unpackedSize) {
     if (position < 0 || packedSize <= 0 || unpackedSize <= 0) {
         return;
     }
@@ -50,7 +51,8 @@ void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t p
     int64_t outputLeft = unpackedSize;
     for (;;) {
         if (stream.avail_in == 0 && inputLeft > 0) {
-            const int64_t got = ReadAt(source, input.get(), std::min(inputLeft, kBlockSize), position);
+            const int64_t got =
+                ReadAt(source, input.get(), std::min(inputLeft, kBlockSize), position);
             position += got;
             inputLeft = got > 0 ? inputLeft - got : 0;
             stream.next_in = reinterpret_cast<Bytef*>(input.get());

@@ -29,8 +29,7 @@ constexpr FieldDef<R> Chars(const char* name, int offset, int width, std::string
     return {name, offset, FieldKind::Chars, width, false, member};
 }
 template <class R>
-constexpr FieldDef<R> ShortString(const char* name, int offset, int width,
-                                   std::string R::*member) {
+constexpr FieldDef<R> ShortString(const char* name, int offset, int width, std::string R::*member) {
     return {name, offset, FieldKind::ShortString, width, false, member};
 }
 
@@ -171,9 +170,13 @@ void EncodeString(const FieldDef<R>& field, const std::string& value, uint8_t* a
 
 }  // namespace
 
-std::span<const FieldDef<PackageHeader>> RecordLayout<PackageHeader>::Fields() { return kHeaderFields; }
+std::span<const FieldDef<PackageHeader>> RecordLayout<PackageHeader>::Fields() {
+    return kHeaderFields;
+}
 std::span<const FieldDef<ItemRecord>> RecordLayout<ItemRecord>::Fields() { return kItemFields; }
-std::span<const FieldDef<MelodyRecord>> RecordLayout<MelodyRecord>::Fields() { return kMelodyFields; }
+std::span<const FieldDef<MelodyRecord>> RecordLayout<MelodyRecord>::Fields() {
+    return kMelodyFields;
+}
 std::span<const FieldDef<MaskRecord>> RecordLayout<MaskRecord>::Fields() { return kMaskFields; }
 std::span<const FieldDef<EnterSoundRecord>> RecordLayout<EnterSoundRecord>::Fields() {
     return kEnterSoundFields;
@@ -242,8 +245,8 @@ void EncodeRecord(const Record& record, std::span<uint8_t> bytes) {
     }
 }
 
-#define SS_INSTANTIATE_RECORD(Record)                                          \
-    template Record DecodeRecord<Record>(std::span<const uint8_t>);            \
+#define SS_INSTANTIATE_RECORD(Record)                               \
+    template Record DecodeRecord<Record>(std::span<const uint8_t>); \
     template void EncodeRecord<Record>(const Record&, std::span<uint8_t>);
 SS_INSTANTIATE_RECORD(PackageHeader)
 SS_INSTANTIATE_RECORD(ItemRecord)
@@ -286,16 +289,26 @@ std::string EncodeStringBlock(const StringBlock& strings) {
 
 std::string StringName(int index) {
     switch (index) {
-        case StringBlock::kSaverName: return "SaverName";
-        case StringBlock::kAboutText: return "AboutText";
-        case StringBlock::kWebsiteUrl: return "WebsiteUrl";
-        case StringBlock::kF1Url: return "F1Url";
-        case StringBlock::kExitUrl: return "ExitUrl";
-        case StringBlock::kWebBannerUrl: return "WebBannerUrl";
-        case StringBlock::kExitBannerUrl: return "ExitBannerUrl";
-        case StringBlock::kDefaultEffects: return "DefaultEffects";
-        case StringBlock::kUiStringTableText: return "UiStringTableText";
-        default: return "String" + std::to_string(index + 1);
+        case StringBlock::kSaverName:
+            return "SaverName";
+        case StringBlock::kAboutText:
+            return "AboutText";
+        case StringBlock::kWebsiteUrl:
+            return "WebsiteUrl";
+        case StringBlock::kF1Url:
+            return "F1Url";
+        case StringBlock::kExitUrl:
+            return "ExitUrl";
+        case StringBlock::kWebBannerUrl:
+            return "WebBannerUrl";
+        case StringBlock::kExitBannerUrl:
+            return "ExitBannerUrl";
+        case StringBlock::kDefaultEffects:
+            return "DefaultEffects";
+        case StringBlock::kUiStringTableText:
+            return "UiStringTableText";
+        default:
+            return "String" + std::to_string(index + 1);
     }
 }
 

@@ -30,8 +30,8 @@ struct RecordLayout;
 template <>
 struct RecordLayout<PackageHeader> {
     static constexpr int kSize = kHeaderSize;
-    using Member = std::variant<int32_t PackageHeader::*, bool PackageHeader::*,
-                                std::string PackageHeader::*>;
+    using Member =
+        std::variant<int32_t PackageHeader::*, bool PackageHeader::*, std::string PackageHeader::*>;
     static std::span<const FieldDef<PackageHeader>> Fields();
 };
 template <>

@@ -56,7 +56,8 @@ std::optional<PackageHeader> ReadTrailerHeader(BoundedFile& file) {
     if (file.Size() < kTrailerSize) {
         return std::nullopt;
     }
-    const std::vector<uint8_t> trailer = file.Read(file.Size() - kTrailerSize, kTrailerSize, "trailer");
+    const std::vector<uint8_t> trailer =
+        file.Read(file.Size() - kTrailerSize, kTrailerSize, "trailer");
     if (std::memcmp(trailer.data() + kHeaderSize, kPackageMagic, kMagicSize) != 0) {
         return std::nullopt;
     }

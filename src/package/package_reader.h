@@ -42,7 +42,9 @@ struct Package {
     int64_t ItemSectionStart() const { return LogoStart() + Header.LogoPackedSize; }
     int64_t MaskSectionStart() const { return ItemSectionStart() + Header.ItemSectionSize; }
     int64_t EnterSoundSectionStart() const { return MaskSectionStart() + Header.MaskSectionSize; }
-    int64_t BackgroundStart() const { return EnterSoundSectionStart() + Header.EnterSoundSectionSize; }
+    int64_t BackgroundStart() const {
+        return EnterSoundSectionStart() + Header.EnterSoundSectionSize;
+    }
     int64_t MelodySectionStart() const { return BackgroundStart() + Header.BackgroundPackedSize; }
     int64_t StringBlockStart() const { return MelodySectionStart() + Header.MelodySectionSize; }
 };

@@ -11,7 +11,8 @@ constexpr std::string_view kLineBreakMark = "#13";
 std::optional<UiStringTable> processTable;
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
+    for (size_t pos = text.find(from); pos != std::string::npos;
+         pos = text.find(from, pos + to.size())) {
         text.replace(pos, from.size(), to);
     }
     return text;
@@ -55,7 +56,9 @@ std::string UiStringTable::Lookup(const std::string& defaultText) const {
     return defaultText;
 }
 
-void LoadUiStringTable(std::string_view text, std::string_view section) { processTable.emplace(text, section); }
+void LoadUiStringTable(std::string_view text, std::string_view section) {
+    processTable.emplace(text, section);
+}
 
 std::string LookupUiString(const std::string& defaultText) {
     return processTable ? processTable->Lookup(defaultText) : defaultText;

@@ -15,11 +15,13 @@ constexpr ControlCaption kCaptions[] = {{"AboutWindow", "About"}, {"btnClose", "
 // The link: a label that reports a left click.
 class LinkLabel : public QLabel {
 public:
-    LinkLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+    LinkLabel(QWidget* parent, std::function<void()> clicked)
+        : QLabel(parent), clicked_(std::move(clicked)) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clicked_();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            clicked_();
     }
 
 private:
@@ -28,7 +30,8 @@ private:
 
 QFont DialogFont(int pointSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
@@ -43,7 +46,8 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent) : QDialog(parent), openUrl_(std::move(openUrl)) {
+AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent)
+    : QDialog(parent), openUrl_(std::move(openUrl)) {
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("About"));
     setFont(DialogFont(8, false));
@@ -94,7 +98,8 @@ AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent) : QDialog(parent), 
     RenameControls(*this, kCaptions);
 }
 
-void AboutWindow::FormShow(const QString& saverName, const QString& aboutText, const QString& websiteUrl) {
+void AboutWindow::FormShow(const QString& saverName, const QString& aboutText,
+                           const QString& websiteUrl) {
     if (!saverName.isEmpty()) title_->setText(saverName);
     if (!aboutText.isEmpty()) text_->setText(aboutText);
     websiteUrl_ = websiteUrl;

@@ -35,15 +35,18 @@ Widget* Named(Widget* widget, const char* name, const QRect& geometry) {
 
 void ConfigPanel::BuildBanner() {
     bannerPlaceHolder_ = Named(new QFrame(this), "BannerPlaceHolderPanel", dp_.Rect(0, 0, 513, 69));
-    auto* panelWebBanner = Named(new QFrame(bannerPlaceHolder_), "PanelWebBanner", dp_.Rect(22, 5, 470, 62));
+    auto* panelWebBanner =
+        Named(new QFrame(bannerPlaceHolder_), "PanelWebBanner", dp_.Rect(22, 5, 470, 62));
     panelWebBanner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    imgBanner_ = Named(new BannerImage(panelWebBanner), "imgBanner", QRect(QPoint(1, 1), panelWebBanner->size() - QSize(2, 2)));
+    imgBanner_ = Named(new BannerImage(panelWebBanner), "imgBanner",
+                       QRect(QPoint(1, 1), panelWebBanner->size() - QSize(2, 2)));
     connect(imgBanner_, &BannerImage::Clicked, this, [this] { imgBannerClick(); });
 }
 
 void ConfigPanel::BuildButtons(QWidget* parent) {
     auto button = [&](const char* name, const char* caption, int top) {
-        return Named(new QPushButton(QLatin1String(caption), parent), name, dp_.Rect(418, top, 83, 25));
+        return Named(new QPushButton(QLatin1String(caption), parent), name,
+                     dp_.Rect(418, top, 83, 25));
     };
     auto* btnAbout = button("btnAbout", "About...", 28);
     btnWebsite_ = button("btnWebsite", "Website...", 60);
@@ -59,15 +62,18 @@ namespace {
 // Rows of a group: one control per row, 22 design pixels apart from `top`.
 template <typename Widget>
 Widget* Row(const DesignScale& dp, QWidget* group, const char* name, const char* caption, int top) {
-    return Named(new Widget(QLatin1String(caption), group), name, dp.Rect(12, top, kRowWidth, kRowHeight));
+    return Named(new Widget(QLatin1String(caption), group), name,
+                 dp.Rect(12, top, kRowWidth, kRowHeight));
 }
 
-QGroupBox* Group(const DesignScale& dp, QWidget* page, const char* name, const char* caption, int top, int height) {
-    return Named(new QGroupBox(QLatin1String(caption), page), name, dp.Rect(8, top, kGroupWidth, height));
+QGroupBox* Group(const DesignScale& dp, QWidget* page, const char* name, const char* caption,
+                 int top, int height) {
+    return Named(new QGroupBox(QLatin1String(caption), page), name,
+                 dp.Rect(8, top, kGroupWidth, height));
 }
 
-QLabel* Label(const DesignScale& dp, QWidget* parent, const char* name, const char* caption, int left, int top,
-              int width) {
+QLabel* Label(const DesignScale& dp, QWidget* parent, const char* name, const char* caption,
+              int left, int top, int width) {
     return Named(new QLabel(QLatin1String(caption), parent), name, dp.Rect(left, top, width, 17));
 }
 
@@ -94,7 +100,9 @@ QWidget* ConfigPanel::BuildGeneralPage() {
     rbRandom_ = Row<QRadioButton>(dp_, gbOrder, "rbRandom", "&Random", 44);
     rbMixed_ = Row<QRadioButton>(dp_, gbOrder, "rbMixed", "&Shuffle", 66);
     for (QRadioButton* radio : {rbSequential_, rbRandom_, rbMixed_})
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) { if (on) rbSequentialClick(); });
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) rbSequentialClick();
+        });
 
     auto* startup = Group(dp_, page, "GroupBox2", "Startup", 176, 49);
     cbDesktop_ = Row<QCheckBox>(dp_, startup, "cbDesktop", "S&tart image painting on Desktop", 22);
@@ -105,12 +113,15 @@ QWidget* ConfigPanel::BuildPositionPage() {
     QWidget* page = Page("tsPosition");
     auto* gbSize = Group(dp_, page, "gbSize", "Item Size", 8, 113);
     rbSizeResize_ = Row<QRadioButton>(dp_, gbSize, "rbSizeResize", "&Resize to fit screen *", 20);
-    rbSizeResizeBig_ = Row<QRadioButton>(dp_, gbSize, "rbSizeResizeBig", "Resize &only if too big to fit screen *", 42);
+    rbSizeResizeBig_ = Row<QRadioButton>(dp_, gbSize, "rbSizeResizeBig",
+                                         "Resize &only if too big to fit screen *", 42);
     rbSizeStretch_ = Row<QRadioButton>(dp_, gbSize, "rbSizeStretch", "&Stretch to fit screen", 64);
     rbSizeNone_ = Row<QRadioButton>(dp_, gbSize, "rbSizeNone", "&Do not change size", 86);
     rbSizeResize_->setChecked(true);
     for (QRadioButton* radio : {rbSizeResize_, rbSizeResizeBig_, rbSizeStretch_, rbSizeNone_})
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) { if (on) rbSizeResizeClick(); });
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) rbSizeResizeClick();
+        });
     Label(dp_, page, "Label37", "* Maintains aspect ratio", 16, 126, 300);
 
     gbPosition_ = Group(dp_, page, "gbPosition", "Item Position", 150, 73);
@@ -119,7 +130,9 @@ QWidget* ConfigPanel::BuildPositionPage() {
     rbPosCenter_->setChecked(true);
     gbPosition_->setEnabled(false);
     for (QRadioButton* radio : {rbPosCenter_, rbPosRandom_})
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) { if (on) rbPosCenterClick(); });
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) rbPosCenterClick();
+        });
     return page;
 }
 
@@ -133,15 +146,19 @@ QWidget* ConfigPanel::BuildEffectsPage() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    auto* selectAll = Named(new QPushButton(QStringLiteral("Select All"), selection), "btnSelectAll", dp_.Rect(246, 20, 121, 23));
-    auto* selectNone = Named(new QPushButton(QStringLiteral("Select None"), selection), "btnSelectNone", dp_.Rect(246, 48, 121, 23));
+    auto* selectAll = Named(new QPushButton(QStringLiteral("Select All"), selection),
+                            "btnSelectAll", dp_.Rect(246, 20, 121, 23));
+    auto* selectNone = Named(new QPushButton(QStringLiteral("Select None"), selection),
+                             "btnSelectNone", dp_.Rect(246, 48, 121, 23));
     connect(selectAll, &QPushButton::clicked, this, [this] { TickAllEffects(*lbEffects_, true); });
-    connect(selectNone, &QPushButton::clicked, this, [this] { TickAllEffects(*lbEffects_, false); });
+    connect(selectNone, &QPushButton::clicked, this,
+            [this] { TickAllEffects(*lbEffects_, false); });
 
     auto* panel3 = Named(new QFrame(selection), "Panel3", dp_.Rect(246, 76, 121, 97));
     panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     preview_ = new EffectPreview(panel3);
-    preview_->move((panel3->width() - preview_->width()) / 2, (panel3->height() - preview_->height()) / 2);
+    preview_->move((panel3->width() - preview_->width()) / 2,
+                   (panel3->height() - preview_->height()) / 2);
     preview_->SetSelectedEffect([this] { return lbEffects_->currentRow() + 1; });
     // A click anywhere in the list, or a new current entry, asks for a preview.
     connect(lbEffects_, &QListWidget::itemClicked, preview_, &EffectPreview::RequestPreview);
@@ -149,7 +166,8 @@ QWidget* ConfigPanel::BuildEffectsPage() {
 
     auto* speed = Group(dp_, page, "GroupBox6", "Speed", 192, 57);
     Label(dp_, speed, "Label16", "Smooth", 12, 26, 60);
-    tbEffectSpeed_ = Named(new QSlider(Qt::Horizontal, speed), "tbEffectSpeed", dp_.Rect(76, 18, 225, 30));
+    tbEffectSpeed_ =
+        Named(new QSlider(Qt::Horizontal, speed), "tbEffectSpeed", dp_.Rect(76, 18, 225, 30));
     tbEffectSpeed_->setRange(1, 10);
     tbEffectSpeed_->setPageStep(1);
     tbEffectSpeed_->setTickPosition(QSlider::TicksBelow);
@@ -167,19 +185,22 @@ QWidget* ConfigPanel::BuildSoundPage() {
 
     gbPlaylist_ = Group(dp_, page, "gbPlaylist", "Music Playlist", 64, kPlaylistGroupHeight);
     playlistGroupHeight_ = kPlaylistGroupHeight;
-    rbPlayBuiltIn_ = Named(new QRadioButton(QStringLiteral("&Use built-in playlist"), gbPlaylist_), "rbPlayBuiltIn",
-                           dp_.Rect(12, 22, 200, kRowHeight));
-    rbPlayMyOwn_ = Named(new QRadioButton(QStringLiteral("Us&e my own playlist"), gbPlaylist_), "rbPlayMyOwn",
-                         dp_.Rect(12, 44, 200, kRowHeight));
+    rbPlayBuiltIn_ = Named(new QRadioButton(QStringLiteral("&Use built-in playlist"), gbPlaylist_),
+                           "rbPlayBuiltIn", dp_.Rect(12, 22, 200, kRowHeight));
+    rbPlayMyOwn_ = Named(new QRadioButton(QStringLiteral("Us&e my own playlist"), gbPlaylist_),
+                         "rbPlayMyOwn", dp_.Rect(12, 44, 200, kRowHeight));
     rbPlayBuiltIn_->setChecked(true);
-    btnPlaylistEditor_ = Named(new QPushButton(QStringLiteral("Edit My Playlist..."), gbPlaylist_), "btnPlaylistEditor",
-                               dp_.Rect(220, 41, 145, 25));
+    btnPlaylistEditor_ = Named(new QPushButton(QStringLiteral("Edit My Playlist..."), gbPlaylist_),
+                               "btnPlaylistEditor", dp_.Rect(220, 41, 145, 25));
     connect(btnPlaylistEditor_, &QPushButton::clicked, this, [this] { btnPlaylistEditorClick(); });
     // Anchored to the group's bottom edge: SetPlaylistGroupHeight moves them.
-    cbLoop_ = Row<QCheckBox>(dp_, gbPlaylist_, "cbLoop", "&Repeat playlist", kPlaylistGroupHeight - 74);
-    cbShuffle_ = Row<QCheckBox>(dp_, gbPlaylist_, "cbShuffle", "&Shuffle playlist item order", kPlaylistGroupHeight - 52);
-    cbPlayOneRandom_ = Row<QCheckBox>(dp_, gbPlaylist_, "cbPlayOneRandom",
-                                      "S&elect and play just one random playlist item", kPlaylistGroupHeight - 30);
+    cbLoop_ =
+        Row<QCheckBox>(dp_, gbPlaylist_, "cbLoop", "&Repeat playlist", kPlaylistGroupHeight - 74);
+    cbShuffle_ = Row<QCheckBox>(dp_, gbPlaylist_, "cbShuffle", "&Shuffle playlist item order",
+                                kPlaylistGroupHeight - 52);
+    cbPlayOneRandom_ =
+        Row<QCheckBox>(dp_, gbPlaylist_, "cbPlayOneRandom",
+                       "S&elect and play just one random playlist item", kPlaylistGroupHeight - 30);
     cbLoop_->setChecked(true);
     return page;
 }
@@ -191,13 +212,15 @@ QWidget* ConfigPanel::BuildBehaviorPage() {
     cbExitMouseButton_ = Row<QCheckBox>(dp_, exits, "cbExitMouseButton", "Mouse &Button Click", 44);
     cbExitKeyboard_ = Row<QCheckBox>(dp_, exits, "cbExitKeyboard", "&Keyboard Button", 66);
     cbExitEscape_ = Row<QCheckBox>(dp_, exits, "cbExitEscape", "&ESC Button", 88);
-    for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_}) box->setChecked(true);
+    for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_})
+        box->setChecked(true);
     // The user's clicks only: filling sets the stored values as they are.
     for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_})
         connect(box, &QCheckBox::clicked, this, [this, box] { cbExitKeyboardClick(box); });
 
     gbDualMonitor_ = Group(dp_, page, "gbDualMonitor", "Dual Monitor Support", 136, 49);
-    cbDisableDualMonitor_ = Row<QCheckBox>(dp_, gbDualMonitor_, "cbDisableDualMonitor", "&Disable Dual Monitor Support", 22);
+    cbDisableDualMonitor_ = Row<QCheckBox>(dp_, gbDualMonitor_, "cbDisableDualMonitor",
+                                           "&Disable Dual Monitor Support", 22);
     gbDualMonitor_->hide();
     return page;
 }

@@ -84,31 +84,38 @@ constexpr ControlCaption kCaptions[] = {
 
 QSize ConfigPanel::DesignSize() { return DesignScale().Size(kDesignWidth, kDesignHeight); }
 
-ConfigPanel::ConfigPanel(QWidget& cfgBox, UrlOpener openUrl) : QWidget(&cfgBox), openUrl_(std::move(openUrl)) {
+ConfigPanel::ConfigPanel(QWidget& cfgBox, UrlOpener openUrl)
+    : QWidget(&cfgBox), openUrl_(std::move(openUrl)) {
     setObjectName(QStringLiteral("ConfigPanel"));
     resize(DesignSize());
     BuildBanner();
     configControls_ = new QFrame(this);
     configControls_->setObjectName(QStringLiteral("ConfigControlsPanel"));
-    configControls_->setGeometry(dp_.Rect(0, kBannerHeight, kDesignWidth, kDesignHeight - kBannerHeight));
+    configControls_->setGeometry(
+        dp_.Rect(0, kBannerHeight, kDesignWidth, kDesignHeight - kBannerHeight));
 
     pageControl_ = new QTabWidget(configControls_);
     pageControl_->setObjectName(QStringLiteral("PageControl"));
     pageControl_->setGeometry(dp_.Rect(10, 7, 399, 281));
-    pageControl_->setStyleSheet(
-        QStringLiteral("QTabBar::tab { min-width: %1px; height: %2px; }").arg(dp_(76) - 8).arg(dp_(20)));
+    pageControl_->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; height: %2px; }")
+                                    .arg(dp_(76) - 8)
+                                    .arg(dp_(20)));
     tsGeneral_ = BuildGeneralPage();
     tsPosition_ = BuildPositionPage();
     tsEffects_ = BuildEffectsPage();
     tsSound_ = BuildSoundPage();
     tsBehavior_ = BuildBehaviorPage();
-    for (auto [page, caption] : {std::pair{tsGeneral_, "General"}, {tsPosition_, "Position"}, {tsEffects_, "Effects"},
-                                 {tsSound_, "Sound"}, {tsBehavior_, "Behavior"}})
+    for (auto [page, caption] : {std::pair{tsGeneral_, "General"},
+                                 {tsPosition_, "Position"},
+                                 {tsEffects_, "Effects"},
+                                 {tsSound_, "Sound"},
+                                 {tsBehavior_, "Behavior"}})
         pageControl_->addTab(page, QLatin1String(caption));
     BuildButtons(configControls_);
 
     // "Close" is both the default and the cancel button.
-    for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)}) {
+    for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                             QKeySequence(Qt::Key_Escape)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, btnClose_, &QPushButton::click);
     }
@@ -122,12 +129,16 @@ void ConfigPanel::Fill(const Package& package, const Settings& settings, int scr
     edSeconds_->setValue(settings.Seconds);
 
     orderTag_ = settings.DisplayOrder;
-    (settings.DisplayOrder == 1 ? rbRandom_ : settings.DisplayOrder == 2 ? rbMixed_ : rbSequential_)->setChecked(true);
+    (settings.DisplayOrder == 1   ? rbRandom_
+     : settings.DisplayOrder == 2 ? rbMixed_
+                                  : rbSequential_)
+        ->setChecked(true);
     cbDesktop_->setChecked(settings.DesktopStart);
 
-    static constexpr std::array<QRadioButton* ConfigPanel::*, 6> kSizeOfStretch = {
-        &ConfigPanel::rbSizeResize_, &ConfigPanel::rbSizeStretch_,   &ConfigPanel::rbSizeNone_,
-        &ConfigPanel::rbSizeNone_,   &ConfigPanel::rbSizeResizeBig_, &ConfigPanel::rbSizeResizeBig_};
+    static constexpr std::array<QRadioButton * ConfigPanel::*, 6> kSizeOfStretch = {
+        &ConfigPanel::rbSizeResize_,    &ConfigPanel::rbSizeStretch_,
+        &ConfigPanel::rbSizeNone_,      &ConfigPanel::rbSizeNone_,
+        &ConfigPanel::rbSizeResizeBig_, &ConfigPanel::rbSizeResizeBig_};
     const int stretch = settings.Stretch;
     if (stretch >= 0 && stretch <= 5) (this->*kSizeOfStretch[stretch])->setChecked(true);
     if (stretch == 2 || stretch == 4) rbPosCenter_->setChecked(true);
@@ -148,7 +159,8 @@ void ConfigPanel::Fill(const Package& package, const Settings& settings, int scr
     cbExitEscape_->setChecked(settings.ExitESC);
     // Stored settings without any exit would make a show nothing ends; Esc is
     // the one exit every show knows.
-    if (!settings.ExitMouseMove && !settings.ExitMouseButton && !settings.ExitKeyboard && !settings.ExitESC)
+    if (!settings.ExitMouseMove && !settings.ExitMouseButton && !settings.ExitKeyboard &&
+        !settings.ExitESC)
         cbExitEscape_->setChecked(true);
     cbDisableDualMonitor_->setChecked(settings.DisableTwoMonitors);
     (settings.UseCustomPlaylist ? rbPlayMyOwn_ : rbPlayBuiltIn_)->setChecked(true);
@@ -165,13 +177,15 @@ void ConfigPanel::Fill(const Package& package, const Settings& settings, int scr
                                                {tsEffects_, h.HideEffectsTab},
                                                {tsSound_, h.HideSoundTab},
                                                {tsBehavior_, h.HideBehaviorTab}};
-    for (auto [page, hidden] : pages) pageControl_->setTabVisible(pageControl_->indexOf(page), !hidden);
+    for (auto [page, hidden] : pages)
+        pageControl_->setTabVisible(pageControl_->indexOf(page), !hidden);
     ApplyPlaylistRules(h);
 }
 
 void ConfigPanel::ApplyPlaylistRules(const PackageHeader& header) {
     if (!header.AllowCustomPlaylist) {
-        for (QWidget* control : std::initializer_list<QWidget*>{rbPlayBuiltIn_, rbPlayMyOwn_, btnPlaylistEditor_})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{rbPlayBuiltIn_, rbPlayMyOwn_, btnPlaylistEditor_})
             control->hide();
         SetPlaylistGroupHeight(95);
     }
@@ -227,14 +241,19 @@ Settings ConfigPanel::Values() const {
     return s;
 }
 
-void ConfigPanel::rbSequentialClick() { orderTag_ = rbRandom_->isChecked() ? 1 : rbMixed_->isChecked() ? 2 : 0; }
+void ConfigPanel::rbSequentialClick() {
+    orderTag_ = rbRandom_->isChecked() ? 1 : rbMixed_->isChecked() ? 2 : 0;
+}
 
 void ConfigPanel::rbSizeResizeClick() {
     const bool keepsSize = rbSizeNone_->isChecked() || rbSizeResizeBig_->isChecked();
     gbPosition_->setEnabled(keepsSize);
     rbPosCenter_->setEnabled(keepsSize);
     rbPosRandom_->setEnabled(keepsSize);
-    sizeTag_ = rbSizeStretch_->isChecked() ? 1 : rbSizeNone_->isChecked() ? 2 : rbSizeResizeBig_->isChecked() ? 4 : 0;
+    sizeTag_ = rbSizeStretch_->isChecked()     ? 1
+               : rbSizeNone_->isChecked()      ? 2
+               : rbSizeResizeBig_->isChecked() ? 4
+                                               : 0;
 }
 
 void ConfigPanel::rbPosCenterClick() { positionTag_ = rbPosRandom_->isChecked() ? 1 : 0; }

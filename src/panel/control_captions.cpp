@@ -34,16 +34,15 @@ void SetCaption(QWidget& widget, const QString& caption) {
 
 }  // namespace
 
-QString TranslatedCaption(const char* key) {
-    return FromWindows1252(LookupUiString(key));
-}
+QString TranslatedCaption(const char* key) { return FromWindows1252(LookupUiString(key)); }
 
 void RenameControls(QWidget& root, std::span<const ControlCaption> captions) {
     for (const ControlCaption& entry : captions) {
         QWidget* widget = root.objectName() == QLatin1String(entry.control)
                               ? &root
                               : root.findChild<QWidget*>(QLatin1String(entry.control));
-        if (widget != nullptr) SetCaption(*widget, TranslatedCaption(entry.key) + QLatin1String(entry.suffix));
+        if (widget != nullptr)
+            SetCaption(*widget, TranslatedCaption(entry.key) + QLatin1String(entry.suffix));
     }
 }
 

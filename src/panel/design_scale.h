@@ -13,7 +13,9 @@ class DesignScale {
 public:
     DesignScale() : factor_(QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 96.0) {}
 
-    int operator()(int designPixels) const { return static_cast<int>(std::lround(designPixels * factor_)); }
+    int operator()(int designPixels) const {
+        return static_cast<int>(std::lround(designPixels * factor_));
+    }
     QRect Rect(int left, int top, int width, int height) const {
         return QRect((*this)(left), (*this)(top), (*this)(width), (*this)(height));
     }

@@ -26,7 +26,9 @@ public:
     explicit EffectPreview(QWidget* parent);
 
     // The effect number of the list's selected entry, 0 without one.
-    void SetSelectedEffect(std::function<int()> selectedEffect) { selectedEffect_ = std::move(selectedEffect); }
+    void SetSelectedEffect(std::function<int()> selectedEffect) {
+        selectedEffect_ = std::move(selectedEffect);
+    }
 
     // lbEffectsClick: stops a running preview (with its final paint) and asks
     // the timer for a new one.

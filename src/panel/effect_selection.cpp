@@ -3,12 +3,14 @@
 namespace ss {
 
 EffectSelectionError::EffectSelectionError(int code)
-    : std::runtime_error("the effect selection names effect " + std::to_string(code) + ", which does not exist") {}
+    : std::runtime_error("the effect selection names effect " + std::to_string(code) +
+                         ", which does not exist") {}
 
 std::string EffectSelectionOf(const QListWidget& list) {
     std::string selection;
     for (int row = 0; row < list.count(); ++row)
-        if (list.item(row)->checkState() == Qt::Checked) selection.push_back(static_cast<char>(row + 1));
+        if (list.item(row)->checkState() == Qt::Checked)
+            selection.push_back(static_cast<char>(row + 1));
     return selection;
 }
 
@@ -23,7 +25,8 @@ void TickEffectSelection(QListWidget& list, const std::string& selection) {
 }
 
 void TickAllEffects(QListWidget& list, bool ticked) {
-    for (int row = 0; row < list.count(); ++row) list.item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < list.count(); ++row)
+        list.item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 }  // namespace ss

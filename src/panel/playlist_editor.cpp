@@ -16,8 +16,9 @@ namespace ss {
 namespace {
 
 constexpr ControlCaption kCaptions[] = {
-    {"PlaylistWindow", "My Playlist"}, {"btnMelodyAdd", "Add"},           {"btnMelodyDelete", "Remove"},
-    {"btnMelodyDelAll", "Remove All"},  {"lblSoundPreview", "Sound Preview"}, {"btnClose", "Close"},
+    {"PlaylistWindow", "My Playlist"},    {"btnMelodyAdd", "Add"},
+    {"btnMelodyDelete", "Remove"},        {"btnMelodyDelAll", "Remove All"},
+    {"lblSoundPreview", "Sound Preview"}, {"btnClose", "Close"},
 };
 
 }  // namespace
@@ -25,16 +26,19 @@ constexpr ControlCaption kCaptions[] = {
 // Qt takes the patterns from the parentheses; "*wma" keeps its missing dot, so
 // it matches every name that ends in wma.
 const char* const PlaylistWindow::kAudioFilter =
-    "Audio Files (*.wav *.mid *.mp3 *wma);;MIDI Files (*.mid);;MP3 Files (*.mp3);;Wave Files (*.wav);;"
+    "Audio Files (*.wav *.mid *.mp3 *wma);;MIDI Files (*.mid);;MP3 Files (*.mp3);;Wave Files "
+    "(*.wav);;"
     "Windows Media Audio (*wma)";
 
-PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent)
+PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError,
+                               QWidget* parent)
     : QDialog(parent), player_(player), showError_(std::move(showError)) {
     setObjectName(QStringLiteral("PlaylistWindow"));
     setWindowTitle(QStringLiteral("My Playlist"));
     setFixedSize(dp_.Size(486, 320));
     chooseFiles_ = [this] {
-        return QFileDialog::getOpenFileNames(this, QString(), startFolder_, QLatin1String(kAudioFilter));
+        return QFileDialog::getOpenFileNames(this, QString(), startFolder_,
+                                             QLatin1String(kAudioFilter));
     };
 
     lbMelodies_ = new QListWidget(this);
@@ -68,8 +72,8 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
     btnStop_ = pictureButton("btnStop", QStyle::SP_MediaStop, 432, 208);
     auto* btnClose = button("btnClose", "Close", 280);
     btnClose->setDefault(true);
-    for (QWidget* control : std::initializer_list<QWidget*>{btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_,
-                                                            btnMelodyDown_, btnPlay_, btnStop_})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_, btnMelodyDown_, btnPlay_, btnStop_})
         control->setEnabled(false);
 
     connect(btnMelodyAdd, &QPushButton::clicked, this, [this] { btnMelodyAddClick(); });
@@ -97,15 +101,16 @@ void PlaylistWindow::SetEntries(const std::vector<std::string>& entries) {
 
 std::vector<std::string> PlaylistWindow::Entries() const {
     std::vector<std::string> entries;
-    for (int row = 0; row < lbMelodies_->count(); ++row) entries.push_back(lbMelodies_->item(row)->text().toStdString());
+    for (int row = 0; row < lbMelodies_->count(); ++row)
+        entries.push_back(lbMelodies_->item(row)->text().toStdString());
     return entries;
 }
 
 void PlaylistWindow::UpdateButtons() {
     const bool any = lbMelodies_->count() > 0;
     if (any && lbMelodies_->currentRow() < 0) lbMelodies_->setCurrentRow(0);
-    for (QWidget* control : std::initializer_list<QWidget*>{btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_,
-                                                            btnMelodyDown_, btnPlay_, btnStop_})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_, btnMelodyDown_, btnPlay_, btnStop_})
         control->setEnabled(any);
 }
 
@@ -144,7 +149,8 @@ void PlaylistWindow::btnPlayClick() {
     } else if (player_ != nullptr) {
         player_->Play(path);
     } else {
-        std::fprintf(stderr, "ssplayer: no sound player in this build; %s is not played\n", qPrintable(path));
+        std::fprintf(stderr, "ssplayer: no sound player in this build; %s is not played\n",
+                     qPrintable(path));
     }
 }
 

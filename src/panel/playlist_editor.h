@@ -26,7 +26,8 @@ public:
 
     // `player` plays the preview (without one, Play says so on stderr);
     // `showError` shows a message with the error icon.
-    PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError, QWidget* parent = nullptr);
+    PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError,
+                   QWidget* parent = nullptr);
 
     void SetEntries(const std::vector<std::string>& entries);
     std::vector<std::string> Entries() const;

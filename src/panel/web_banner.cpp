@@ -23,7 +23,8 @@ BannerImage::BannerImage(QWidget* parent) : QLabel(parent) { setAlignment(Qt::Al
 
 void BannerImage::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Clicked();
 }
 
 }  // namespace ss

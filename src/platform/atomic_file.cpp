@@ -53,13 +53,14 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view content,
     FileDescriptor out(::mkstemp(pattern.data()));
     if (!out.IsOpen()) ThrowSystemError("cannot create a temporary file in", folder);
     TemporaryFile temporary(pattern);
-    if (!WriteAll(out, content.data(), static_cast<int64_t>(content.size())) || ::fsync(out.Get()) != 0 ||
-        !out.Close()) {
+    if (!WriteAll(out, content.data(), static_cast<int64_t>(content.size())) ||
+        ::fsync(out.Get()) != 0 || !out.Close()) {
         ThrowSystemError("cannot write", temporary.Path());
     }
 
     if (beforeReplace) beforeReplace();
-    if (::rename(temporary.Path().c_str(), file.c_str()) != 0) ThrowSystemError("cannot replace", file);
+    if (::rename(temporary.Path().c_str(), file.c_str()) != 0)
+        ThrowSystemError("cannot replace", file);
     temporary.Keep();
     SyncFolder(folder);
 }

@@ -27,11 +27,13 @@ QImage HugePageBitmap(int width, int height, size_t bytes) {
     const size_t length = bytes + kHugePageSize;
     void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return QImage();
-    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(base) + kHugePageSize - 1) & ~(kHugePageSize - 1);
+    const uintptr_t aligned =
+        (reinterpret_cast<uintptr_t>(base) + kHugePageSize - 1) & ~(kHugePageSize - 1);
     auto* pixels = reinterpret_cast<uchar*>(aligned);
     madvise(pixels, bytes, MADV_HUGEPAGE);  // advice only: the bitmap works without it
     auto* mapping = new PixelMapping{base, length};
-    QImage bitmap(pixels, width, height, qsizetype(width) * 4, QImage::Format_ARGB32, ReleaseMapping, mapping);
+    QImage bitmap(pixels, width, height, qsizetype(width) * 4, QImage::Format_ARGB32,
+                  ReleaseMapping, mapping);
     if (bitmap.isNull()) ReleaseMapping(mapping);
     return bitmap;
 }

@@ -39,7 +39,8 @@ QImage WithBmpAlpha(const std::string& path, QImage decoded) {
         const qsizetype row = offset + qsizetype{height > 0 ? rows - 1 - y : y} * width * 4;
         raster::Pixel* pixels = raster::Row(picture, y);
         for (int x = 0; x < width; ++x)
-            pixels[x] = (pixels[x] & 0x00FFFFFFu) | uint32_t{static_cast<uint8_t>(bytes[row + x * 4 + 3])} << 24;
+            pixels[x] = (pixels[x] & 0x00FFFFFFu) |
+                        uint32_t{static_cast<uint8_t>(bytes[row + x * 4 + 3])} << 24;
     }
     return picture;
 }

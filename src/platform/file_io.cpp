@@ -22,7 +22,8 @@ FileDescriptor OpenForReading(const std::string& path) {
 }
 
 FileDescriptor CreatePrivateFile(const std::string& path) {
-    return FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    return FileDescriptor(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
 }
 
 int64_t ReadAt(const FileDescriptor& file, char* buffer, int64_t length, int64_t position) {

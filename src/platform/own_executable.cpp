@@ -1,7 +1,7 @@
 #include "platform/own_executable.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 namespace ss {
 

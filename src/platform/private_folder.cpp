@@ -1,8 +1,8 @@
 #include "platform/private_folder.h"
 
-#include <QByteArray>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QByteArray>
 
 #include <cerrno>
 
@@ -40,7 +40,8 @@ std::string SystemTempPath() {
 // process for its whole life.
 std::string ProcessFolder() {
     static const std::string folder = [] {
-        std::string pattern = SystemTempPath() + "/ssplayer-" + std::to_string(geteuid()) + "-XXXXXX";
+        std::string pattern =
+            SystemTempPath() + "/ssplayer-" + std::to_string(geteuid()) + "-XXXXXX";
         return mkdtemp(pattern.data()) ? pattern + "/" : SystemTempPath() + "/";
     }();
     return folder;

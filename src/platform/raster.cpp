@@ -45,7 +45,8 @@ Pixel BlendPixel(Pixel src, Pixel dst, uint32_t masterAlpha) {
     const uint32_t srcShare = weight * 255u, dstShare = dstAlpha * (255u - weight);
     const uint32_t total = srcShare + dstShare;
     auto channel = [&](int shift) {
-        return (Channel(src, shift) * srcShare + Channel(dst, shift) * dstShare + total / 2) / total;
+        return (Channel(src, shift) * srcShare + Channel(dst, shift) * dstShare + total / 2) /
+               total;
     };
     return (((total + 127u) / 255u) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
@@ -53,11 +54,12 @@ Pixel BlendPixel(Pixel src, Pixel dst, uint32_t masterAlpha) {
 // The rows of a same-size transfer: dst's visible part of dstRect, and where each
 // row starts on src. Empty when nothing of src lands on dst.
 struct RowSpan {
-    QRect visible;   // on dst
+    QRect visible;    // on dst
     QPoint srcStart;  // src pixel under visible.topLeft()
 };
 
-RowSpan SameSizeSpan(const QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
+RowSpan SameSizeSpan(const QImage& dst, const QRect& dstRect, const QImage& src,
+                     const QRect& srcRect) {
     const QPoint shift = srcRect.topLeft() - dstRect.topLeft();
     const QRect visible =
         dstRect.intersected(dst.rect()).intersected(src.rect().translated(-shift));
@@ -82,7 +84,8 @@ void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const Q
         const RowSpan span = SameSizeSpan(dst, dstRect, src, srcRect);
         for (int row = 0; row < span.visible.height(); ++row)
             combineRow(Row(src, span.srcStart.y() + row) + span.srcStart.x(),
-                       Row(dst, span.visible.top() + row) + span.visible.left(), span.visible.width());
+                       Row(dst, span.visible.top() + row) + span.visible.left(),
+                       span.visible.width());
         return;
     }
 

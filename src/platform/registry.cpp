@@ -1,8 +1,8 @@
 #include "platform/registry.h"
 
-#include <QByteArray>
 #include <pwd.h>
 #include <unistd.h>
+#include <QByteArray>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,21 +142,21 @@ std::optional<std::string> Unquote(std::string_view text, size_t& pos) {
 
 std::string FormatValue(const RegistryValue& value) {
     switch (value.Type) {
-    case RegistryType::Number: {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "dword:%08x", static_cast<unsigned>(value.Number));
-        return digits;
-    }
-    case RegistryType::String:
-        return Quote(value.Bytes);
-    case RegistryType::Binary: {
-        std::string out = "hex:";
-        for (size_t i = 0; i < value.Bytes.size(); ++i) {
-            if (i > 0) out += ',';
-            AppendHexByte(out, static_cast<unsigned char>(value.Bytes[i]));
+        case RegistryType::Number: {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "dword:%08x", static_cast<unsigned>(value.Number));
+            return digits;
         }
-        return out;
-    }
+        case RegistryType::String:
+            return Quote(value.Bytes);
+        case RegistryType::Binary: {
+            std::string out = "hex:";
+            for (size_t i = 0; i < value.Bytes.size(); ++i) {
+                if (i > 0) out += ',';
+                AppendHexByte(out, static_cast<unsigned char>(value.Bytes[i]));
+            }
+            return out;
+        }
     }
     return {};
 }
@@ -178,7 +178,8 @@ std::optional<RegistryValue> ParseValue(std::string_view text) {
         std::string bytes;
         for (size_t pos = 0; pos < list.size(); pos += 3) {
             int byte = HexByteAt(list, pos);
-            bool separatorOk = pos + 2 == list.size() || (list[pos + 2] == ',' && pos + 3 < list.size());
+            bool separatorOk =
+                pos + 2 == list.size() || (list[pos + 2] == ',' && pos + 3 < list.size());
             if (byte < 0 || !separatorOk) return std::nullopt;
             bytes += static_cast<char>(byte);
         }
@@ -216,7 +217,8 @@ bool RegistryTree::KeyExists(std::string_view path) const {
     return next != keys_.end() && next->first.starts_with(prefix);
 }
 
-std::optional<RegistryValue> RegistryTree::Read(std::string_view path, std::string_view name) const {
+std::optional<RegistryValue> RegistryTree::Read(std::string_view path,
+                                                std::string_view name) const {
     auto key = keys_.find(Fold(NormalisePath(path)));
     if (key == keys_.end()) return std::nullopt;
     std::string foldedName = Fold(name);
@@ -299,7 +301,8 @@ RegistryTree RegistryTree::Parse(std::string_view text) {
         if (!section) throw damaged("value outside a key");
         size_t pos = 0;
         std::optional<std::string> name = Unquote(line, pos);
-        if (!name || pos >= line.size() || line[pos] != '=') throw damaged("expected \"Name\"=value");
+        if (!name || pos >= line.size() || line[pos] != '=')
+            throw damaged("expected \"Name\"=value");
         std::optional<RegistryValue> value = ParseValue(line.substr(pos + 1));
         if (!value) throw damaged("unreadable value");
         tree.Write(*section, *name, std::move(*value));
@@ -373,7 +376,9 @@ void Registry::WriteNumber(std::string_view path, std::string_view name, uint32_
 }
 
 void Registry::WriteString(std::string_view path, std::string_view name, std::string text) {
-    Modify([&](RegistryTree& tree) { tree.Write(path, name, RegistryValue::FromString(std::move(text))); });
+    Modify([&](RegistryTree& tree) {
+        tree.Write(path, name, RegistryValue::FromString(std::move(text)));
+    });
 }
 
 bool Registry::DeleteValue(std::string_view path, std::string_view name) {

@@ -1,9 +1,9 @@
 #include "platform/termination_signals.h"
 
-#include <QSocketNotifier>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QSocketNotifier>
+#include <csignal>
 
 namespace ss {
 namespace {
@@ -21,12 +21,13 @@ void NotifyEventLoop(int) {
 void FinishOnTerminationSignals(QObject& context, std::function<void()> finish) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSocket) != 0) return;
     auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &context);
-    QObject::connect(notifier, &QSocketNotifier::activated, &context, [notifier, finish = std::move(finish)] {
-        char byte = 0;
-        [[maybe_unused]] ssize_t got = ::read(g_signalSocket[1], &byte, 1);
-        notifier->setEnabled(false);
-        finish();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, &context,
+                     [notifier, finish = std::move(finish)] {
+                         char byte = 0;
+                         [[maybe_unused]] ssize_t got = ::read(g_signalSocket[1], &byte, 1);
+                         notifier->setEnabled(false);
+                         finish();
+                     });
     struct sigaction action {};
     action.sa_handler = NotifyEventLoop;
     sigemptyset(&action.sa_mask);

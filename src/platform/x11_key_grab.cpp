@@ -31,7 +31,8 @@ void PrintScreenGrab::Apply(bool grab) {
         for (unsigned int modifiers : kGrabbedModifiers) {
             for (unsigned int locks : kLockVariants) {
                 if (grab)
-                    XGrabKey(display, key, modifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
+                    XGrabKey(display, key, modifiers | locks, root, False, GrabModeAsync,
+                             GrabModeAsync);
                 else
                     XUngrabKey(display, key, modifiers | locks, root);
             }

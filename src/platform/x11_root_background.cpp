@@ -20,8 +20,8 @@ Pixmap RootPixmapProperty(Display* display, Window root, Atom property) {
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     Pixmap pixmap = None;
-    if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count, &remaining,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count,
+                           &remaining, &data) == Success &&
         type == XA_PIXMAP && format == 32 && count == 1)
         pixmap = *reinterpret_cast<Pixmap*>(data);
     if (data != nullptr) XFree(data);
@@ -61,13 +61,14 @@ std::string SetX11RootBackground(const QImage& picture) {
     const int depth = DefaultDepth(display, screen);
     Visual* visual = DefaultVisual(display, screen);
     // 32-bit pixels 0x00RRGGBB go to the server unchanged only on such a visual.
-    if ((depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
-        visual->blue_mask != 0xFF)
+    if ((depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
         return "the screen's colour format is not supported";
 
     QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
-    XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(pixels.bits()),
-                                 pixels.width(), pixels.height(), 32, pixels.bytesPerLine());
+    XImage* image =
+        XCreateImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(pixels.bits()),
+                     pixels.width(), pixels.height(), 32, pixels.bytesPerLine());
     if (image == nullptr) return "no X image";
     image->byte_order = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst;
 

@@ -13,7 +13,8 @@ std::string WindowTitle(Display* display, Window window) {
     WithoutXErrors(display, [&] {
         XTextProperty property{};
         Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-        if (XGetTextProperty(display, window, &property, netWmName) == 0 || property.value == nullptr)
+        if (XGetTextProperty(display, window, &property, netWmName) == 0 ||
+            property.value == nullptr)
             XGetWMName(display, window, &property);
         if (property.value != nullptr) {
             title.assign(reinterpret_cast<const char*>(property.value), property.nitems);
@@ -29,7 +30,8 @@ Window FindByTitle(Display* display, Window window, const std::string& title, in
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!WithoutXErrors(display, [&] { XQueryTree(display, window, &root, &parent, &children, &count); }))
+    if (!WithoutXErrors(display,
+                        [&] { XQueryTree(display, window, &root, &parent, &children, &count); }))
         return 0;
     Window found = 0;
     for (unsigned int i = count; i-- > 0 && found == 0;) {  // topmost first
@@ -55,7 +57,8 @@ std::optional<X11Size> X11WindowSize(X11WindowId id) {
     if (display == nullptr || id == 0) return std::nullopt;
     XWindowAttributes attributes{};
     Status status = 0;
-    bool clean = WithoutXErrors(display, [&] { status = XGetWindowAttributes(display, id, &attributes); });
+    bool clean =
+        WithoutXErrors(display, [&] { status = XGetWindowAttributes(display, id, &attributes); });
     if (!clean || status == 0) return std::nullopt;
     return X11Size{attributes.width, attributes.height};
 }

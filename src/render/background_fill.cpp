@@ -19,21 +19,34 @@ int ChannelOf(Color color, int shift) { return (static_cast<uint32_t>(color) >> 
 class PatternPainter {
 public:
     PatternPainter(QImage& bitmap, Color first, Color second)
-        : painter_(&bitmap), w_(bitmap.width()), h_(bitmap.height()), first_(first), second_(second) {
+        : painter_(&bitmap),
+          w_(bitmap.width()),
+          h_(bitmap.height()),
+          first_(first),
+          second_(second) {
         painter_.setPen(Qt::NoPen);
     }
 
     void Paint(int pattern) {
         switch (pattern) {
-        case 1: return Bands(h_, [&](int a, int b) { return QRect(0, a, w_, b - a); });
-        case 2: return Bands(w_, [&](int a, int b) { return QRect(a, 0, b - a, h_); });
-        case 3: return Ellipses();
-        case 4: return Rectangles();
-        case 5: return Mirrored(h_, [&](int n) { return QRect(0, n, w_, 1); });
-        case 6: return Mirrored(w_, [&](int n) { return QRect(n, 0, 1, h_); });
-        case 7: return Sweep();
-        case 8: return Diagonal();
-        default: return;  // the first colour laid down beforehand stays
+            case 1:
+                return Bands(h_, [&](int a, int b) { return QRect(0, a, w_, b - a); });
+            case 2:
+                return Bands(w_, [&](int a, int b) { return QRect(a, 0, b - a, h_); });
+            case 3:
+                return Ellipses();
+            case 4:
+                return Rectangles();
+            case 5:
+                return Mirrored(h_, [&](int n) { return QRect(0, n, w_, 1); });
+            case 6:
+                return Mirrored(w_, [&](int n) { return QRect(n, 0, 1, h_); });
+            case 7:
+                return Sweep();
+            case 8:
+                return Diagonal();
+            default:
+                return;  // the first colour laid down beforehand stays
         }
     }
 
@@ -106,7 +119,8 @@ private:
 
     void Diagonal() {
         for (int n = 0; n <= kGradientSteps; ++n) {
-            const int px = MulDiv(n, w_ / 2, kGradientSteps), py = MulDiv(n, h_ / 2, kGradientSteps);
+            const int px = MulDiv(n, w_ / 2, kGradientSteps),
+                      py = MulDiv(n, h_ / 2, kGradientSteps);
             UseBrush(n, kGradientSteps);
             painter_.drawPolygon(
                 QPolygon({QPoint(px, py), QPoint(0, h_), QPoint(w_ - px, h_ - py), QPoint(w_, 0)}));
@@ -157,7 +171,8 @@ void FillBackground(QImage& canvas, int pattern, Color color1, Color color2, con
     if (size.isEmpty()) return;
     if (canvas.size() == size && canvas.format() == QImage::Format_ARGB32) {
         // The common case, painted in place: a full-screen copy less.
-        QImage view(canvas.bits(), size.width(), size.height(), canvas.bytesPerLine(), QImage::Format_RGB32);
+        QImage view(canvas.bits(), size.width(), size.height(), canvas.bytesPerLine(),
+                    QImage::Format_RGB32);
         PaintPattern(view, pattern, color1, color2);
         return;
     }

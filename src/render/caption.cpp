@@ -30,8 +30,7 @@ QColor ColorOf(Color color) { return QColor::fromRgb(raster::ColorToPixel(Resolv
 
 QFont CaptionFont(const ItemRecord& item) {
     const std::string& face = item.CaptionFontName;
-    QFont font(face.empty() ? QString::fromLatin1(kDefaultCaptionFace)
-                            : FromWindows1252(face));
+    QFont font(face.empty() ? QString::fromLatin1(kDefaultCaptionFace) : FromWindows1252(face));
     if (item.CaptionFontSize > 0) font.setPixelSize((item.CaptionFontSize * 96 + 36) / 72);
     const int style = item.CaptionFontStyle;
     font.setUnderline(style & 1);
@@ -48,7 +47,8 @@ void DrawCaption(const ItemRecord& item, QImage& frame) {
     const QFont font = CaptionFont(item);
     const QFontMetrics metrics(font);
     const QRect measured = metrics.boundingRect(QRect(), kLayoutFlags, text);
-    const int lineHeight = metrics.boundingRect(QRect(), kLayoutFlags, QStringLiteral("A")).height();
+    const int lineHeight =
+        metrics.boundingRect(QRect(), kLayoutFlags, QStringLiteral("A")).height();
     QRect box = AnchorRect(frame.width(), frame.height(), measured.width(), measured.height(),
                            item.CaptionAnchor, item.CaptionOffsetX, item.CaptionOffsetY);
 
@@ -77,4 +77,3 @@ void DrawCaption(const ItemRecord& item, QImage& frame) {
 }
 
 }  // namespace ss
-

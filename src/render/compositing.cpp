@@ -13,7 +13,8 @@ using raster::Row;
 
 // Exact 0.3 b + 0.6 g + 0.1 r, rounded to nearest with ties to even.
 uint32_t GreyLevel(Pixel pixel) {
-    const uint32_t tenfold = 3 * (pixel & 0xFFu) + 6 * ((pixel >> 8) & 0xFFu) + ((pixel >> 16) & 0xFFu);
+    const uint32_t tenfold =
+        3 * (pixel & 0xFFu) + 6 * ((pixel >> 8) & 0xFFu) + ((pixel >> 16) & 0xFFu);
     uint32_t grey = tenfold / 10;
     const uint32_t rest = tenfold % 10;
     if (rest > 5 || (rest == 5 && grey % 2 != 0)) ++grey;
@@ -73,7 +74,8 @@ void ApplyMask(QImage& bitmap, const QImage& maskLayer) {
     if (maskLayer.size() != bitmap.size()) {
         stretched = raster::NewBitmap(bitmap.width(), bitmap.height());
         raster::CopyScaled(stretched, stretched.rect(), maskLayer, maskLayer.rect());
-    } else if (maskLayer.format() != QImage::Format_ARGB32 && maskLayer.format() != QImage::Format_RGB32) {
+    } else if (maskLayer.format() != QImage::Format_ARGB32 &&
+               maskLayer.format() != QImage::Format_RGB32) {
         stretched = maskLayer.convertToFormat(QImage::Format_ARGB32);
     }
     if (bitmap.format() != QImage::Format_ARGB32)

@@ -13,7 +13,8 @@
 
 namespace ss {
 
-FrameComposer::FrameComposer(const Package& package, int stretch, PictureSource& pictures, RandomSource& random)
+FrameComposer::FrameComposer(const Package& package, int stretch, PictureSource& pictures,
+                             RandomSource& random)
     : package_(package), stretch_(stretch), pictures_(pictures), random_(random) {}
 
 void FrameComposer::DrawRandomChoices(bool colorsForWindow) {
@@ -70,8 +71,8 @@ void FrameComposer::DrawLogo(QImage& frame) const {
 
 bool FrameComposer::IsGifItem(int index) const {
     if (index < 0 || index >= static_cast<int>(package_.ItemTable.size())) return false;
-    return QString::fromStdString(package_.ItemTable[index].Extension).compare(
-               QLatin1String(".GIF"), Qt::CaseInsensitive) == 0;
+    return QString::fromStdString(package_.ItemTable[index].Extension)
+               .compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0;
 }
 
 int FrameComposer::SizeMode(int index) const {

@@ -26,12 +26,13 @@ class FrameComposer {
 public:
     // `stretch` is the "Stretch" setting. The package, the pictures and the random
     // source must outlive the composer.
-    FrameComposer(const Package& package, int stretch, PictureSource& pictures, RandomSource& random);
+    FrameComposer(const Package& package, int stretch, PictureSource& pictures,
+                  RandomSource& random);
 
     // The window colour and the fill colours and pattern, drawn at random where the
     // header asks for that, then BackgroundBitmap at the client size: a copy of the
-    // desktop or the fill, with the background picture drawn over it. Throws PictureError when the background
-    // picture does not decode: the package is then unusable.
+    // desktop or the fill, with the background picture drawn over it. Throws PictureError when the
+    // background picture does not decode: the package is then unusable.
     void PaintBackground(const QSize& clientSize);
 
     // The logo, when the package has one; a logo that does not decode is left out.

@@ -64,28 +64,29 @@ QRect FitRect(int areaW, int areaH, int srcW, int srcH) {
 
 QRect PlacePicture(int mode, int w, int h, int pw, int ph, RandomSource& random) {
     switch (mode) {
-    case kFitCentred:
-        return FitCentredByHalves(w, h, pw, ph);
-    case kStretchToFrame:
-        return Ltrb(0, 0, w, h);
-    case kNaturalCentred:
-        return NaturalCentred(w, h, pw, ph);
-    case kNaturalRandom:
-        return NaturalRandom(w, h, pw, ph, random);
-    case kShrinkCentred:
-        return (ph > h || pw > w) ? FitRect(w, h, pw, ph) : NaturalCentred(w, h, pw, ph);
-    case kShrinkRandom:
-        return (w < pw || h < ph) ? FitRandom(w, h, pw, ph, random)
-                                  : NaturalRandom(w, h, pw, ph, random);
-    default:
-        return FitRandom(w, h, pw, ph, random);
+        case kFitCentred:
+            return FitCentredByHalves(w, h, pw, ph);
+        case kStretchToFrame:
+            return Ltrb(0, 0, w, h);
+        case kNaturalCentred:
+            return NaturalCentred(w, h, pw, ph);
+        case kNaturalRandom:
+            return NaturalRandom(w, h, pw, ph, random);
+        case kShrinkCentred:
+            return (ph > h || pw > w) ? FitRect(w, h, pw, ph) : NaturalCentred(w, h, pw, ph);
+        case kShrinkRandom:
+            return (w < pw || h < ph) ? FitRandom(w, h, pw, ph, random)
+                                      : NaturalRandom(w, h, pw, ph, random);
+        default:
+            return FitRandom(w, h, pw, ph, random);
     }
 }
 
 QRect PlaceMediaPanel(int mode, const QRect& natural, const QSize& screen, RandomSource& random) {
     const int w = natural.width(), h = natural.height();
     const int sw = screen.width(), sh = screen.height();
-    // The natural size plus one pixel: exclusive right and bottom of the natural rectangle, plus one.
+    // The natural size plus one pixel: exclusive right and bottom of the natural rectangle, plus
+    // one.
     const int panelW = natural.left() + w + 1, panelH = natural.top() + h + 1;
     const bool fits = sw >= w && sh >= h;
     if (mode == kStretchToFrame) return QRect(0, 0, sw, sh);

@@ -35,7 +35,8 @@ void MakeColorTransparent(QImage& bitmap, Pixel key, Color hidden) {
 
 QImage GifFramePicture(GifDecoder& gif, int index, Color hidden) {
     QImage picture = gif.Frame(index);
-    if (IsKeyed(gif, index)) MakeColorTransparent(picture, raster::ColorToPixel(gif.TransparentColor(index)), hidden);
+    if (IsKeyed(gif, index))
+        MakeColorTransparent(picture, raster::ColorToPixel(gif.TransparentColor(index)), hidden);
     return picture;
 }
 
@@ -84,7 +85,8 @@ void GifAnimation::DrawFrame() {
     // Keyed pixels become 0, which the premultiplied view below takes as transparent.
     QImage picture = GifFramePicture(*gif_, frameIndex_, 0);
     QImage& target = *stage_.target;
-    const QRect changed = wholeBackdrop_ ? target.rect() : stage_.placement.intersected(target.rect());
+    const QRect changed =
+        wholeBackdrop_ ? target.rect() : stage_.placement.intersected(target.rect());
     wholeBackdrop_ = false;
     raster::CopyScaled(target, changed, stage_.backdrop, changed);
     if (changed.isEmpty()) return;
@@ -94,11 +96,13 @@ void GifAnimation::DrawFrame() {
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (IsKeyed(*gif_, frameIndex_)) {
-        painter.drawImage(QRectF(stage_.placement), View(picture, QImage::Format_ARGB32_Premultiplied),
+        painter.drawImage(QRectF(stage_.placement),
+                          View(picture, QImage::Format_ARGB32_Premultiplied),
                           QRectF(picture.rect()));
     } else {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRectF(stage_.placement), View(picture, QImage::Format_RGB32), QRectF(picture.rect()));
+        painter.drawImage(QRectF(stage_.placement), View(picture, QImage::Format_RGB32),
+                          QRectF(picture.rect()));
     }
     painter.end();
     if (frameShown_) frameShown_(changed);

@@ -41,8 +41,8 @@ QImage GifFramePicture(GifDecoder& gif, int index, Color hidden);
 
 // Where the frames go.
 struct GifStage {
-    QImage backdrop;   // the background with logo and caption, the size of target
-    QRect placement;   // the item's rectangle on target
+    QImage backdrop;           // the background with logo and caption, the size of target
+    QRect placement;           // the item's rectangle on target
     QImage* target = nullptr;  // the display bitmap; held by one owner, so drawing does not copy it
 };
 

@@ -66,7 +66,8 @@ constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRA
 // Reads one extension: a graphics control block goes to `control` (a malformed one
 // is left out, the frame then plays with defaults), the looping extension sets
 // `looping`, the others are skipped.
-void ReadExtension(GifFileType* gif, const std::string& where, GraphicsControlBlock& control, bool& looping) {
+void ReadExtension(GifFileType* gif, const std::string& where, GraphicsControlBlock& control,
+                   bool& looping) {
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) FailReading(gif->Error, where);
@@ -82,7 +83,8 @@ void ReadExtension(GifFileType* gif, const std::string& where, GraphicsControlBl
 
 // Decodes the image data of the frame described by gif->Image, keeping the part
 // that lies on `area` (row by row into `indices`, area.width() x area.height()).
-void ReadIndices(GifFileType* gif, const std::string& where, const QRect& area, std::vector<uint8_t>& indices) {
+void ReadIndices(GifFileType* gif, const std::string& where, const QRect& area,
+                 std::vector<uint8_t>& indices) {
     const GifImageDesc& desc = gif->Image;
     if (desc.Width == 0 || desc.Height == 0) {  // no pixels: its data is skipped
         int codeSize = 0;
@@ -158,14 +160,16 @@ void GifDecoder::Read(const QByteArray& data) {
         const int colorCount = map ? std::min(map->ColorCount, 256) : 0;
 
         FrameData frame;
-        frame.area = QRect(desc.Left, desc.Top, desc.Width, desc.Height).intersected(QRect(QPoint(), screen_));
+        frame.area = QRect(desc.Left, desc.Top, desc.Width, desc.Height)
+                         .intersected(QRect(QPoint(), screen_));
         stored += int64_t{frame.area.width()} * frame.area.height() + int64_t{256} * sizeof(Pixel);
         decoded += int64_t{desc.Width} * desc.Height;
         if (stored > kMaxStoredBytes || decoded > kMaxDecodedPixels)
             Fail(where + ": the frames together are too large");
         frame.indices.resize(static_cast<size_t>(frame.area.width()) * frame.area.height());
         frame.palette.assign(256, 0xFF000000u);
-        for (int i = 0; i < colorCount; ++i) frame.palette[i] = raster::ColorToPixel(ColorOf(map->Colors[i]));
+        for (int i = 0; i < colorCount; ++i)
+            frame.palette[i] = raster::ColorToPixel(ColorOf(map->Colors[i]));
         frame.disposal = control.DisposalMode;
         const int delay = control.DelayTime * 10;
         frame.delayMs = delay <= 10 ? kMinimumDelayMs : delay;
@@ -197,7 +201,8 @@ void GifDecoder::Draw(const FrameData& frame) {
 void GifDecoder::Dispose(const FrameData& frame) {
     if (frame.disposal == DISPOSE_BACKGROUND) {
         for (int row = 0; row < frame.area.height(); ++row)
-            std::fill_n(Row(canvas_, frame.area.top() + row) + frame.area.left(), frame.area.width(), 0u);
+            std::fill_n(Row(canvas_, frame.area.top() + row) + frame.area.left(),
+                        frame.area.width(), 0u);
     } else if (frame.disposal == DISPOSE_PREVIOUS) {
         raster::CopyScaled(canvas_, frame.area, saved_, saved_.rect());
     }
@@ -217,8 +222,9 @@ QImage GifDecoder::Frame(int index) {
     Draw(wanted);
     QImage composed = raster::NewBitmap(screen_.width(), screen_.height());
     if (composed.isNull()) Fail("no memory for a frame");
-    const Pixel uncovered =
-        wanted.transparentColor != kNoColor ? raster::ColorToPixel(wanted.transparentColor) : backgroundPixel_;
+    const Pixel uncovered = wanted.transparentColor != kNoColor
+                                ? raster::ColorToPixel(wanted.transparentColor)
+                                : backgroundPixel_;
     for (int y = 0; y < screen_.height(); ++y) {
         const Pixel* in = Row(std::as_const(canvas_), y);
         Pixel* out = Row(composed, y);

@@ -61,8 +61,8 @@ public:
 
 private:
     struct FrameData {
-        QRect area;                     // on the logical screen, clipped
-        std::vector<uint8_t> indices;   // area.width() x area.height(), row by row
+        QRect area;                          // on the logical screen, clipped
+        std::vector<uint8_t> indices;        // area.width() x area.height(), row by row
         std::vector<raster::Pixel> palette;  // 256 entries, missing ones opaque black
         int transparentIndex = -1;
         int disposal = 0;

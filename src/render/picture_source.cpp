@@ -57,7 +57,8 @@ GifDecoder PackagePictures::ItemGif(int itemIndex) {
 
 QImage PackagePictures::MaskPicture(int maskIndex) {
     const MaskRecord& mask = package_.MaskTable.at(maskIndex);
-    return Decode(MaskChunk(package_, mask), "SSMASK", MaskExtension(mask.MaskFormat), mask.MaskFormat == kBmpMask);
+    return Decode(MaskChunk(package_, mask), "SSMASK", MaskExtension(mask.MaskFormat),
+                  mask.MaskFormat == kBmpMask);
 }
 
 QImage PackagePictures::LogoPicture() {

@@ -17,7 +17,8 @@ std::vector<std::string> LoadPlaylist(const Registry& registry, const std::strin
     try {
         const RegistryTree tree = registry.Load();
         const std::string keyPath = PlaylistKeyPath(saverName);
-        while (auto value = tree.Read(keyPath, ItemName(entries.size()))) entries.push_back(value->Bytes);
+        while (auto value = tree.Read(keyPath, ItemName(entries.size())))
+            entries.push_back(value->Bytes);
     } catch (const RegistryError& error) {
         std::fprintf(stderr, "ssplayer: the playlist cannot be read: %s\n", error.what());
         entries.clear();
@@ -25,13 +26,15 @@ std::vector<std::string> LoadPlaylist(const Registry& registry, const std::strin
     return entries;
 }
 
-std::vector<std::string> LoadPlaylistForEditing(const Registry& registry, const std::string& saverName) {
+std::vector<std::string> LoadPlaylistForEditing(const Registry& registry,
+                                                const std::string& saverName) {
     std::vector<std::string> entries = LoadPlaylist(registry, saverName);
     std::erase_if(entries, [](const std::string& entry) { return entry.empty(); });
     return entries;
 }
 
-void SavePlaylist(Registry& registry, const std::string& saverName, const std::vector<std::string>& entries) {
+void SavePlaylist(Registry& registry, const std::string& saverName,
+                  const std::vector<std::string>& entries) {
     const std::string keyPath = PlaylistKeyPath(saverName);
     try {
         registry.Modify([&](RegistryTree& tree) {

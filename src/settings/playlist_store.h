@@ -16,11 +16,13 @@ namespace ss {
 std::vector<std::string> LoadPlaylist(const Registry& registry, const std::string& saverName);
 
 // The entries the editor shows: the stored ones without the empty ones.
-std::vector<std::string> LoadPlaylistForEditing(const Registry& registry, const std::string& saverName);
+std::vector<std::string> LoadPlaylistForEditing(const Registry& registry,
+                                                const std::string& saverName);
 
 // Writes item0..item<n-1> and deletes item<n>, as one save. Higher numbers left
 // from a longer list stay, unread behind the gap. A store that cannot be written
 // is left as it was, reported on stderr.
-void SavePlaylist(Registry& registry, const std::string& saverName, const std::vector<std::string>& entries);
+void SavePlaylist(Registry& registry, const std::string& saverName,
+                  const std::vector<std::string>& entries);
 
 }  // namespace ss

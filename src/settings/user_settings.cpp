@@ -33,22 +33,29 @@ struct SettingEntry {
 const SettingEntry kSettings[] = {
     {"Seconds", Field<int32_t>{&Settings::Seconds, FromHeader<&PackageHeader::DefaultSeconds>}},
     {"Stretch", Field<int32_t>{&Settings::Stretch, FromHeader<&PackageHeader::DefaultStretch>}},
-    {"DisplayOrder", Field<int32_t>{&Settings::DisplayOrder, FromHeader<&PackageHeader::DefaultDisplayOrder>}},
-    {"DesktopStart", Field<bool>{&Settings::DesktopStart, FromHeader<&PackageHeader::DefaultDesktopStart>}},
+    {"DisplayOrder",
+     Field<int32_t>{&Settings::DisplayOrder, FromHeader<&PackageHeader::DefaultDisplayOrder>}},
+    {"DesktopStart",
+     Field<bool>{&Settings::DesktopStart, FromHeader<&PackageHeader::DefaultDesktopStart>}},
     {"Loop", Field<bool>{&Settings::Loop, FromHeader<&PackageHeader::DefaultLoop>}},
     {"Mute", Field<bool>{&Settings::Mute, FromHeader<&PackageHeader::DefaultMute>}},
-    {"ShuffleMelody", Field<bool>{&Settings::ShuffleMelody, FromHeader<&PackageHeader::DefaultShuffleMelody>}},
+    {"ShuffleMelody",
+     Field<bool>{&Settings::ShuffleMelody, FromHeader<&PackageHeader::DefaultShuffleMelody>}},
     {"Effect", Field<std::string>{&Settings::Effect, FromStrings<StringBlock::kDefaultEffects>}},
-    {"EffectSpeed", Field<int32_t>{&Settings::EffectSpeed, FromHeader<&PackageHeader::DefaultEffectSpeed>}},
-    {"PlayOneRandom", Field<bool>{&Settings::PlayOneRandom, FromHeader<&PackageHeader::DefaultPlayOneRandom>}},
-    {"ExitMouseMove", Field<bool>{&Settings::ExitMouseMove, FromHeader<&PackageHeader::DefaultExitMouseMove>}},
+    {"EffectSpeed",
+     Field<int32_t>{&Settings::EffectSpeed, FromHeader<&PackageHeader::DefaultEffectSpeed>}},
+    {"PlayOneRandom",
+     Field<bool>{&Settings::PlayOneRandom, FromHeader<&PackageHeader::DefaultPlayOneRandom>}},
+    {"ExitMouseMove",
+     Field<bool>{&Settings::ExitMouseMove, FromHeader<&PackageHeader::DefaultExitMouseMove>}},
     {"ExitMouseButton",
      Field<bool>{&Settings::ExitMouseButton, FromHeader<&PackageHeader::DefaultExitMouseButton>}},
-    {"ExitKeyboard", Field<bool>{&Settings::ExitKeyboard, FromHeader<&PackageHeader::DefaultExitKeyboard>}},
+    {"ExitKeyboard",
+     Field<bool>{&Settings::ExitKeyboard, FromHeader<&PackageHeader::DefaultExitKeyboard>}},
     {"ExitESC", Field<bool>{&Settings::ExitESC, FromHeader<&PackageHeader::DefaultExitESC>}},
     {"UseCustomPlaylist", Field<bool>{&Settings::UseCustomPlaylist, nullptr}},
-    {"DisableTwoMonitors",
-     Field<bool>{&Settings::DisableTwoMonitors, FromHeader<&PackageHeader::DefaultDisableTwoMonitors>}},
+    {"DisableTwoMonitors", Field<bool>{&Settings::DisableTwoMonitors,
+                                       FromHeader<&PackageHeader::DefaultDisableTwoMonitors>}},
 };
 
 RegistryType StoredType(int32_t) { return RegistryType::Number; }
@@ -56,23 +63,32 @@ RegistryType StoredType(bool) { return RegistryType::Number; }
 RegistryType StoredType(const std::string&) { return RegistryType::String; }
 
 // Numbers are 32-bit registry numbers; a negative setting keeps its bits.
-void FromStored(const RegistryValue& value, int32_t& setting) { setting = static_cast<int32_t>(value.Number); }
+void FromStored(const RegistryValue& value, int32_t& setting) {
+    setting = static_cast<int32_t>(value.Number);
+}
 void FromStored(const RegistryValue& value, bool& setting) { setting = value.Number != 0; }
 void FromStored(const RegistryValue& value, std::string& setting) { setting = value.Bytes; }
 
-RegistryValue ToStored(int32_t setting) { return RegistryValue::FromNumber(static_cast<uint32_t>(setting)); }
+RegistryValue ToStored(int32_t setting) {
+    return RegistryValue::FromNumber(static_cast<uint32_t>(setting));
+}
 RegistryValue ToStored(bool setting) { return RegistryValue::FromNumber(setting ? 1 : 0); }
 RegistryValue ToStored(const std::string& setting) { return RegistryValue::FromString(setting); }
 
 }  // namespace
 
 SettingsTypeError::SettingsTypeError(const std::string& keyPath, const std::string& valueName)
-    : std::runtime_error("The value \"" + valueName + "\" under \"" + keyPath + "\" has the wrong type"),
+    : std::runtime_error("The value \"" + valueName + "\" under \"" + keyPath +
+                         "\" has the wrong type"),
       valueName_(valueName) {}
 
-std::string SettingsKeyPath(const std::string& saverName) { return "\\Software\\Quorvane\\" + saverName; }
+std::string SettingsKeyPath(const std::string& saverName) {
+    return "\\Software\\Quorvane\\" + saverName;
+}
 
-std::string PlaylistKeyPath(const std::string& saverName) { return SettingsKeyPath(saverName) + "\\PlayList"; }
+std::string PlaylistKeyPath(const std::string& saverName) {
+    return SettingsKeyPath(saverName) + "\\PlayList";
+}
 
 Settings DefaultSettings(const Package& package) {
     Settings settings;
@@ -86,7 +102,8 @@ Settings DefaultSettings(const Package& package) {
     return settings;
 }
 
-Settings ReadStoredSettings(const Registry& registry, const std::string& saverName, Settings defaults) {
+Settings ReadStoredSettings(const Registry& registry, const std::string& saverName,
+                            Settings defaults) {
     const std::string keyPath = SettingsKeyPath(saverName);
     const RegistryTree tree = registry.Load();
     if (!tree.KeyExists(keyPath)) return defaults;
@@ -96,7 +113,8 @@ Settings ReadStoredSettings(const Registry& registry, const std::string& saverNa
         std::visit(
             [&](const auto& field) {
                 auto& setting = defaults.*field.setting;
-                if (value->Type != StoredType(setting)) throw SettingsTypeError(keyPath, entry.name);
+                if (value->Type != StoredType(setting))
+                    throw SettingsTypeError(keyPath, entry.name);
                 FromStored(*value, setting);
             },
             entry.field);
@@ -120,8 +138,11 @@ void WriteUserSettings(Registry& registry, const std::string& saverName, const S
     registry.Modify([&](RegistryTree& tree) {
         tree.CreateKey(keyPath);
         for (const SettingEntry& entry : kSettings) {
-            std::visit([&](const auto& field) { tree.Write(keyPath, entry.name, ToStored(settings.*field.setting)); },
-                       entry.field);
+            std::visit(
+                [&](const auto& field) {
+                    tree.Write(keyPath, entry.name, ToStored(settings.*field.setting));
+                },
+                entry.field);
         }
     });
 }

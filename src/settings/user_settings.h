@@ -56,7 +56,8 @@ Settings DefaultSettings(const Package& package);
 // Each stored value replaces its counterpart in `defaults`; a missing key or
 // value keeps the default. Throws SettingsTypeError for a value of the wrong
 // type and RegistryError when the store cannot be read.
-Settings ReadStoredSettings(const Registry& registry, const std::string& saverName, Settings defaults);
+Settings ReadStoredSettings(const Registry& registry, const std::string& saverName,
+                            Settings defaults);
 
 // The package's defaults with the values stored under its saver name read over them.
 Settings ReadUserSettings(const Registry& registry, const Package& package);

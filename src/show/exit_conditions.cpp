@@ -6,7 +6,8 @@
 
 namespace ss {
 
-ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor, bool cursorInPresPanel) {
+ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor,
+                                    bool cursorInPresPanel) {
     ExitDecision decision;
     if (suspended_) return decision;
 
@@ -34,7 +35,8 @@ ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor, bool
         else if ((kind == InputKind::Activation || isButton) && settings_.ExitMouseButton)
             decision.Close = true;
         else
-            decision.Close = settings_.ExitESC && kind == InputKind::KeyDown && key == Qt::Key_Escape;
+            decision.Close =
+                settings_.ExitESC && kind == InputKind::KeyDown && key == Qt::Key_Escape;
     }
 
     if (decision.Close && kind == InputKind::KeyDown && key == Qt::Key_F1) decision.UseF1Url = true;

@@ -23,9 +23,7 @@ void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& d
     repaint(dstRect);
 }
 
-void FrameView::ShowBitmap() {
-    Paint(bitmap_, bitmap_.rect(), bitmap_.rect());
-}
+void FrameView::ShowBitmap() { Paint(bitmap_, bitmap_.rect(), bitmap_.rect()); }
 
 void FrameView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -16,7 +16,8 @@ constexpr int kFrameDelayMs = 9;
 
 }  // namespace
 
-ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random, FrameView& mainView)
+ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& random,
+                         FrameView& mainView)
     : package_(package),
       mainView_(mainView),
       pictures_(package),
@@ -55,7 +56,8 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
-        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) return ShowMediaItem(index, kind, frame);
+        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie)
+            return ShowMediaItem(index, kind, frame);
         QImage firstPicture;
         std::optional<GifDecoder> gif;
         if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture);
@@ -65,8 +67,8 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
             else
                 composer_.ComposePicture(index, frame);
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index, item.Extension.c_str(),
-                         error.what());
+            std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
+                         item.Extension.c_str(), error.what());
             return Outcome::Unchanged;
         }
         shownItem_ = loadedItem_ = index;
@@ -74,7 +76,8 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
         if (!monitorToggle_) target = secondView_;
         target->Bitmap() = frame;
         if (gif) {
-            gif_.Load(std::move(*gif), {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
+            gif_.Load(std::move(*gif),
+                      {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
             animationTarget_ = target;
         }
     }
@@ -128,7 +131,8 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const I
     }
     // The frame has the window's client size: the screen in a show.
     int steps = StepsForWidth(frame.width(), change.Speed);
-    if (!transition_.Start(target, frame, change.Effect, kFrameDelayMs, steps, OnTransitionEnd)) return Outcome::Shown;
+    if (!transition_.Start(target, frame, change.Effect, kFrameDelayMs, steps, OnTransitionEnd))
+        return Outcome::Shown;
     return Outcome::TransitionStarted;
 }
 

@@ -15,12 +15,15 @@ enum DisplayOrder { kSequential = 0, kRandom = 1, kShuffle = 2 };
 // Stored settings can hold any 32-bit number; a timer takes up to INT_MAX ms. One
 // second is the least, as in the panel: a 0 ms timer would change items whenever
 // the event loop idles.
-int Milliseconds(int64_t seconds) { return static_cast<int>(std::clamp<int64_t>(seconds * 1000, 1000, INT_MAX)); }
+int Milliseconds(int64_t seconds) {
+    return static_cast<int>(std::clamp<int64_t>(seconds * 1000, 1000, INT_MAX));
+}
 
 }  // namespace
 
 ItemScheduler::ItemScheduler(const PackageHeader& header, const std::vector<ItemRecord>& items,
-                             const Settings& settings, RandomSource& random, SlideTimer& timer, ShowControl& show)
+                             const Settings& settings, RandomSource& random, SlideTimer& timer,
+                             ShowControl& show)
     : header_(header),
       items_(items),
       settings_(settings),

@@ -60,8 +60,9 @@ public:
     // `header` gives ItemCount and IntroItem; `items` is the item table (durations,
     // extensions and effects are read when needed); `settings` gives "Seconds",
     // "DisplayOrder", "Effect" and "EffectSpeed". All must outlive the scheduler.
-    ItemScheduler(const PackageHeader& header, const std::vector<ItemRecord>& items, const Settings& settings,
-                  RandomSource& random, SlideTimer& timer, ShowControl& show);
+    ItemScheduler(const PackageHeader& header, const std::vector<ItemRecord>& items,
+                  const Settings& settings, RandomSource& random, SlideTimer& timer,
+                  ShowControl& show);
 
     int NextIndex() const { return nextIndex_; }
     int PreviousIndex() const { return previousIndex_; }

@@ -22,14 +22,15 @@ namespace ss {
 namespace {
 
 bool HasItemsOf(const Package& package, ItemKind kind) {
-    return std::any_of(package.ItemTable.begin(), package.ItemTable.end(),
-                       [kind](const ItemRecord& item) { return ItemKindOf(item.Extension) == kind; });
+    return std::any_of(
+        package.ItemTable.begin(), package.ItemTable.end(),
+        [kind](const ItemRecord& item) { return ItemKindOf(item.Extension) == kind; });
 }
 
 }  // namespace
 
-MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& package, const Settings& settings,
-                       RandomSource& random)
+MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& package,
+                       const Settings& settings, RandomSource& random)
     : window_(window),
       area_(area),
       package_(package),
@@ -54,7 +55,8 @@ MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& packag
     }
     // The control file in the package only says that the author used Flash; nothing
     // of it is written or run.
-    if (package.Header.FlashOcxSize > 0 || HasItemsOf(package, ItemKind::FlashMovie)) StartFlashHost();
+    if (package.Header.FlashOcxSize > 0 || HasItemsOf(package, ItemKind::FlashMovie))
+        StartFlashHost();
 }
 
 MediaPanel::~MediaPanel() = default;
@@ -77,13 +79,15 @@ void MediaPanel::StartFlashHost() {
 }
 
 void MediaPanel::Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural) {
-    surface.setGeometry(natural ? PlaceMediaPanel(sizeMode, QRect(QPoint(0, 0), *natural), area_, random_)
-                                : QRect(QPoint(0, 0), area_));
+    surface.setGeometry(
+        natural ? PlaceMediaPanel(sizeMode, QRect(QPoint(0, 0), *natural), area_, random_)
+                : QRect(QPoint(0, 0), area_));
     waiting_ = &surface;
     if (window_.isVisible()) Reveal();
 }
 
-bool MediaPanel::PlayVideo(const std::string& file, int sizeMode, std::function<void()> onFinished) {
+bool MediaPanel::PlayVideo(const std::string& file, int sizeMode,
+                           std::function<void()> onFinished) {
     if (!video_) return false;
     const std::optional<QSize> natural = video_->Open(file, package_.Header.MuteVideoSound);
     if (!natural) return false;
@@ -128,7 +132,8 @@ void MediaPanel::Reveal() {
 
 bool MediaPanel::VideoPlaying() const { return videoWaits_ || (video_ && video_->Playing()); }
 
-std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int sizeMode, int duration) {
+std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int sizeMode,
+                                                   int duration) {
     if (!flash_) {
         RemoveFile(file);
         return std::nullopt;
@@ -139,10 +144,12 @@ std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int 
     flash_->setEnabled(!settings_.ExitMouseMove);
     // A header that cannot be read gives the movie the whole area.
     std::optional<QSize> natural;
-    if (const std::optional<SwfFrameSize> frame = ReadSwfFrameSize(file)) natural = QSize(frame->Width, frame->Height);
+    if (const std::optional<SwfFrameSize> frame = ReadSwfFrameSize(file))
+        natural = QSize(frame->Width, frame->Height);
     Place(*flash_, sizeMode, natural);
     flashPlaying_ = true;
-    const FlashItemPlan plan = flashItem_.Begin(duration, settings_.Seconds, flash_->EndObservable());
+    const FlashItemPlan plan =
+        flashItem_.Begin(duration, settings_.Seconds, flash_->EndObservable());
     if (plan.WatchEnd) flashTimer_.start();
     flash_->Play();
     return plan;

@@ -91,7 +91,7 @@ private:
     FlashItemTimer flashItem_;
     QTimer flashTimer_;
     QWidget* waiting_ = nullptr;  // placed, to show once the window is on screen
-    bool videoWaits_ = false;  // opened, to start once the panel is on screen
+    bool videoWaits_ = false;     // opened, to start once the panel is on screen
     std::function<void()> videoFinished_;
     bool flashPlaying_ = false;
     std::string flashFile_;  // the extracted movie, deleted once it is closed

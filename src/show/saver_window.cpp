@@ -23,8 +23,8 @@
 #include "show/application_state.h"
 #include "show/frame_view.h"
 #include "show/item_display.h"
-#include "show/message_box.h"
 #include "show/media_panel.h"
+#include "show/message_box.h"
 #include "show/second_monitor.h"
 #include "sound/enter_sound.h"
 #include "sound/mpv_player.h"
@@ -46,32 +46,33 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
                    : InputKind::Activation;
     if (!receiver->isWindowType()) return InputKind::Other;
     switch (event->type()) {
-    case QEvent::MouseMove:
-        return InputKind::MouseMove;
-    case QEvent::KeyPress:
-        return InputKind::KeyDown;
-    case QEvent::KeyRelease:
-        return InputKind::KeyUp;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        switch (static_cast<const QMouseEvent*>(event)->button()) {
-        case Qt::LeftButton:
-            return InputKind::LeftButton;
-        case Qt::RightButton:
-            return InputKind::RightButton;
-        case Qt::MiddleButton:
-            return InputKind::MiddleButton;
+        case QEvent::MouseMove:
+            return InputKind::MouseMove;
+        case QEvent::KeyPress:
+            return InputKind::KeyDown;
+        case QEvent::KeyRelease:
+            return InputKind::KeyUp;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            switch (static_cast<const QMouseEvent*>(event)->button()) {
+                case Qt::LeftButton:
+                    return InputKind::LeftButton;
+                case Qt::RightButton:
+                    return InputKind::RightButton;
+                case Qt::MiddleButton:
+                    return InputKind::MiddleButton;
+                default:
+                    return InputKind::Other;
+            }
         default:
             return InputKind::Other;
-        }
-    default:
-        return InputKind::Other;
     }
 }
 
 }  // namespace
 
-SaverWindow::SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory)
+SaverWindow::SaverWindow(QString programFile, const QString& startName,
+                         const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
@@ -99,7 +100,8 @@ SaverWindow::~SaverWindow() {
 }
 
 void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
-    ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); }, [this] { ScreenSaverMainSaverActive(); },
+    ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); },
+                          [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
     presentationMode_ = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
@@ -117,7 +119,8 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
             const QImage preview = LoadPreviewImage(programFile_.toStdString(), size());
             mainView_->Paint(preview, preview.rect(), preview.rect());
         } else {
-            random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+            random_.Reseed(
+                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             if (!ReadData(false)) {
                 RequestTermination(1);
             } else if (presentationMode_ && !package_.Header.AllowExeMode) {
@@ -145,8 +148,9 @@ void SaverWindow::StartShow() {
     if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
     music_->Start();
     StartMedia();
-    scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_, random_,
-                                                 static_cast<SlideTimer&>(*this), static_cast<ShowControl&>(*this));
+    scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_,
+                                                 random_, static_cast<SlideTimer&>(*this),
+                                                 static_cast<ShowControl&>(*this));
     // Only the show's first item starts from the desktop.
     scheduler_->BeginShow(settings_.DesktopStart);
 }
@@ -201,10 +205,11 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     InputKind kind = ClassifyInput(watched, event);
     if (kind == InputKind::Other) return false;
     int key = 0;
-    if (kind == InputKind::KeyDown || kind == InputKind::KeyUp) key = static_cast<QKeyEvent*>(event)->key();
+    if (kind == InputKind::KeyDown || kind == InputKind::KeyUp)
+        key = static_cast<QKeyEvent*>(event)->key();
     const QPoint cursor = QCursor::pos();
-    ApplyExitDecision(
-        exitConditions_->Decide(kind, key, cursor, presPanel_ != nullptr && presPanel_->CoversScreenPoint(cursor)));
+    ApplyExitDecision(exitConditions_->Decide(
+        kind, key, cursor, presPanel_ != nullptr && presPanel_->CoversScreenPoint(cursor)));
     return false;
 }
 
@@ -301,7 +306,8 @@ void SaverWindow::SaveSettings() {
         Registry registry = Registry::CurrentUser();
         WriteUserSettings(registry, package_.Strings.SaverName(), panel_->Values());
     } catch (const RegistryError& error) {
-        ShowMessageBox(QMessageBox::Critical, QStringLiteral("The settings could not be saved: %1").arg(error.what()));
+        ShowMessageBox(QMessageBox::Critical,
+                       QStringLiteral("The settings could not be saved: %1").arg(error.what()));
         RequestTermination(1);
     }
 }
@@ -316,19 +322,21 @@ void SaverWindow::ReleaseShowPictures() {
 
 int SaverWindow::LoadedItem() const { return display_->LoadedItem(); }
 bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
-bool SaverWindow::AbortTransition() const { return display_ && display_->Transition().AbortRequested(); }
+bool SaverWindow::AbortTransition() const {
+    return display_ && display_->Transition().AbortRequested();
+}
 bool SaverWindow::PresentationPaused() const { return presentationMode_ && !PresentationPlaying(); }
 
 void SaverWindow::ShowItem(const ItemChange& change, bool desktopStart) {
     switch (display_->ShowItem(change, desktopStart)) {
-    case ItemDisplay::Outcome::TransitionStarted:
-        break;
-    case ItemDisplay::Outcome::Shown:
-        AnimateGif();
-        break;
-    case ItemDisplay::Outcome::Unchanged:
-    case ItemDisplay::Outcome::MediaStarted:
-        break;
+        case ItemDisplay::Outcome::TransitionStarted:
+            break;
+        case ItemDisplay::Outcome::Shown:
+            AnimateGif();
+            break;
+        case ItemDisplay::Outcome::Unchanged:
+        case ItemDisplay::Outcome::MediaStarted:
+            break;
     }
 }
 
@@ -360,13 +368,15 @@ void SaverWindow::SetCurrentImageAsWallpaper() {
     if (!TransitionRunning()) mainView_->ShowBitmap();
     QImage picture;
     try {
-        picture = ExtractPicture(package_.FilePath, ItemChunk(package_, record), "SSWIMG", record.Extension);
+        picture = ExtractPicture(package_.FilePath, ItemChunk(package_, record), "SSWIMG",
+                                 record.Extension);
     } catch (const PictureError& error) {
-        std::fprintf(stderr, "ssplayer: the wallpaper was not set: item %d: %s\n", item, error.what());
+        std::fprintf(stderr, "ssplayer: the wallpaper was not set: item %d: %s\n", item,
+                     error.what());
         return;
     }
-    SetPictureAsWallpaper(picture,
-                          settings_.Stretch == 1 ? WallpaperPlacement::Stretched : WallpaperPlacement::Centred);
+    SetPictureAsWallpaper(picture, settings_.Stretch == 1 ? WallpaperPlacement::Stretched
+                                                          : WallpaperPlacement::Centred);
 }
 
 void SaverWindow::SkipRunningTransition() {

@@ -4,10 +4,10 @@
 // address and restores the system.
 #pragma once
 
+#include <QFrame>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
-#include <QFrame>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -36,7 +36,10 @@ class MpvPlayer;
 class MusicPlaylist;
 class PrintScreenGrab;
 
-class SaverWindow final : public QWidget, private ShowControl, private SlideTimer, private PresentationActions {
+class SaverWindow final : public QWidget,
+                          private ShowControl,
+                          private SlideTimer,
+                          private PresentationActions {
     Q_OBJECT
 public:
     // `programFile` stands for the program's own file (the package at its end);
@@ -72,13 +75,15 @@ public:
     // The presentation's control bar; null outside presentation mode.
     ControlBar* PresPanel() { return presPanel_; }
     // The show advances by itself: outside a presentation, or while its bar plays.
-    bool PresentationPlaying() const { return presPanel_ == nullptr || presPanel_->Logic().Playing(); }
+    bool PresentationPlaying() const {
+        return presPanel_ == nullptr || presPanel_->Logic().Playing();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
-    void showEvent(QShowEvent* event) override;                   // FormShow
-    void hideEvent(QHideEvent* event) override;                   // FormHide
-    void closeEvent(QCloseEvent* event) override;                 // FormClose
+    void showEvent(QShowEvent* event) override;                  // FormShow
+    void hideEvent(QHideEvent* event) override;                  // FormHide
+    void closeEvent(QCloseEvent* event) override;                // FormClose
 
 private:
     void FormCreate(const QString& startName, const ModeFactory& modeFactory);

@@ -8,7 +8,8 @@
 namespace ss {
 
 void SaverWindow::StartMedia() {
-    media_ = std::make_unique<MediaPanel>(*this, mainView_->Bitmap().size(), package_, settings_, random_);
+    media_ = std::make_unique<MediaPanel>(*this, mainView_->Bitmap().size(), package_, settings_,
+                                          random_);
     display_->PlayMedia = [this](int index, ItemKind kind, const std::string& file, int sizeMode) {
         return PlayMediaItem(index, kind, file, sizeMode);
     };
@@ -20,7 +21,8 @@ bool SaverWindow::PlayMediaItem(int index, ItemKind kind, const std::string& fil
         if (!media_->PlayVideo(file, sizeMode, [this] { scheduler_->AdvanceNow(); })) return false;
         SetEnabled(false);  // the video's end brings the next item
     } else {
-        const std::optional<FlashItemPlan> plan = media_->PlayFlash(file, sizeMode, scheduler_->ItemDuration(index));
+        const std::optional<FlashItemPlan> plan =
+            media_->PlayFlash(file, sizeMode, scheduler_->ItemDuration(index));
         if (!plan) return false;
         if (plan->StoredDuration) scheduler_->SetItemDuration(index, *plan->StoredDuration);
     }

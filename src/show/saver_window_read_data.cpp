@@ -30,27 +30,32 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
         if (FromConfigPanel) panel_->RenameFormControls();
         settings_ = ReadUserSettings(Registry::CurrentUser(), package_);
-        if (FromConfigPanel) panel_->Fill(package_, settings_, static_cast<int>(QGuiApplication::screens().size()));
+        if (FromConfigPanel)
+            panel_->Fill(package_, settings_, static_cast<int>(QGuiApplication::screens().size()));
         exitUrl_ = FromWindows1252(package_.Strings.ExitUrl());
         const QString saverName = FromWindows1252(package_.Strings.SaverName());
         SetApplicationTitle(saverName);
         setWindowTitle(saverName);
         if (!FromConfigPanel) {
-            display_ = std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *mainView_);
+            display_ =
+                std::make_unique<ItemDisplay>(package_, settings_.Stretch, random_, *mainView_);
             // The worker's completion is served after it has cleared its flags: the
             // show may have been closed in between.
             display_->OnTransitionEnd = [window = QPointer<SaverWindow>(this)] {
-                if (window && !window->closed_ && window->scheduler_) window->scheduler_->RestartTimer();
+                if (window && !window->closed_ && window->scheduler_)
+                    window->scheduler_->RestartTimer();
             };
         }
         if (presentationMode_) ForcePresentationExitSettings(settings_);
         if (!FromConfigPanel) CreatePlayers();
         const Settings& s = settings_;
-        exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC,
-                                             presentationMode_, package_.Header.AllowWallpaperKey});
+        exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard,
+                                             s.ExitESC, presentationMode_,
+                                             package_.Header.AllowWallpaperKey});
         return true;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(), error.what());
+        std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(),
+                     error.what());
         display_.reset();
         ShowCursor(true);
         ShowMessageBox(QMessageBox::Critical, QString::fromLatin1(kPackageErrorText));
@@ -63,10 +68,12 @@ void SaverWindow::CreatePlayers() {
     musicPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
     enterSoundPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
     const Settings& s = settings_;
-    music_ = std::make_unique<MusicPlaylist>(*musicPlayer_, random_, package_,
-                                             MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom});
+    music_ = std::make_unique<MusicPlaylist>(
+        *musicPlayer_, random_, package_,
+        MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom});
     std::optional<std::vector<std::string>> ownPlaylist;
-    if (s.UseCustomPlaylist) ownPlaylist = LoadPlaylist(Registry::CurrentUser(), package_.Strings.SaverName());
+    if (s.UseCustomPlaylist)
+        ownPlaylist = LoadPlaylist(Registry::CurrentUser(), package_.Strings.SaverName());
     music_->Prepare(std::move(ownPlaylist));
     if (VerboseLog()) {
         music_->SetTrackStartedHandler([](int index, const std::string& path) {

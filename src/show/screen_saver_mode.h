@@ -28,6 +28,7 @@ struct ModeHandlers {
 };
 
 // Builds the mode component for the window being created.
-using ModeFactory = std::function<std::unique_ptr<ScreenSaverMode>(QWidget& form, ModeHandlers handlers)>;
+using ModeFactory =
+    std::function<std::unique_ptr<ScreenSaverMode>(QWidget& form, ModeHandlers handlers)>;
 
 }  // namespace ss

@@ -7,7 +7,8 @@
 namespace ss {
 
 std::unique_ptr<QWidget> CreateSecondMonitorWindow(QScreen& screen) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto window =
+        std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setScreen(&screen);
     window->setGeometry(screen.geometry());
     auto* layout = new QVBoxLayout(window.get());

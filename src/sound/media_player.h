@@ -3,8 +3,8 @@
 // one that was replaced, stopped or broken.
 #pragma once
 
-#include <QSize>
 #include <QtGui/qwindowdefs.h>
+#include <QSize>
 
 #include <functional>
 #include <string>

@@ -16,10 +16,8 @@ namespace {
 
 // Debian's General MIDI fonts, the small default first.
 constexpr const char* kSoundFonts[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf3/default-GM.sf3",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf3/MuseScore_General.sf3",
 };
 
@@ -55,7 +53,8 @@ QByteArray StandardMidiFile(const QByteArray& bytes) {
 // Every track the header promises is there in full, so a cut file is refused
 // instead of playing as a moment of silence.
 bool IsCompleteSong(const QByteArray& song) {
-    if (song.size() < 14 || !song.startsWith("MThd") || qFromBigEndian<quint32>(song.constData() + 4) != 6) {
+    if (song.size() < 14 || !song.startsWith("MThd") ||
+        qFromBigEndian<quint32>(song.constData() + 4) != 6) {
         return false;
     }
     const int tracks = qFromBigEndian<quint16>(song.constData() + 10);
@@ -86,7 +85,8 @@ std::string FindSoundFont() {
     return {};
 }
 
-std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath, const std::string& soundFont) {
+std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath,
+                                           const std::string& soundFont) {
     SilenceFluidSynthLog();
     QFile file(QString::fromStdString(midiPath));
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
@@ -107,7 +107,8 @@ std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath, const st
         return nullptr;
     }
     midi->player_ = new_fluid_player(midi->synth_);
-    if (!midi->player_ || fluid_player_add_mem(midi->player_, song.constData(), size_t(song.size())) != FLUID_OK ||
+    if (!midi->player_ ||
+        fluid_player_add_mem(midi->player_, song.constData(), size_t(song.size())) != FLUID_OK ||
         fluid_player_play(midi->player_) != FLUID_OK) {
         return nullptr;
     }
@@ -127,13 +128,15 @@ int64_t MidiSynth::Read(char* buffer, uint64_t bytes) {
     constexpr int kFrameBytes = kMidiChannels * 2;
     int64_t frames = int64_t(bytes / kFrameBytes);
     if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
-        if (tailFrames_ >= kMaxTailFrames || fluid_synth_get_active_voice_count(synth_) == 0) return 0;
+        if (tailFrames_ >= kMaxTailFrames || fluid_synth_get_active_voice_count(synth_) == 0)
+            return 0;
         frames = std::min(frames, kMaxTailFrames - tailFrames_);
         tailFrames_ += frames;
     }
     if (frames <= 0) return 0;
     auto* samples = reinterpret_cast<int16_t*>(buffer);
-    if (fluid_synth_write_s16(synth_, int(frames), samples, 0, kMidiChannels, samples, 1, kMidiChannels) != FLUID_OK) {
+    if (fluid_synth_write_s16(synth_, int(frames), samples, 0, kMidiChannels, samples, 1,
+                              kMidiChannels) != FLUID_OK) {
         return -1;
     }
     return frames * kFrameBytes;

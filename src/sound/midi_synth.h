@@ -26,7 +26,8 @@ std::string FindSoundFont();
 class MidiSynth {
 public:
     // Nothing when the file is not MIDI or the sound font cannot be loaded.
-    static std::unique_ptr<MidiSynth> Open(const std::string& midiPath, const std::string& soundFont);
+    static std::unique_ptr<MidiSynth> Open(const std::string& midiPath,
+                                           const std::string& soundFont);
     ~MidiSynth();
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;

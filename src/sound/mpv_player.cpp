@@ -52,7 +52,8 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
 
 }  // namespace
 
-MpvPlayer::MpvPlayer(Kind kind, QObject* parent) : QObject(parent), kind_(kind), mpv_(mpv_create()) {
+MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
+    : QObject(parent), kind_(kind), mpv_(mpv_create()) {
     const bool silent = AudioForcedNull() || gNoAudioDevice;
     const std::pair<const char*, const char*> options[] = {
         {"config", "no"},
@@ -101,7 +102,8 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent) : QObject(parent), kind_(kind),
         mpv_,
         [](void* self) {
             auto* player = static_cast<MpvPlayer*>(self);
-            QMetaObject::invokeMethod(player, [player] { player->DrainEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                player, [player] { player->DrainEvents(); }, Qt::QueuedConnection);
         },
         this);
 }
@@ -125,7 +127,8 @@ bool MpvPlayer::Open(const std::string& path) {
     if (midi) {
         static bool told = false;
         if (FindSoundFont().empty()) {
-            SayOnce(told, "ssplayer: no General MIDI sound font found, MIDI files are not played\n");
+            SayOnce(told,
+                    "ssplayer: no General MIDI sound font found, MIDI files are not played\n");
             mpv_command_string(mpv_, "stop");
             return false;
         }
@@ -194,7 +197,9 @@ void MpvPlayer::SetVolume(int percent) {
     mpv_set_property(mpv_, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
-void MpvPlayer::SetMuted(bool muted) { mpv_set_property_string(mpv_, "mute", muted ? "yes" : "no"); }
+void MpvPlayer::SetMuted(bool muted) {
+    mpv_set_property_string(mpv_, "mute", muted ? "yes" : "no");
+}
 
 void MpvPlayer::ShowIn(WId window) {
     if (kind_ != Kind::Video) return;
@@ -218,52 +223,54 @@ void MpvPlayer::DrainEvents() {
 
 void MpvPlayer::HandleEvent(const mpv_event& event) {
     switch (event.event_id) {
-    case MPV_EVENT_START_FILE:
-        if (load_ == Load::Loading) {
-            entryId_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
-        }
-        break;
-    case MPV_EVENT_FILE_LOADED:
-        if (load_ == Load::Loading && entryId_ >= 0) {
-            load_ = Load::Loaded;
-            ReadNaturalSize();
-        }
-        break;
-    case MPV_EVENT_END_FILE: {
-        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end->playlist_entry_id != entryId_) break;  // a file replaced or closed before
-        entryId_ = -1;
-        if (load_ == Load::Loading || end->reason == MPV_END_FILE_REASON_ERROR) {
-            load_ = Load::Failed;
-            ReportEnd(PlayEnd::Failed);
-        } else {
-            load_ = Load::None;
-            ReportEnd(end->reason == MPV_END_FILE_REASON_EOF ? PlayEnd::Successful : PlayEnd::Aborted);
-        }
-        break;
-    }
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const auto* property = static_cast<const mpv_event_property*>(event.data);
-        if (std::strcmp(property->name, "audio-pts") == 0) {
-            // The position moves once the first samples are out.
-            const bool moving =
-                property->format == MPV_FORMAT_DOUBLE && *static_cast<const double*>(property->data) > playStartPts_;
-            if (moving && awaitingSound_ && onSoundStarted_) {
-                awaitingSound_ = false;
-                QMetaObject::invokeMethod(this, onSoundStarted_, Qt::QueuedConnection);
+        case MPV_EVENT_START_FILE:
+            if (load_ == Load::Loading) {
+                entryId_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+            }
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            if (load_ == Load::Loading && entryId_ >= 0) {
+                load_ = Load::Loaded;
+                ReadNaturalSize();
+            }
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+            if (end->playlist_entry_id != entryId_) break;  // a file replaced or closed before
+            entryId_ = -1;
+            if (load_ == Load::Loading || end->reason == MPV_END_FILE_REASON_ERROR) {
+                load_ = Load::Failed;
+                ReportEnd(PlayEnd::Failed);
+            } else {
+                load_ = Load::None;
+                ReportEnd(end->reason == MPV_END_FILE_REASON_EOF ? PlayEnd::Successful
+                                                                 : PlayEnd::Aborted);
             }
             break;
         }
-        if (std::strcmp(property->name, "eof-reached") != 0) break;
-        atEnd_ = property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
-        if (atEnd_ && load_ == Load::Loaded) ReportEnd(PlayEnd::Successful);
-        break;
-    }
-    case MPV_EVENT_AUDIO_RECONFIG:
-        CheckAudioOutput();
-        break;
-    default:
-        break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            if (std::strcmp(property->name, "audio-pts") == 0) {
+                // The position moves once the first samples are out.
+                const bool moving = property->format == MPV_FORMAT_DOUBLE &&
+                                    *static_cast<const double*>(property->data) > playStartPts_;
+                if (moving && awaitingSound_ && onSoundStarted_) {
+                    awaitingSound_ = false;
+                    QMetaObject::invokeMethod(this, onSoundStarted_, Qt::QueuedConnection);
+                }
+                break;
+            }
+            if (std::strcmp(property->name, "eof-reached") != 0) break;
+            atEnd_ =
+                property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
+            if (atEnd_ && load_ == Load::Loaded) ReportEnd(PlayEnd::Successful);
+            break;
+        }
+        case MPV_EVENT_AUDIO_RECONFIG:
+            CheckAudioOutput();
+            break;
+        default:
+            break;
     }
 }
 
@@ -271,7 +278,8 @@ void MpvPlayer::ReadNaturalSize() {
     int64_t width = 0;
     int64_t height = 0;
     if (kind_ == Kind::Video && mpv_get_property(mpv_, "width", MPV_FORMAT_INT64, &width) >= 0 &&
-        mpv_get_property(mpv_, "height", MPV_FORMAT_INT64, &height) >= 0 && width > 0 && height > 0) {
+        mpv_get_property(mpv_, "height", MPV_FORMAT_INT64, &height) >= 0 && width > 0 &&
+        height > 0) {
         naturalSize_ = QSize(int(width), int(height));
     }
 }

@@ -57,11 +57,11 @@ private:
     EndHandler onEnd_;
     Load load_ = Load::None;
     uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped
-    int64_t entryId_ = -1;  // mpv's id of the loaded file; events of older files are stale
+    int64_t entryId_ = -1;        // mpv's id of the loaded file; events of older files are stale
     bool atEnd_ = false;
     std::function<void()> onSoundStarted_;
     bool awaitingSound_ = false;  // played, but no sound out yet
-    double playStartPts_ = 0;  // a file may hold its first samples at a later time
+    double playStartPts_ = 0;     // a file may hold its first samples at a later time
     QSize naturalSize_;
 };
 

@@ -28,7 +28,8 @@ class MusicPlaylist {
 public:
     // The package is read only (its melody table is copied); it and the player must
     // outlive the playlist.
-    MusicPlaylist(MediaPlayer& player, RandomSource& random, const Package& package, MusicSettings settings);
+    MusicPlaylist(MediaPlayer& player, RandomSource& random, const Package& package,
+                  MusicSettings settings);
 
     // Playlist preparation: the user's own list when given (read from the settings'
     // "PlayList" key by the caller), else the package's melodies; one random track

@@ -28,7 +28,9 @@ struct EllipseFrame {
     int i;
 
     // The corner size S of the second phase of the sweeps, squared off by frame 1.4 N.
-    int Shrink(int S) const { return std::max(0, S - CeilInt((i - 0.9 * N) * (double(S) / N) * 2)); }
+    int Shrink(int S) const {
+        return std::max(0, S - CeilInt((i - 0.9 * N) * (double(S) / N) * 2));
+    }
 };
 
 struct EllipseVariant {
@@ -45,12 +47,14 @@ const std::array<EllipseVariant, 6> kEllipseVariants = {{
     {true,  // 72 Ellipse In
      [](const EllipseFrame& f) {
          const int l = Nearest(f.N / 1.5 - f.i);
-         return QRegion(0, 0, f.W, f.H).xored(RoundRectRegion(
-             f.cx - l * f.cw, f.cy - l * f.ch, f.cx + l * f.cw, f.cy + l * f.ch, f.W, f.H));
+         return QRegion(0, 0, f.W, f.H)
+             .xored(RoundRectRegion(f.cx - l * f.cw, f.cy - l * f.ch, f.cx + l * f.cw,
+                                    f.cy + l * f.ch, f.W, f.H));
      }},
     {false,  // 73 Ellipse From Left
      [](const EllipseFrame& f) {
-         if (f.i * f.cw <= f.W) return RoundRectRegion(-f.i * f.cw, 0, f.i * f.cw, f.H + 1, f.W, f.H);
+         if (f.i * f.cw <= f.W)
+             return RoundRectRegion(-f.i * f.cw, 0, f.i * f.cw, f.H + 1, f.W, f.H);
          return RoundRectRegion(-f.W, 0, f.W, f.H + 1, f.Shrink(f.W), f.Shrink(f.H));
      }},
     {false,  // 74 Ellipse From Right

@@ -76,10 +76,12 @@ void RunFadeUnfoldEffect(EffectRun& run) {
     std::vector<FoldFade> bands;
     if (wipe.horizontal) {
         folds.emplace_back(foldStart, 0, foldSize, breadth, foldCount, step, 0.0, run.NewFrame);
-        bands.emplace_back(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.opaqueEdge);
+        bands.emplace_back(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame,
+                           wipe.opaqueEdge);
     } else {
         folds.emplace_back(0, foldStart, breadth, foldSize, foldCount, 0.0, step, run.NewFrame);
-        bands.emplace_back(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame, wipe.opaqueEdge);
+        bands.emplace_back(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame,
+                           wipe.opaqueEdge);
     }
     RunPacedFrames(run, [&](int) { return StepFadeUnfold(run, folds, bands); });
 }

@@ -18,18 +18,21 @@ std::vector<uint32_t> GradientAlphaBits(int length, bool falling) {
     return bits;
 }
 
-bool AcrossColumns(OpaqueEdge edge) { return edge == OpaqueEdge::Left || edge == OpaqueEdge::Right; }
+bool AcrossColumns(OpaqueEdge edge) {
+    return edge == OpaqueEdge::Left || edge == OpaqueEdge::Right;
+}
 
 }  // namespace
 
 FoldFade::FoldFade(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
-                     const QImage& newPicture, OpaqueEdge opaqueEdge)
+                   const QImage& newPicture, OpaqueEdge opaqueEdge)
     : Fold(x0, y0, sizeX, sizeY, count, dx, dy, newPicture),
       Band(raster::NewBitmap(sizeX, sizeY)),
       newPicture_(newPicture),
       opaqueEdge_(opaqueEdge),
-      alphaBits_(GradientAlphaBits(AcrossColumns(opaqueEdge) ? sizeX : sizeY,
-                                   opaqueEdge == OpaqueEdge::Left || opaqueEdge == OpaqueEdge::Top)) {}
+      alphaBits_(
+          GradientAlphaBits(AcrossColumns(opaqueEdge) ? sizeX : sizeY,
+                            opaqueEdge == OpaqueEdge::Left || opaqueEdge == OpaqueEdge::Top)) {}
 
 bool FoldFade::Step() {
     const bool stepsLeft = Fold::Step();
@@ -53,7 +56,8 @@ bool StepFadeUnfold(EffectRun& run, std::vector<Fold>& folds, std::vector<FoldFa
         run.DstRect = band.PaintRect;
         if (!run.DstRect.isEmpty()) {
             raster::CopyScaled(run.Scratch, run.DstRect, run.OldFrame, run.SrcRect);
-            raster::Blend(run.Scratch, run.DstRect, band.Band, QRect(QPoint(0, 0), run.DstRect.size()));
+            raster::Blend(run.Scratch, run.DstRect, band.Band,
+                          QRect(QPoint(0, 0), run.DstRect.size()));
         }
         run.PaintScratch();
     }

@@ -18,7 +18,7 @@ class FoldFade : public Fold {
 public:
     // The band spans x0..x0+sizeX and y0..y0+sizeY (sizes positive).
     FoldFade(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
-              const QImage& newPicture, OpaqueEdge opaqueEdge);
+             const QImage& newPicture, OpaqueEdge opaqueEdge);
 
     // Steps the window as a Fold does; when the window shows, refills Band from the new
     // picture's RevealRect with the gradient's alpha. Returns whether steps are left.

@@ -12,7 +12,7 @@ namespace ss {
 
 // A window that moves along the axis: its corner and size given along and across.
 Fold AlongFold(const EffectRun& run, const FrameAxis& axis, int along, int across, int alongSize,
-                int acrossSize, double step, int count);
+               int acrossSize, double step, int count);
 
 // The windows of one effect as its builder adds them.
 class FoldWindows {

@@ -14,8 +14,8 @@ void ImageTarget::Paint(const QImage& source, const QRect& srcRect, const QRect&
         return raster::CopyScaled(surface_, dstRect, source, srcRect);
     // Same size: a block copy, row by row, of the part both pictures hold.
     const QPoint shift = dstRect.topLeft() - srcRect.topLeft();
-    const QRect area = dstRect.intersected(surface_.rect())
-                           .intersected(source.rect().translated(shift));
+    const QRect area =
+        dstRect.intersected(surface_.rect()).intersected(source.rect().translated(shift));
     if (area.isEmpty()) return;
     const size_t rowBytes = size_t(area.width()) * sizeof(raster::Pixel);
     for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -38,8 +38,9 @@ void RunLineDropEffect(EffectRun& run) {
     const FrameAxis axis = FrameAxis::Of(run, drop.vertical);
     const int size = CeilInt(axis.step);
     Fold window =
-        drop.fromFar ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -axis.step, run.Steps)
-                     : AlongFold(run, axis, 0, 0, size, axis.breadth, axis.step, run.Steps);
+        drop.fromFar
+            ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -axis.step, run.Steps)
+            : AlongFold(run, axis, 0, 0, size, axis.breadth, axis.step, run.Steps);
     RunPacedFrames(run, [&](int) {
         // The last step is not painted; the worker's final frame completes the picture.
         if (!window.Step()) return false;

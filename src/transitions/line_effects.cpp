@@ -47,14 +47,22 @@ const LinePairEffect* FindLinePair(int variant) {
     static const LinePairEffect k60{
         true, {{kLeftPassInside, kDownPass, kUpBack, kRightBackOutside}}, 4};
     switch (variant) {
-        case 1: return &k43;
-        case 2: return &k44;
-        case 3: return &k45;
-        case 4: return &k46;
-        case 15: return &k57;
-        case 16: return &k58;
-        case 17: return &k59;
-        case 18: return &k60;
+        case 1:
+            return &k43;
+        case 2:
+            return &k44;
+        case 3:
+            return &k45;
+        case 4:
+            return &k46;
+        case 15:
+            return &k57;
+        case 16:
+            return &k58;
+        case 17:
+            return &k59;
+        case 18:
+            return &k60;
     }
     return nullptr;
 }
@@ -86,10 +94,14 @@ private:
         if (variant >= 10 && variant <= 14)
             return ThirtyTwo(FrameAxis::Vertical(run_), kThirtyTwoLines[variant - 10]);
         switch (variant) {
-            case 19: return Sweep(FrameAxis::Vertical(run_));
-            case 20: return Sweep(FrameAxis::Horizontal(run_));
-            case 21: return Download(FrameAxis::Horizontal(run_));
-            case 22: return Download(FrameAxis::Vertical(run_));
+            case 19:
+                return Sweep(FrameAxis::Vertical(run_));
+            case 20:
+                return Sweep(FrameAxis::Horizontal(run_));
+            case 21:
+                return Download(FrameAxis::Horizontal(run_));
+            case 22:
+                return Download(FrameAxis::Vertical(run_));
         }
     }
 
@@ -116,9 +128,15 @@ private:
         for (int r = 1; r <= 32; ++r) {
             const int across = (r - 1) * lineBreadth;
             switch (r % 2 ? lines.odd : lines.even) {
-                case Pass::Near: Add(axis, 0, across, size, lineBreadth, step, n_); break;
-                case Pass::Far: Add(axis, l, across, -size, lineBreadth, -step, n_ + 1); break;
-                case Pass::NearLate: Add(axis, -l, across, size, lineBreadth, step, 2 * n_); break;
+                case Pass::Near:
+                    Add(axis, 0, across, size, lineBreadth, step, n_);
+                    break;
+                case Pass::Far:
+                    Add(axis, l, across, -size, lineBreadth, -step, n_ + 1);
+                    break;
+                case Pass::NearLate:
+                    Add(axis, -l, across, size, lineBreadth, step, 2 * n_);
+                    break;
                 case Pass::FarLate:
                     Add(axis, 2 * l, across, -size, lineBreadth, -step, 2 * n_ + 1);
                     break;

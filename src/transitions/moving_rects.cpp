@@ -30,9 +30,18 @@ bool Within(double value, int limit) { return value >= 0 && value <= limit; }
 }  // namespace
 
 Slide::Slide(int x0, int y0, int count, double dx, double dy, int clipLeft, int clipTop,
-               int clipRight, int clipBottom, const QImage& picture)
-    : Count(count), X(x0), Y(y0), DX(dx), DY(dy), ClipLeft(clipLeft), ClipRight(clipRight),
-      ClipTop(clipTop), ClipBottom(clipBottom), Picture(&picture), DstRect(kNoRect),
+             int clipRight, int clipBottom, const QImage& picture)
+    : Count(count),
+      X(x0),
+      Y(y0),
+      DX(dx),
+      DY(dy),
+      ClipLeft(clipLeft),
+      ClipRight(clipRight),
+      ClipTop(clipTop),
+      ClipBottom(clipBottom),
+      Picture(&picture),
+      DstRect(kNoRect),
       SrcRect(kNoRect) {}
 
 bool Slide::Step() {
@@ -52,9 +61,18 @@ bool Slide::Step() {
 }
 
 Fold::Fold(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
-             const QImage& picture)
-    : FrameW(picture.width()), FrameH(picture.height()), Count(count), X(x0), Y(y0),
-      SizeX(sizeX), SizeY(sizeY), DX(dx), DY(dy), RevealRect(kNoRect), PaintRect(kNoRect) {}
+           const QImage& picture)
+    : FrameW(picture.width()),
+      FrameH(picture.height()),
+      Count(count),
+      X(x0),
+      Y(y0),
+      SizeX(sizeX),
+      SizeY(sizeY),
+      DX(dx),
+      DY(dy),
+      RevealRect(kNoRect),
+      PaintRect(kNoRect) {}
 
 bool Fold::Step() {
     if (Count <= 0) return false;

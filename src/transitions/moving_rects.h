@@ -15,8 +15,8 @@ namespace ss {
 class Slide {
 public:
     // (x0, y0) is the start offset of the picture from its home position.
-    Slide(int x0, int y0, int count, double dx, double dy, int clipLeft, int clipTop,
-           int clipRight, int clipBottom, const QImage& picture);
+    Slide(int x0, int y0, int count, double dx, double dy, int clipLeft, int clipTop, int clipRight,
+          int clipBottom, const QImage& picture);
 
     // Moves once, then computes the rectangles; returns whether steps are left.
     // With no steps left it returns false and keeps the last rectangles.
@@ -26,7 +26,7 @@ public:
     double X, Y;
     double DX, DY;
     int ClipLeft, ClipRight, ClipTop, ClipBottom;
-    const QImage* Picture;  // the worker's NewFrame, or its OldFrame
+    const QImage* Picture;   // the worker's NewFrame, or its OldFrame
     QRect DstRect, SrcRect;  // empty when the piece lies outside its clip area
 };
 
@@ -34,7 +34,7 @@ class Fold {
 public:
     // The window spans x0..x0+sizeX and y0..y0+sizeY; either size may be negative.
     Fold(int x0, int y0, int sizeX, int sizeY, int count, double dx, double dy,
-          const QImage& picture);
+         const QImage& picture);
 
     // Computes the rectangles at the current position, then moves; returns whether
     // steps are left. With no steps left it returns false and keeps the last rectangles.

@@ -10,7 +10,8 @@ void RunPacedFrames(EffectRun& run, const std::function<bool(int frame)>& paintF
     }
 }
 
-void RunPacedFrames(EffectRun& run, int frameCount, const std::function<void(int frame)>& paintFrame) {
+void RunPacedFrames(EffectRun& run, int frameCount,
+                    const std::function<void(int frame)>& paintFrame) {
     if (frameCount <= 0) return;
     RunPacedFrames(run, [&](int frame) {
         paintFrame(frame);

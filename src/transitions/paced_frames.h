@@ -13,6 +13,7 @@ namespace ss {
 void RunPacedFrames(EffectRun& run, const std::function<bool(int frame)>& paintFrame);
 
 // The same for an effect whose number of frames is known; nothing for frameCount <= 0.
-void RunPacedFrames(EffectRun& run, int frameCount, const std::function<void(int frame)>& paintFrame);
+void RunPacedFrames(EffectRun& run, int frameCount,
+                    const std::function<void(int frame)>& paintFrame);
 
 }  // namespace ss

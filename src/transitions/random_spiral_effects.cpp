@@ -27,27 +27,30 @@ struct RandomVariant {
 };
 
 const std::array<RandomVariant, 5> kRandomVariants = {{
-    {Piece::Row, [](int N, int, int H) { return std::min(N, H); }, false},                // 96
-    {Piece::Column, [](int N, int W, int) { return std::min(N, W); }, false},             // 97
-    {Piece::Cell, [](int N, int, int H) { return std::min(N, H / 4); }, true},            // 98
-    {Piece::CellEllipse, [](int N, int, int H) { return std::min(N, H / 8); }, true},     // 99
-    {Piece::CellEllipse, [](int, int, int) { return 10; }, false},                        // 100
+    {Piece::Row, [](int N, int, int H) { return std::min(N, H); }, false},             // 96
+    {Piece::Column, [](int N, int W, int) { return std::min(N, W); }, false},          // 97
+    {Piece::Cell, [](int N, int, int H) { return std::min(N, H / 4); }, true},         // 98
+    {Piece::CellEllipse, [](int N, int, int H) { return std::min(N, H / 8); }, true},  // 99
+    {Piece::CellEllipse, [](int, int, int) { return 10; }, false},                     // 100
 }};
 
 // Entry e of the work list: strip e, or the cell (column, row) = (e mod (d+1), e div (d+1)).
 QRegion PieceRegion(Piece piece, int e, int d, int W, int H) {
     switch (piece) {
-        case Piece::Row: return QRegion(raster::Ltrb(0, H * e / d, W, H * (e + 1) / d));
-        case Piece::Column: return QRegion(raster::Ltrb(W * e / d, 0, W * (e + 1) / d, H));
+        case Piece::Row:
+            return QRegion(raster::Ltrb(0, H * e / d, W, H * (e + 1) / d));
+        case Piece::Column:
+            return QRegion(raster::Ltrb(W * e / d, 0, W * (e + 1) / d, H));
         case Piece::Cell:
-        case Piece::CellEllipse: break;
+        case Piece::CellEllipse:
+            break;
     }
     const int c = e % (d + 1), r = e / (d + 1);
     if (piece == Piece::Cell)
         return QRegion(raster::Ltrb(W * c / d, H * r / d, W * (c + 1) / d, H * (r + 1) / d));
     // Two cells wide and high, centred on the grid point (c, r).
-    return EllipseRegion(raster::Ltrb(W * (c - 1) / d, H * (r - 1) / d, W * (c + 1) / d,
-                                      H * (r + 1) / d));
+    return EllipseRegion(
+        raster::Ltrb(W * (c - 1) / d, H * (r - 1) / d, W * (c + 1) / d, H * (r + 1) / d));
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ void RunRandomEffect(EffectRun& run) {
 
     // The list runs out first except for the tiniest step counts.
     const int64_t frameBound = int64_t(N) * N * N;
-    const int frameCount = static_cast<int>(std::min<int64_t>((length + perFrame - 1) / perFrame, frameBound));
+    const int frameCount =
+        static_cast<int>(std::min<int64_t>((length + perFrame - 1) / perFrame, frameBound));
     RunRevealEffect(run, frameCount, [&](int) {
         QRegion region;
         for (int k = 0; k < perFrame && !entries.empty(); ++k) {

@@ -19,8 +19,14 @@ namespace {
 class SlideBuilder {
 public:
     explicit SlideBuilder(const EffectRun& run)
-        : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps),
-          w2_(w_ / 2), h2_(h_ / 2), stepW_(double(w_) / n_), stepH_(double(h_) / n_) {}
+        : run_(run),
+          w_(run.FrameWidth),
+          h_(run.FrameHeight),
+          n_(run.Steps),
+          w2_(w_ / 2),
+          h2_(h_ / 2),
+          stepW_(double(w_) / n_),
+          stepH_(double(h_) / n_) {}
 
     std::vector<Slide> slides;
     std::vector<Fold> folds;
@@ -29,20 +35,34 @@ public:
         if (variant >= 1 && variant <= 8) return WholeFrame(variant);
         const FrameAxis across = FrameAxis::Horizontal(run_), down = FrameAxis::Vertical(run_);
         switch (variant) {
-            case 9: return DoorClose();
-            case 10: return DoorOpen();
-            case 11: return Quadrants({{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}});
-            case 12: return Quadrants({{{-1, 0}, {0, -1}, {0, 1}, {1, 0}}});
-            case 13: return Jaws(down);
-            case 14: return Columns(down);
-            case 15: return Jaws(across);
-            case 16: return Columns(across);
-            case 17: return TwoParts(down);
-            case 18: return TwoParts(across);
-            case 19: return ColumnsFromBothEnds(across, 0);
-            case 20: return ColumnsFromBothEnds(down, 1);
-            case 21: return Blinds(-1);
-            case 22: return Blinds(1);
+            case 9:
+                return DoorClose();
+            case 10:
+                return DoorOpen();
+            case 11:
+                return Quadrants({{{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}});
+            case 12:
+                return Quadrants({{{-1, 0}, {0, -1}, {0, 1}, {1, 0}}});
+            case 13:
+                return Jaws(down);
+            case 14:
+                return Columns(down);
+            case 15:
+                return Jaws(across);
+            case 16:
+                return Columns(across);
+            case 17:
+                return TwoParts(down);
+            case 18:
+                return TwoParts(across);
+            case 19:
+                return ColumnsFromBothEnds(across, 0);
+            case 20:
+                return ColumnsFromBothEnds(down, 1);
+            case 21:
+                return Blinds(-1);
+            case 22:
+                return Blinds(1);
         }
     }
 
@@ -88,16 +108,16 @@ private:
             const int left = (q % 2) ? w2_ : 0, top = (q / 2) ? h2_ : 0;
             const auto [dirX, dirY] = from[q];
             const int right = (q % 2) ? w_ : w2_, bottom = (q / 2) ? h_ : h2_;
-            slides.emplace_back(dirX * w2_, dirY * h2_, n_, -dirX * stepW_ / 2,
-                                -dirY * stepH_ / 2, left, top, right, bottom, run_.NewFrame);
+            slides.emplace_back(dirX * w2_, dirY * h2_, n_, -dirX * stepW_ / 2, -dirY * stepH_ / 2,
+                                left, top, right, bottom, run_.NewFrame);
         }
     }
 
     void Jaws(const FrameAxis& axis) {
         const int b = axis.breadth;
         for (int i = 1; i <= 5; ++i)
-            AddAlong(axis, b * (2 * i - 2) / 10, b * (2 * i - 1) / 10, 0, axis.length,
-                     -axis.length, axis.step, n_);
+            AddAlong(axis, b * (2 * i - 2) / 10, b * (2 * i - 1) / 10, 0, axis.length, -axis.length,
+                     axis.step, n_);
         for (int i = 1; i <= 5; ++i)
             AddAlong(axis, b * (2 * i - 1) / 10, b * 2 * i / 10, 0, axis.length, axis.length,
                      -axis.step, n_);

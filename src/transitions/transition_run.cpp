@@ -9,8 +9,8 @@
 
 namespace ss {
 
-TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& picture,
-                             int frameDelay, int steps, const TransitionServices& services,
+TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& picture, int frameDelay,
+                             int steps, const TransitionServices& services,
                              const TransitionFlags& flags)
     : Effect(effect), target_(target), services_(services), flags_(flags) {
     NewFrame = raster::CopyBitmap(picture);

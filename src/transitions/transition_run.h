@@ -11,17 +11,17 @@ namespace ss {
 
 // What a transition needs from its surroundings.
 struct TransitionServices {
-    UiInvoker& ui;        // executes paint requests and the completion handler
-    FrameClock& clock;    // frame pacing
-    RandomSource& random; // effect choice for out-of-range numbers, random patterns
+    UiInvoker& ui;         // executes paint requests and the completion handler
+    FrameClock& clock;     // frame pacing
+    RandomSource& random;  // effect choice for out-of-range numbers, random patterns
 };
 
 class TransitionRun final : public EffectRun {
 public:
     // On the surface owner's thread: copies picture and snapshots the target. The
     // run stops when flags.abort or flags.skip is set.
-    TransitionRun(int effect, PaintTarget& target, const QImage& picture, int frameDelay,
-                  int steps, const TransitionServices& services, const TransitionFlags& flags);
+    TransitionRun(int effect, PaintTarget& target, const QImage& picture, int frameDelay, int steps,
+                  const TransitionServices& services, const TransitionFlags& flags);
 
     // Runs the effect, then paints the whole new picture unless flags.closeAfter is
     // set. A failure ends the effect, or leaves out the closing paint, and is

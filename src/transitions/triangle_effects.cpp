@@ -53,8 +53,8 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 78 Diagonal Unfold From Up Right
     [](const TriangleFrame& f) {
-        return Union({{QPoint(f.W, 0), QPoint(f.W, f.Reach(f.H, 2)),
-                       QPoint(f.W - f.Reach(f.W, 2), 0)}});
+        return Union(
+            {{QPoint(f.W, 0), QPoint(f.W, f.Reach(f.H, 2)), QPoint(f.W - f.Reach(f.W, 2), 0)}});
     },
     // 79 Diagonal Unfold From Bottom Right
     [](const TriangleFrame& f) {
@@ -63,8 +63,8 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 80 Diagonal Unfold From Bottom Left
     [](const TriangleFrame& f) {
-        return Union({{QPoint(0, f.H), QPoint(0, f.H - f.Reach(f.H, 2)),
-                       QPoint(f.Reach(f.W, 2), f.H)}});
+        return Union(
+            {{QPoint(0, f.H), QPoint(0, f.H - f.Reach(f.H, 2)), QPoint(f.Reach(f.W, 2), f.H)}});
     },
     // 81 Propeller Clockwise
     [](const TriangleFrame& f) {
@@ -86,8 +86,10 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     [](const TriangleFrame& f) {
         const QPoint c(f.cx, f.cy);
         switch (f.Quarter()) {
-            case 0: return Union({{QPoint(0, 0), c, QPoint(f.ClockReach(f.W, 0), 0)}});
-            case 1: return Union({{QPoint(f.W, 0), c, QPoint(f.W, f.ClockReach(f.H, 0.25))}});
+            case 0:
+                return Union({{QPoint(0, 0), c, QPoint(f.ClockReach(f.W, 0), 0)}});
+            case 1:
+                return Union({{QPoint(f.W, 0), c, QPoint(f.W, f.ClockReach(f.H, 0.25))}});
             case 2:
                 return Union({{QPoint(f.W, f.H), c, QPoint(f.W - f.ClockReach(f.W, 0.5), f.H)}});
             default:
@@ -98,8 +100,10 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     [](const TriangleFrame& f) {
         const QPoint c(f.cx, f.cy);
         switch (f.Quarter()) {
-            case 0: return Union({{QPoint(0, 0), c, QPoint(0, f.ClockReach(f.H, 0))}});
-            case 1: return Union({{QPoint(0, f.H), c, QPoint(f.ClockReach(f.W, 0.25), f.H)}});
+            case 0:
+                return Union({{QPoint(0, 0), c, QPoint(0, f.ClockReach(f.H, 0))}});
+            case 1:
+                return Union({{QPoint(0, f.H), c, QPoint(f.ClockReach(f.W, 0.25), f.H)}});
             case 2:
                 return Union({{QPoint(f.W, f.H), c, QPoint(f.W, f.H - f.ClockReach(f.H, 0.5))}});
             default:
@@ -126,7 +130,8 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     // 89 Quarter Clock To Up Left: pivot (0, H), up the right edge, then along the top
     [](const TriangleFrame& f) {
         if (CeilInt(f.Swept(f.i)) <= f.H)
-            return Union({{QPoint(f.W, f.H), QPoint(0, f.H), QPoint(f.W, f.H - CeilInt(f.Swept(f.i)))}});
+            return Union(
+                {{QPoint(f.W, f.H), QPoint(0, f.H), QPoint(f.W, f.H - CeilInt(f.Swept(f.i)))}});
         if (CeilInt(f.Swept(f.i - 1)) <= f.H)
             return Union({{QPoint(0, f.H), QPoint(f.W, f.H), QPoint(f.W, 0)}});
         return Union(
@@ -136,7 +141,8 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     // bottom edge, then up the left
     [](const TriangleFrame& f) {
         if (CeilInt(f.Swept(f.i)) <= f.W)
-            return Union({{QPoint(f.W, f.H), QPoint(f.W, 0), QPoint(f.W - CeilInt(f.Swept(f.i)), f.H)}});
+            return Union(
+                {{QPoint(f.W, f.H), QPoint(f.W, 0), QPoint(f.W - CeilInt(f.Swept(f.i)), f.H)}});
         if (CeilInt(f.Swept(f.i - 1)) <= f.W)
             return Union({{QPoint(f.W, f.H), QPoint(f.W, 0), QPoint(0, f.H)}});
         return Union(
@@ -212,8 +218,8 @@ void RunTriangleEffect(EffectRun& run) {
     const int N = run.Steps;
     const int frameCount =
         run.Variant == kTrianglesVariant ? std::min(GridGrowthFrames(N) + 2, N + 1) : N + 1;
-    TriangleFrame frame{run.FrameWidth, run.FrameHeight, N, run.FrameWidth / 2,
-                        run.FrameHeight / 2, 0};
+    TriangleFrame frame{run.FrameWidth,     run.FrameHeight,     N,
+                        run.FrameWidth / 2, run.FrameHeight / 2, 0};
     RunRevealEffect(run, frameCount, [&](int i) {
         frame.i = i;
         return shape(frame);

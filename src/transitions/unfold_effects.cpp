@@ -20,26 +20,46 @@ private:
     void Build(int variant) {
         const FrameAxis across = FrameAxis::Horizontal(run_), down = FrameAxis::Vertical(run_);
         switch (variant) {
-            case 1: return Wipe(across, false);
-            case 2: return Wipe(across, true);
-            case 3: return Wipe(down, false);
-            case 4: return Wipe(down, true);
-            case 5: return CornerL(0, 0);
-            case 6: return CornerL(1, 0);
-            case 7: return CornerL(1, 1);
-            case 8: return CornerL(0, 1);
-            case 9: return BothSides();
-            case 10: return MiddleToSides();
-            case 11: return AllCorners();
-            case 12: return Iris();
-            case 13: return Jaws(down);
-            case 14: return StaggeredStrips(down);
-            case 15: return Jaws(across);
-            case 16: return StaggeredStrips(across);
-            case 17: return TwoParts(down);
-            case 18: return TwoParts(across);
-            case 19: return StripsFromBothEnds(across, 1);
-            case 20: return StripsFromBothEnds(down, 0);
+            case 1:
+                return Wipe(across, false);
+            case 2:
+                return Wipe(across, true);
+            case 3:
+                return Wipe(down, false);
+            case 4:
+                return Wipe(down, true);
+            case 5:
+                return CornerL(0, 0);
+            case 6:
+                return CornerL(1, 0);
+            case 7:
+                return CornerL(1, 1);
+            case 8:
+                return CornerL(0, 1);
+            case 9:
+                return BothSides();
+            case 10:
+                return MiddleToSides();
+            case 11:
+                return AllCorners();
+            case 12:
+                return Iris();
+            case 13:
+                return Jaws(down);
+            case 14:
+                return StaggeredStrips(down);
+            case 15:
+                return Jaws(across);
+            case 16:
+                return StaggeredStrips(across);
+            case 17:
+                return TwoParts(down);
+            case 18:
+                return TwoParts(across);
+            case 19:
+                return StripsFromBothEnds(across, 1);
+            case 20:
+                return StripsFromBothEnds(down, 0);
         }
     }
 

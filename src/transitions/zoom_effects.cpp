@@ -17,11 +17,16 @@ enum class Mark { Zero, Quarter, Half, ThreeQuarters, Whole };
 
 int At(Mark mark, int extent) {
     switch (mark) {
-        case Mark::Zero: return 0;
-        case Mark::Quarter: return extent / 4;
-        case Mark::Half: return extent / 2;
-        case Mark::ThreeQuarters: return extent / 2 + extent / 4;
-        case Mark::Whole: return extent;
+        case Mark::Zero:
+            return 0;
+        case Mark::Quarter:
+            return extent / 4;
+        case Mark::Half:
+            return extent / 2;
+        case Mark::ThreeQuarters:
+            return extent / 2 + extent / 4;
+        case Mark::Whole:
+            return extent;
     }
     return 0;
 }
@@ -54,7 +59,7 @@ const std::array<ZoomVariant, 12> kZoomVariants = {{
     {1, {{{O, E, E, O, 0, -1, 0, 0, O, O, E, E}}}},           // 111 Zoom From Bottom
     {2,                                                       // 112 Zoom Door Close Horizontal
      {{{O, O, O, E, 0, 0, 0.5, 0, O, O, M, E}, {E, O, O, E, -0.5, 0, 0, 0, M, O, E, E}}}},
-    {2,                                                       // 113 Zoom Door Close Vertical
+    {2,  // 113 Zoom Door Close Vertical
      {{{O, O, E, O, 0, 0, 0, 0.5, O, O, E, M}, {O, E, E, O, 0, -0.5, 0, 0, O, M, E, E}}}},
     {4,  // 114 Quattro Zoom In: each quadrant grows from the centre of its own quadrant
      {{{Q, Q, O, O, -0.25, -0.25, 0.25, 0.25, O, O, M, M},

@@ -6,7 +6,7 @@
 namespace ss {
 
 void Zoom::Init(int x0, int y0, int width0, int height0, int count, double dLeft, double dTop,
-                 double dRight, double dBottom, const QRect& source) {
+                double dRight, double dBottom, const QRect& source) {
     Count = count;
     X = x0, Y = y0;
     ZoomWidth = width0, ZoomHeight = height0;
@@ -21,7 +21,8 @@ bool Zoom::Step() {
     Y += DTop;
     ZoomWidth += DRight - DLeft;
     ZoomHeight += DBottom - DTop;
-    ZoomRect = raster::Ltrb(Nearest(X), Nearest(Y), Nearest(X + ZoomWidth), Nearest(Y + ZoomHeight));
+    ZoomRect =
+        raster::Ltrb(Nearest(X), Nearest(Y), Nearest(X + ZoomWidth), Nearest(Y + ZoomHeight));
     ShownRect = SourceRect;
     return Count > 0;
 }

@@ -27,8 +27,8 @@ private:
 
 }  // namespace
 
-QImage ExtractPicture(const std::string& programFile, const ChunkRef& chunk, const std::string& prefix,
-                      const std::string& extension) {
+QImage ExtractPicture(const std::string& programFile, const ChunkRef& chunk,
+                      const std::string& prefix, const std::string& extension) {
     TemporaryFile file(TempFilePath(prefix, extension));
     ExtractChunk(programFile, file.Path(), chunk);
     return LoadPicture(file.Path(), extension);

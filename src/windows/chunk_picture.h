@@ -13,7 +13,7 @@ namespace ss {
 // decodes it by its extension and deletes the file, also when decoding failed.
 // Throws PictureError when it does not decode (a failed extraction shows as an
 // empty or short file).
-QImage ExtractPicture(const std::string& programFile, const ChunkRef& chunk, const std::string& prefix,
-                      const std::string& extension);
+QImage ExtractPicture(const std::string& programFile, const ChunkRef& chunk,
+                      const std::string& prefix, const std::string& extension);
 
 }  // namespace ss

@@ -43,7 +43,8 @@ ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
             separator->setFixedWidth(6);
             row->addWidget(separator);
         }
-        auto* action = new QAction(ControlBarIcon(text.action), QString::fromUtf8(text.caption), this);
+        auto* action =
+            new QAction(ControlBarIcon(text.action), QString::fromUtf8(text.caption), this);
         action->setToolTip(QString::fromUtf8(text.hint));
         connect(action, &QAction::triggered, this, [this, which = text.action] { Trigger(which); });
         actions_[text.action] = action;

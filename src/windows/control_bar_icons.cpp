@@ -22,28 +22,28 @@ public:
         painter->setPen(Qt::NoPen);
         painter->setBrush(ink);
         switch (action_) {
-        case BarAction::Play:
-            painter->drawPath(Triangle(QRectF(9, 6, 12, 16), true));
-            break;
-        case BarAction::Pause:
-            painter->drawRect(QRectF(8, 7, 4, 14));
-            painter->drawRect(QRectF(16, 7, 4, 14));
-            break;
-        case BarAction::Back:
-            painter->drawRect(QRectF(6, 7, 3, 14));
-            painter->drawPath(Triangle(QRectF(9, 7, 7, 14), false));
-            painter->drawPath(Triangle(QRectF(15, 7, 7, 14), false));
-            break;
-        case BarAction::Next:
-            painter->drawPath(Triangle(QRectF(6, 7, 7, 14), true));
-            painter->drawPath(Triangle(QRectF(12, 7, 7, 14), true));
-            painter->drawRect(QRectF(19, 7, 3, 14));
-            break;
-        case BarAction::Close:
-            painter->setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
-            painter->drawLine(QPointF(8, 8), QPointF(20, 20));
-            painter->drawLine(QPointF(20, 8), QPointF(8, 20));
-            break;
+            case BarAction::Play:
+                painter->drawPath(Triangle(QRectF(9, 6, 12, 16), true));
+                break;
+            case BarAction::Pause:
+                painter->drawRect(QRectF(8, 7, 4, 14));
+                painter->drawRect(QRectF(16, 7, 4, 14));
+                break;
+            case BarAction::Back:
+                painter->drawRect(QRectF(6, 7, 3, 14));
+                painter->drawPath(Triangle(QRectF(9, 7, 7, 14), false));
+                painter->drawPath(Triangle(QRectF(15, 7, 7, 14), false));
+                break;
+            case BarAction::Next:
+                painter->drawPath(Triangle(QRectF(6, 7, 7, 14), true));
+                painter->drawPath(Triangle(QRectF(12, 7, 7, 14), true));
+                painter->drawRect(QRectF(19, 7, 3, 14));
+                break;
+            case BarAction::Close:
+                painter->setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
+                painter->drawLine(QPointF(8, 8), QPointF(20, 20));
+                painter->drawLine(QPointF(20, 8), QPointF(8, 20));
+                break;
         }
         painter->restore();
     }

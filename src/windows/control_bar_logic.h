@@ -35,7 +35,8 @@ class ControlBarLogic {
 public:
     static constexpr int kHideDelayMs = 5000;
 
-    ControlBarLogic(HideTimer& timer, PresentationActions& actions) : timer_(timer), actions_(actions) {}
+    ControlBarLogic(HideTimer& timer, PresentationActions& actions)
+        : timer_(timer), actions_(actions) {}
 
     // A pointer move the show counts (more than a few pixels): the bar shows and
     // hides again after kHideDelayMs without another such move.

@@ -13,17 +13,21 @@ constexpr int kProcessTimeoutMs = 5000;
 
 // A GVariant string literal, as gsettings parses its value argument.
 QString Quoted(QString text) {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-ProcessCall Gsettings(const QString& schema, const QString& key, const QString& value, bool mayFail = false) {
-    return {QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, Quoted(value)}, mayFail};
+ProcessCall Gsettings(const QString& schema, const QString& key, const QString& value,
+                      bool mayFail = false) {
+    return {
+        QStringLiteral("gsettings"), {QStringLiteral("set"), schema, key, Quoted(value)}, mayFail};
 }
 
 ProcessCall Xfconf(const QString& property, const QStringList& value) {
     return {QStringLiteral("xfconf-query"),
-            QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"), property} +
+            QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-p"),
+                        property} +
                 value};
 }
 
@@ -52,44 +56,48 @@ std::optional<QString> SystemProcessRunner::Run(const ProcessCall& call) {
         process.waitForFinished(kProcessTimeoutMs);
         return std::nullopt;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-std::vector<ProcessCall> GsettingsCalls(DesktopFamily desktop, const QString& file, WallpaperPlacement placement) {
-    const QString options =
-        placement == WallpaperPlacement::Stretched ? QStringLiteral("stretched") : QStringLiteral("centered");
+std::vector<ProcessCall> GsettingsCalls(DesktopFamily desktop, const QString& file,
+                                        WallpaperPlacement placement) {
+    const QString options = placement == WallpaperPlacement::Stretched ? QStringLiteral("stretched")
+                                                                       : QStringLiteral("centered");
     const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     switch (desktop) {
-    case DesktopFamily::Gnome: {
-        const QString schema = QStringLiteral("org.gnome.desktop.background");
-        return {Gsettings(schema, QStringLiteral("picture-uri"), uri),
-                Gsettings(schema, QStringLiteral("picture-uri-dark"), uri, true),
-                Gsettings(schema, QStringLiteral("picture-options"), options)};
-    }
-    case DesktopFamily::Cinnamon: {
-        const QString schema = QStringLiteral("org.cinnamon.desktop.background");
-        return {Gsettings(schema, QStringLiteral("picture-uri"), uri),
-                Gsettings(schema, QStringLiteral("picture-options"), options)};
-    }
-    case DesktopFamily::Mate: {
-        const QString schema = QStringLiteral("org.mate.background");
-        return {Gsettings(schema, QStringLiteral("picture-filename"), file),
-                Gsettings(schema, QStringLiteral("picture-options"), options)};
-    }
-    default:
-        return {};
+        case DesktopFamily::Gnome: {
+            const QString schema = QStringLiteral("org.gnome.desktop.background");
+            return {Gsettings(schema, QStringLiteral("picture-uri"), uri),
+                    Gsettings(schema, QStringLiteral("picture-uri-dark"), uri, true),
+                    Gsettings(schema, QStringLiteral("picture-options"), options)};
+        }
+        case DesktopFamily::Cinnamon: {
+            const QString schema = QStringLiteral("org.cinnamon.desktop.background");
+            return {Gsettings(schema, QStringLiteral("picture-uri"), uri),
+                    Gsettings(schema, QStringLiteral("picture-options"), options)};
+        }
+        case DesktopFamily::Mate: {
+            const QString schema = QStringLiteral("org.mate.background");
+            return {Gsettings(schema, QStringLiteral("picture-filename"), file),
+                    Gsettings(schema, QStringLiteral("picture-options"), options)};
+        }
+        default:
+            return {};
     }
 }
 
 ProcessCall XfceListCall() {
-    return {QStringLiteral("xfconf-query"), {QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-l")}};
+    return {QStringLiteral("xfconf-query"),
+            {QStringLiteral("-c"), QStringLiteral("xfce4-desktop"), QStringLiteral("-l")}};
 }
 
 std::vector<ProcessCall> XfceSetCalls(const QString& propertyList, const QString& file,
                                       WallpaperPlacement placement) {
     // image-style 3 stretches, 1 centres.
-    const QString style = placement == WallpaperPlacement::Stretched ? QStringLiteral("3") : QStringLiteral("1");
+    const QString style =
+        placement == WallpaperPlacement::Stretched ? QStringLiteral("3") : QStringLiteral("1");
     std::vector<ProcessCall> calls;
     for (const QString& line : propertyList.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString property = line.trimmed();
@@ -102,8 +110,8 @@ std::vector<ProcessCall> XfceSetCalls(const QString& propertyList, const QString
     if (calls.empty()) {
         const QString workspace = QStringLiteral("/backdrop/screen0/monitor0/workspace0/");
         calls.push_back(Xfconf(workspace + QStringLiteral("last-image"),
-                               {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("string"),
-                                QStringLiteral("-s"), file}));
+                               {QStringLiteral("-n"), QStringLiteral("-t"),
+                                QStringLiteral("string"), QStringLiteral("-s"), file}));
         calls.push_back(Xfconf(workspace + QStringLiteral("image-style"),
                                {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("int"),
                                 QStringLiteral("-s"), style}));
@@ -119,7 +127,8 @@ QImage RootBackground(const QImage& picture, QSize screen, WallpaperPlacement pl
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), screen), picture);
     } else {
-        painter.drawImage((screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2, picture);
+        painter.drawImage((screen.width() - picture.width()) / 2,
+                          (screen.height() - picture.height()) / 2, picture);
     }
     return background;
 }
@@ -140,7 +149,8 @@ std::string ApplyDesktopWallpaper(DesktopFamily desktop, const QImage& picture, 
     }
     for (const ProcessCall& call : calls) {
         if (!runner.Run(call) && !call.MayFail)
-            return call.Program.toStdString() + " could not set " + call.Arguments.join(QLatin1Char(' ')).toStdString();
+            return call.Program.toStdString() + " could not set " +
+                   call.Arguments.join(QLatin1Char(' ')).toStdString();
     }
     return {};
 }

@@ -41,7 +41,8 @@ public:
 };
 
 // The gsettings calls of a GSettings-based desktop (Gnome, Cinnamon, Mate); none for others.
-std::vector<ProcessCall> GsettingsCalls(DesktopFamily desktop, const QString& file, WallpaperPlacement placement);
+std::vector<ProcessCall> GsettingsCalls(DesktopFamily desktop, const QString& file,
+                                        WallpaperPlacement placement);
 
 // XFCE keeps one picture per monitor and workspace: the list call names them all,
 // the set calls change each one (or create the first monitor's when none exists).

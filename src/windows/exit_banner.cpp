@@ -45,8 +45,8 @@ protected:
 }  // namespace
 
 QRect ExitBannerRect(QSize picture, QSize screen) {
-    return {(screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2, picture.width(),
-            picture.height()};
+    return {(screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2,
+            picture.width(), picture.height()};
 }
 
 QRect ExitBannerCloseRect(QSize window) {
@@ -91,13 +91,15 @@ bool ExitBanner::Show(const Package& package, QRect screen) {
     if (package.Header.ExitBannerPackedSize <= 0) return false;
     QImage picture;
     try {
-        picture = ExtractPicture(package.FilePath, ExitBannerChunk(package), "SSEB", package.Header.ExitBannerExt);
+        picture = ExtractPicture(package.FilePath, ExitBannerChunk(package), "SSEB",
+                                 package.Header.ExitBannerExt);
     } catch (const PictureError&) {
         return false;  // a banner that does not decode is left out without a word
     }
-    window_ = new ExitBannerWindow(std::move(picture), FromWindows1252(package.Strings.ExitBannerUrl()),
-                                   opener_);
-    window_->setGeometry(ExitBannerRect(window_->size(), screen.size()).translated(screen.topLeft()));
+    window_ = new ExitBannerWindow(std::move(picture),
+                                   FromWindows1252(package.Strings.ExitBannerUrl()), opener_);
+    window_->setGeometry(
+        ExitBannerRect(window_->size(), screen.size()).translated(screen.topLeft()));
     window_->show();
     window_->raise();
     window_->activateWindow();

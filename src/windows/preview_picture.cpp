@@ -19,7 +19,8 @@ QImage LoadPreviewImage(const std::string& programFile, QSize size) {
         return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB32);
     } catch (const PictureError& error) {
-        std::fprintf(stderr, "ssplayer: the preview picture could not be shown: %s\n", error.what());
+        std::fprintf(stderr, "ssplayer: the preview picture could not be shown: %s\n",
+                     error.what());
         return black;
     }
 }

@@ -32,7 +32,9 @@ void DrawWallpaperNotice(QImage& frame) {
 
 std::filesystem::path WallpaperFolder() {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : QDir::homePath() + QStringLiteral("/.local/share");
+    const QString base = QDir::isAbsolutePath(dataHome)
+                             ? dataHome
+                             : QDir::homePath() + QStringLiteral("/.local/share");
     return std::filesystem::path(base.toStdString()) / "ssplayer";
 }
 
@@ -50,7 +52,8 @@ std::string WriteWallpaperBitmap(const QImage& picture, const std::filesystem::p
     return {};
 }
 
-void WriteWallpaperSettings(Registry& settings, const std::filesystem::path& file, WallpaperPlacement placement) {
+void WriteWallpaperSettings(Registry& settings, const std::filesystem::path& file,
+                            WallpaperPlacement placement) {
     settings.Modify([&](RegistryTree& tree) {
         const auto text = [](const std::string& value) { return RegistryValue::FromString(value); };
         tree.Write(kDesktopSettingsKey, "Wallpaper", text(file.string()));
@@ -78,8 +81,8 @@ bool WallpaperSetter::Set(const QImage& picture, WallpaperPlacement placement) {
         Report(error.what());
         return false;
     }
-    if (std::string error =
-            ApplyDesktopWallpaper(desktop_, picture, QString::fromStdString(file.string()), placement, runner_);
+    if (std::string error = ApplyDesktopWallpaper(
+            desktop_, picture, QString::fromStdString(file.string()), placement, runner_);
         !error.empty()) {
         Report(error);
         return false;
@@ -90,8 +93,8 @@ bool WallpaperSetter::Set(const QImage& picture, WallpaperPlacement placement) {
 bool SetPictureAsWallpaper(const QImage& picture, WallpaperPlacement placement) {
     Registry settings = Registry::CurrentUser();
     SystemProcessRunner runner;
-    return WallpaperSetter(WallpaperFolder(), settings, DesktopFamilyOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP")),
-                           runner)
+    return WallpaperSetter(WallpaperFolder(), settings,
+                           DesktopFamilyOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP")), runner)
         .Set(picture, placement);
 }
 

@@ -31,11 +31,13 @@ std::string WriteWallpaperBitmap(const QImage& picture, const std::filesystem::p
 
 // The five values under kDesktopSettingsKey that name the wallpaper and its placement.
 // Throws RegistryError.
-void WriteWallpaperSettings(Registry& settings, const std::filesystem::path& file, WallpaperPlacement placement);
+void WriteWallpaperSettings(Registry& settings, const std::filesystem::path& file,
+                            WallpaperPlacement placement);
 
 class WallpaperSetter {
 public:
-    WallpaperSetter(std::filesystem::path folder, Registry& settings, DesktopFamily desktop, ProcessRunner& runner)
+    WallpaperSetter(std::filesystem::path folder, Registry& settings, DesktopFamily desktop,
+                    ProcessRunner& runner)
         : folder_(std::move(folder)), settings_(settings), desktop_(desktop), runner_(runner) {}
 
     // The file, then the settings once the file is in place, then the desktop. A step

@@ -1,6 +1,6 @@
 // The end-to-end programs' main: a private X server for the whole program.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <optional>
 
 #include "player_run.h"

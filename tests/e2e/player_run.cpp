@@ -75,14 +75,14 @@ PlayerRun::PlayerRun() {
     root.mkpath(QStringLiteral("bin"));
     root.mkpath(QStringLiteral("config"));
     root.mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
-                                                                        QFileDevice::WriteOwner |
-                                                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile recorder(root.filePath(QStringLiteral("bin/xdg-open")));
     recorder.open(QIODevice::WriteOnly);
     recorder.write(kRecorder);
     recorder.close();
-    recorder.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    recorder.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
 }
 
 PlayerRun::~PlayerRun() {
@@ -101,16 +101,19 @@ QString PlayerRun::WritePackage(const PackageContents& contents) {
 QString PlayerRun::InstallSaver(const PackageContents& contents, const QString& name) {
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("bin/") + name);
     ss::WritePackage(contents, path.toStdString(), SSPLAYER_BIN);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
 
-void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& extra, const QString& program) {
+void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& extra,
+                      const QString& program) {
     QDir root(dir_.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SSPLAYER_CONFIG_DIR"), root.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("PATH"), root.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
+    env.insert(QStringLiteral("PATH"),
+               root.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("SSPLAYER_NO_DIALOGS"));
     for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
@@ -136,13 +139,15 @@ QStringList PlayerRun::OpenedAddresses() const {
 
 QStringList PlayerRun::LeftoverFiles() const {
     QStringList files;
-    QDirIterator it(QDir(dir_.path()).filePath(QStringLiteral("runtime")), QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QDir(dir_.path()).filePath(QStringLiteral("runtime")),
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) files << it.next();
     return files;
 }
 
-QString PlayerRun::RegistryFile() const { return QDir(dir_.path()).filePath(QStringLiteral("config/registry.ini")); }
+QString PlayerRun::RegistryFile() const {
+    return QDir(dir_.path()).filePath(QStringLiteral("config/registry.ini"));
+}
 QColor ScreenColor(int x, int y) {
     return QGuiApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
 }
@@ -157,6 +162,8 @@ bool SameColor(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) < 8;
 }
 
-void Xdotool(const QStringList& arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
+void Xdotool(const QStringList& arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
 
 }  // namespace ss::e2e

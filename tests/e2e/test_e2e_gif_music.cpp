@@ -1,9 +1,9 @@
 // An animated GIF item and the show's music, as the user sees and hears them: the
 // GIF's colours at the centre of the screen, the music through the --verbose log and
 // the track files in the temporary folder.
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "player_run.h"
 #include "support/gif_writer.h"
@@ -102,17 +102,20 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     bool trackFileWhilePlaying = true;
     QElapsedTimer clock;
     clock.start();
-    test::WaitUntil([&] {
-        const QString log = run.Stderr();
-        auto matches = line.globalMatch(log);
-        for (size_t seen = 0; matches.hasNext(); ++seen) {
-            const QRegularExpressionMatch match = matches.next();
-            if (seen < starts.size()) continue;
-            starts.push_back({match.captured(1).toInt(), match.captured(2), clock.elapsed()});
-            trackFileWhilePlaying = trackFileWhilePlaying && !run.LeftoverFiles().filter("SSSND.wav").isEmpty();
-        }
-        return clock.elapsed() > 1000 * (3 * kSeconds + 2);
-    }, 10000);
+    test::WaitUntil(
+        [&] {
+            const QString log = run.Stderr();
+            auto matches = line.globalMatch(log);
+            for (size_t seen = 0; matches.hasNext(); ++seen) {
+                const QRegularExpressionMatch match = matches.next();
+                if (seen < starts.size()) continue;
+                starts.push_back({match.captured(1).toInt(), match.captured(2), clock.elapsed()});
+                trackFileWhilePlaying =
+                    trackFileWhilePlaying && !run.LeftoverFiles().filter("SSSND.wav").isEmpty();
+            }
+            return clock.elapsed() > 1000 * (3 * kSeconds + 2);
+        },
+        10000);
 
     ASSERT_EQ(starts.size(), 3u) << run.Stderr().toStdString();
     for (int i = 0; i < 3; ++i) {
@@ -125,7 +128,8 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
         EXPECT_GE(gap, 1000 * kSeconds - 150) << "track " << i - 1 << " played to its end";
         EXPECT_LE(gap, 1000 * kSeconds + 1000);
     }
-    EXPECT_TRUE(test::WaitUntil([&] { return run.LeftoverFiles().filter("SSSND").isEmpty(); }, 3000))
+    EXPECT_TRUE(
+        test::WaitUntil([&] { return run.LeftoverFiles().filter("SSSND").isEmpty(); }, 3000))
         << "the last track's file is deleted when it ends";
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));

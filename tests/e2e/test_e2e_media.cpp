@@ -1,12 +1,12 @@
 // Video and Flash items in a running show: each plays in the panel placed from
 // its natural size, over the background, and hands over to the next item at its
 // end as the item's Duration says.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "flash/swf_writer.h"
 #include "player_run.h"
@@ -43,9 +43,9 @@ std::string TwoColourVideo() {
     const QString half = QStringLiteral(":s=64x48:r=25:d=0.75");
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=magenta" + half, "-f", "lavfi", "-i",
-                  "color=c=cyan" + half, "-filter_complex", "[0:v][1:v]concat=n=2:v=1:a=0", "-c:v", "mpeg4",
-                  "-q:v", "2", path});
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=magenta" + half, "-f", "lavfi",
+                  "-i", "color=c=cyan" + half, "-filter_complex", "[0:v][1:v]concat=n=2:v=1:a=0",
+                  "-c:v", "mpeg4", "-q:v", "2", path});
     if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) return {};
     return ReadAll(path);
 }
@@ -76,9 +76,10 @@ void StartMediaShow(PlayerRun& run, const TestShow& show) {
 
 // Fails with the colour the centre shows instead.
 testing::AssertionResult CentreBecomes(const QColor& colour, int ms) {
-    if (test::WaitUntil([&] { return SameColor(CentreColor(), colour); }, ms)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the centre shows " << CentreColor().name().toStdString() << ", not "
-                                       << colour.name().toStdString();
+    if (test::WaitUntil([&] { return SameColor(CentreColor(), colour); }, ms))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the centre shows " << CentreColor().name().toStdString()
+                                       << ", not " << colour.name().toStdString();
 }
 
 TEST(E2eVideo, PlaysInItsPanelAndTheNextItemFollowsAtItsEnd) {
@@ -95,7 +96,8 @@ TEST(E2eVideo, PlaysInItsPanelAndTheNextItemFollowsAtItsEnd) {
     ASSERT_TRUE(CentreBecomes(kMagenta, 8000)) << run.Stderr().toStdString();
     const qint64 firstFrame = clock.elapsed();
     EXPECT_TRUE(SameColor(InsidePanel(64, 48), kMagenta));
-    EXPECT_FALSE(SameColor(OutsidePanel(64, 48), kMagenta)) << "the panel covers more than the video";
+    EXPECT_FALSE(SameColor(OutsidePanel(64, 48), kMagenta))
+        << "the panel covers more than the video";
     ASSERT_TRUE(CentreBecomes(kCyan, 2000));
     ASSERT_TRUE(CentreBecomes(kItemColors[0], 2500)) << run.Stderr().toStdString();
     // The slide timer takes over again: the picture stays its Seconds, then the next comes.
@@ -142,7 +144,8 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
     ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
     const qint64 coldFrame = clock.elapsed();
     EXPECT_TRUE(SameColor(InsidePanel(200, 150), kYellow));
-    EXPECT_FALSE(SameColor(OutsidePanel(200, 150), kYellow)) << "the panel covers more than the movie";
+    EXPECT_FALSE(SameColor(OutsidePanel(200, 150), kYellow))
+        << "the panel covers more than the movie";
 
     // Three frames at 12 a second, the end watch notices within about 400 ms, and
     // the next movie loads into the warm host.

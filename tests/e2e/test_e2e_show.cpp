@@ -1,5 +1,6 @@
 // The player as a user meets it, on a private X server: the show, its ends, the
 // exit address, the preview inside another window and the bare player's error box.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QPalette>
 #include <QProcess>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "platform/x11_display.h"
@@ -29,7 +29,8 @@ void CentrePointer() {
 void StartShow(PlayerRun& run, const TestShow& show) {
     CentrePointer();
     run.Start({"--package", run.WritePackage(show), "/s"});
-    ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
+        << run.Stderr().toStdString();
 }
 
 TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
@@ -101,8 +102,9 @@ bool CanGrabPrintScreen(unsigned int modifiers) {
     Display* display = X11Display();
     const KeyCode key = XKeysymToKeycode(display, XK_Print);
     const Window root = DefaultRootWindow(display);
-    const bool grabbed = WithoutXErrors(
-        display, [&] { XGrabKey(display, key, modifiers, root, False, GrabModeAsync, GrabModeAsync); });
+    const bool grabbed = WithoutXErrors(display, [&] {
+        XGrabKey(display, key, modifiers, root, False, GrabModeAsync, GrabModeAsync);
+    });
     if (grabbed) WithoutXErrors(display, [&] { XUngrabKey(display, key, modifiers, root); });
     return grabbed;
 }
@@ -139,7 +141,10 @@ TestShow Exits(bool mouseMove, bool mouseButton, bool keyboard, bool esc) {
 
 const ExitCase kExitCases[] = {
     {"MoveEndsWithMoveExit", Exits(true, false, false, false), {"mousemove", "20", "20"}, true},
-    {"MoveKeepsShowWhenOnlyEsc", Exits(false, false, false, true), {"mousemove", "20", "20"}, false},
+    {"MoveKeepsShowWhenOnlyEsc",
+     Exits(false, false, false, true),
+     {"mousemove", "20", "20"},
+     false},
     {"KeyKeepsShowWhenOnlyEsc", Exits(false, false, false, true), {"key", "a"}, false},
     {"EscEndsWhenOnlyEsc", Exits(false, false, false, true), {"key", "Escape"}, true},
     {"ClickEndsWithButtonExit", Exits(false, true, false, false), {"click", "1"}, true},
@@ -251,9 +256,9 @@ TEST(E2eXscreensaver, RootFillsTheWindowXscreensaverGives) {
 
 struct EmbeddedCase {
     const char* name;
-    QStringList mode;           // before the host window's id
-    bool idInEnvironment;       // the id in XSCREENSAVER_WINDOW instead
-    bool hostDestroyed;         // else SIGTERM
+    QStringList mode;      // before the host window's id
+    bool idInEnvironment;  // the id in XSCREENSAVER_WINDOW instead
+    bool hostDestroyed;    // else SIGTERM
 };
 
 // Test listings show the case by its name.
@@ -285,7 +290,8 @@ TEST_P(E2eEmbedded, EndsPromptlyAndCleanly) {
     else
         arguments << host->Id();
     run.Start(arguments, env);
-    ASSERT_TRUE(test::WaitUntil([&] { return !ChildWindows(hostId).empty(); }, 4000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(test::WaitUntil([&] { return !ChildWindows(hostId).empty(); }, 4000))
+        << run.Stderr().toStdString();
     test::WaitUntil([] { return false; }, 300);  // the show under way
     if (c.hostDestroyed)
         host.reset();
@@ -310,16 +316,21 @@ TEST(E2ePreview, AMissingWindowIsReportedWithStatusTwo) {
 // The id of a mapped window with this title, or "".
 QString VisibleWindowTitled(const QString& title) {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    search.start(QStringLiteral("xdotool"),
+                 {"search", "--onlyvisible", "--name", "^" + title + "$"});
     search.waitForFinished();
-    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+    return QString::fromLatin1(search.readAllStandardOutput())
+        .split(QLatin1Char('\n'))
+        .value(0)
+        .trimmed();
 }
 
 TEST(E2eBarePlayer, ShowsTheErrorBoxAndEndsWithAFailure) {
     PlayerRun run;
     run.Start({"/s"});  // the player's own file carries no package
     QString box;
-    ASSERT_TRUE(test::WaitUntil([&] { return !(box = VisibleWindowTitled("Screen Saver")).isEmpty(); }, 4000))
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return !(box = VisibleWindowTitled("Screen Saver")).isEmpty(); }, 4000))
         << run.Stderr().toStdString();
     EXPECT_FALSE(run.WaitForExit(300)) << "the box waits for the user";
     EXPECT_NE(run.Stderr().indexOf("* The file is corrupted"), -1);

@@ -1,6 +1,7 @@
 // The windows around the show as a user meets them on a private X server: the
 // presentation's control bar, the exit banner, the preview picture and F2's
 // wallpaper.
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "platform/registry.h"
 #include "platform/x11_display.h"
@@ -35,7 +35,8 @@ QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage
 // The bar's frame differs from the item shown just above it.
 bool BarShown() {
     const QImage shot = Screen();
-    return !SameColor(shot.pixelColor(kBar.x() + 2, kBar.y() + 20), shot.pixelColor(kBar.x() + 2, kBar.y() - 10));
+    return !SameColor(shot.pixelColor(kBar.x() + 2, kBar.y() + 20),
+                      shot.pixelColor(kBar.x() + 2, kBar.y() - 10));
 }
 
 // Which item's colour the centre shows, or -1.
@@ -49,7 +50,8 @@ int ItemOnScreen() {
 // One xdotool run: a pointer it moved springs back when it exits, so a move and
 // the click that needs it go together.
 void ClickAt(QPoint p) {
-    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.3", "click", "1"});
+    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.3", "click",
+             "1"});
 }
 
 std::string Encoded(const QImage& image, const char* format) {
@@ -66,7 +68,8 @@ TEST(E2ePresentation, TheBarFollowsThePointerAndItsButtonsWork) {
     PlayerRun run;
     const QString saver = run.InstallSaver(contents, "talk.EXE");
     run.Start({}, {}, saver);
-    ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000))
+        << run.Stderr().toStdString();
     EXPECT_FALSE(BarShown());
 
     QElapsedTimer sinceMove;
@@ -80,7 +83,8 @@ TEST(E2ePresentation, TheBarFollowsThePointerAndItsButtonsWork) {
     test::WaitUntil([] { return false; }, 800);  // a skipped fade ends on its item
     const int paused = ItemOnScreen();
     ASSERT_NE(paused, -1);
-    EXPECT_FALSE(test::WaitUntil([&] { return ItemOnScreen() != paused; }, 1500)) << "Pause holds the item";
+    EXPECT_FALSE(test::WaitUntil([&] { return ItemOnScreen() != paused; }, 1500))
+        << "Pause holds the item";
     ClickAt(kNextButton);
     EXPECT_TRUE(test::WaitUntil([&] { return ItemOnScreen() == (paused + 1) % 3; }, 3000));
 
@@ -97,7 +101,8 @@ TEST(E2eExitBanner, FollowsEscAndAClickOpensItsAddressOnce) {
     contents.Strings.Strings[StringBlock::kExitBannerUrl] = "https://example.org/banner?a=1&b=2";
     PlayerRun run;
     run.Start({"--package", run.WritePackage(contents), "/s"});
-    ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000))
+        << run.Stderr().toStdString();
 
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(test::WaitUntil([&] { return SameColor(CentreColor(), banner); }, 3000));
@@ -127,8 +132,11 @@ TEST(E2ePreview, ShowsThePreviewPictureInItsSmallWindow) {
         const QPoint global = host.mapToGlobal(p);
         return Screen().pixelColor(global.x(), global.y());
     };
-    EXPECT_TRUE(test::WaitUntil([&] { return SameColor(at({1, 1}), colour) && SameColor(at({150, 110}), colour); },
-                                4000))
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            return SameColor(at({1, 1}), colour) && SameColor(at({150, 110}), colour);
+        },
+        4000))
         << run.Stderr().toStdString();
     EXPECT_FALSE(SameColor(at({200, 150}), colour)) << "the picture stays inside 152 x 112";
     run.Terminate();
@@ -144,8 +152,9 @@ Pixmap RootPixmap() {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     Pixmap pixmap = None;
-    XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_XROOTPMAP_ID", False), 0, 1,
-                       False, XA_PIXMAP, &type, &format, &count, &remaining, &data);
+    XGetWindowProperty(display, DefaultRootWindow(display),
+                       XInternAtom(display, "_XROOTPMAP_ID", False), 0, 1, False, XA_PIXMAP, &type,
+                       &format, &count, &remaining, &data);
     if (data != nullptr && count == 1) pixmap = *reinterpret_cast<Pixmap*>(data);
     if (data != nullptr) XFree(data);
     return pixmap;
@@ -175,13 +184,15 @@ TEST(E2eWallpaper, F2MakesTheJpegItemTheDesktopsPictureAndTheShowGoesOn) {
 
     Xdotool({"key", "F2"});
     const QString file = QDir(data).filePath("ssplayer/Screen Saver Wallpaper.bmp");
-    ASSERT_TRUE(test::WaitUntil([&] { return RootPixmap() != before && RootPixmap() != None; }, 4000))
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return RootPixmap() != before && RootPixmap() != None; }, 4000))
         << run.Stderr().toStdString();
     EXPECT_FALSE(run.WaitForExit(300)) << "F2 does not end the show";
     EXPECT_EQ(Screen().pixelColor(100, 200), QColor(Qt::white)) << "the notice at 100,200";
 
     const QImage written(file, "BMP");
-    const QImage item = QImage::fromData(QByteArray::fromStdString(jpeg)).convertToFormat(QImage::Format_RGB32);
+    const QImage item =
+        QImage::fromData(QByteArray::fromStdString(jpeg)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), item.size());
     int worst = 0;
     for (int y = 0; y < item.height(); ++y)
@@ -192,7 +203,8 @@ TEST(E2eWallpaper, F2MakesTheJpegItemTheDesktopsPictureAndTheShowGoesOn) {
         }
     EXPECT_LE(worst, 2) << "the item's own pixels, not the screen's";
 
-    const Registry settings(std::filesystem::path(QDir(run.Folder()).filePath("config/registry.ini").toStdString()));
+    const Registry settings(
+        std::filesystem::path(QDir(run.Folder()).filePath("config/registry.ini").toStdString()));
     const auto value = [&](const char* name) {
         const auto read = settings.Read("Control Panel\\Desktop", name);
         return read ? read->Bytes : std::string("(none)");

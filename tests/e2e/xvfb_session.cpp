@@ -22,10 +22,11 @@ XvfbSession::XvfbSession(int width, int height) {
     // once it accepts connections, so tests running side by side never share one.
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) Fail("no pipe");
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QString::number(pipeFds[1]), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server_.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QString::number(pipeFds[1]), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ::close(pipeFds[1]);
     if (!server_.waitForStarted()) Fail("Xvfb did not run");
     std::string number;

@@ -44,7 +44,8 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
     uLongf size = compressBound(uLong(in.size()));
     std::vector<uint8_t> out(size);
-    if (compress(out.data(), &size, in.data(), uLong(in.size())) != Z_OK) throw std::runtime_error("zlib");
+    if (compress(out.data(), &size, in.data(), uLong(in.size())) != Z_OK)
+        throw std::runtime_error("zlib");
     out.resize(size);
     return out;
 }
@@ -84,7 +85,9 @@ std::vector<uint8_t> SwfHeaderOnly(const std::vector<uint8_t>& rect, uint32_t le
 
 SwfWriter::SwfWriter(uint32_t xMaxTwips, uint32_t yMaxTwips, double frameRate, int rectBits,
                      uint8_t version)
-    : xMax_(xMaxTwips), yMax_(yMaxTwips), frameRate_(frameRate),
+    : xMax_(xMaxTwips),
+      yMax_(yMaxTwips),
+      frameRate_(frameRate),
       // The fields are signed for the player: one bit more than the magnitude needs.
       rectBits_(rectBits ? rectBits : int(std::bit_width(std::max(xMaxTwips, yMaxTwips))) + 1),
       version_(version) {}
@@ -114,7 +117,8 @@ SwfWriter& SwfWriter::SolidRect(uint16_t id, int widthTwips, int heightTwips, Sw
     PutU16(body, id);
     const auto bounds = SwfRect(Bits, 0, uint32_t(widthTwips), 0, uint32_t(heightTwips));
     body.insert(body.end(), bounds.begin(), bounds.end());
-    body.insert(body.end(), {1, 0x00, colour.R, colour.G, colour.B, 0});  // one solid fill, no lines
+    body.insert(body.end(),
+                {1, 0x00, colour.R, colour.G, colour.B, 0});  // one solid fill, no lines
     BitWriter shape;
     shape.Bits(4, 1);  // fill index bits
     shape.Bits(4, 0);  // line index bits
@@ -124,11 +128,12 @@ SwfWriter& SwfWriter::SolidRect(uint16_t id, int widthTwips, int heightTwips, Sw
     shape.Signed(Bits, 0);
     shape.Signed(Bits, 0);
     shape.Bits(1, 1);
-    const int edges[4][2] = {{widthTwips, 0}, {0, heightTwips}, {-widthTwips, 0}, {0, -heightTwips}};
+    const int edges[4][2] = {
+        {widthTwips, 0}, {0, heightTwips}, {-widthTwips, 0}, {0, -heightTwips}};
     for (const auto& edge : edges) {
-        shape.Bits(2, 0b11);     // edge, straight
+        shape.Bits(2, 0b11);  // edge, straight
         shape.Bits(4, Bits - 2);
-        shape.Bits(1, 0);        // not general: one axis
+        shape.Bits(1, 0);  // not general: one axis
         const bool vertical = edge[0] == 0;
         shape.Bits(1, vertical);
         shape.Signed(Bits, vertical ? edge[1] : edge[0]);
@@ -171,23 +176,27 @@ std::vector<uint8_t> SwfWriter::Build(SwfEncoding encoding) const {
     body.insert(body.end(), tags_.begin(), tags_.end());
     PutU16(body, 0);  // End
 
-    const char signature = encoding == SwfEncoding::Plain ? 'F' : encoding == SwfEncoding::Zlib ? 'C' : 'Z';
+    const char signature = encoding == SwfEncoding::Plain  ? 'F'
+                           : encoding == SwfEncoding::Zlib ? 'C'
+                                                           : 'Z';
     std::vector<uint8_t> out{uint8_t(signature), 'W', 'S', version_};
     PutU32(out, uint32_t(8 + body.size()));
     switch (encoding) {
-    case SwfEncoding::Plain: out.insert(out.end(), body.begin(), body.end()); break;
-    case SwfEncoding::Zlib: {
-        const auto packed = Deflate(body);
-        out.insert(out.end(), packed.begin(), packed.end());
-        break;
-    }
-    case SwfEncoding::Lzma: {
-        const auto alone = LzmaAlone(body);
-        PutU32(out, uint32_t(alone.size() - 13));
-        out.insert(out.end(), alone.begin(), alone.begin() + 5);
-        out.insert(out.end(), alone.begin() + 13, alone.end());
-        break;
-    }
+        case SwfEncoding::Plain:
+            out.insert(out.end(), body.begin(), body.end());
+            break;
+        case SwfEncoding::Zlib: {
+            const auto packed = Deflate(body);
+            out.insert(out.end(), packed.begin(), packed.end());
+            break;
+        }
+        case SwfEncoding::Lzma: {
+            const auto alone = LzmaAlone(body);
+            PutU32(out, uint32_t(alone.size() - 13));
+            out.insert(out.end(), alone.begin(), alone.begin() + 5);
+            out.insert(out.end(), alone.begin() + 13, alone.end());
+            break;
+        }
     }
     return out;
 }

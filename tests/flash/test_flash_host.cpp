@@ -50,11 +50,13 @@ double TreePssMiB() {
         QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
         if (!rollup.open(QIODevice::ReadOnly)) return 0.0;
         for (const QByteArray& line : rollup.readAll().split('\n'))
-            if (line.startsWith("Pss:")) return line.simplified().split(' ').value(1).toDouble() / 1024;
+            if (line.startsWith("Pss:"))
+                return line.simplified().split(' ').value(1).toDouble() / 1024;
         return 0.0;
     };
     QStringList tree{QString::number(QCoreApplication::applicationPid())};
-    const QStringList all = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    const QStringList all =
+        QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
     for (bool grew = true; grew;) {
         grew = false;
         for (const QString& pid : all)
@@ -111,7 +113,10 @@ protected:
 
     QColor ScreenColourAt(QPoint point) const {
         const QPoint global = host_->mapToGlobal(point);
-        return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, global.x(), global.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
     }
 
     static FlashHost* host_;
@@ -128,9 +133,10 @@ TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
     // Slow enough that a busy machine does not stretch a frame past the quiet time.
     SwfWriter movie = RedStage(4);
     movie.ShowFrame().ShowFrame().Stop().ShowFrame();
-    const qint64 firstFrame = LoadAndWaitForFirstFrame(Write("three.swf", movie.Build(test::SwfEncoding::Zlib)));
-    std::printf("cold host: first frame %lld ms after load; memory %.0f MiB\n", static_cast<long long>(firstFrame),
-                TreePssMiB());
+    const qint64 firstFrame =
+        LoadAndWaitForFirstFrame(Write("three.swf", movie.Build(test::SwfEncoding::Zlib)));
+    std::printf("cold host: first frame %lld ms after load; memory %.0f MiB\n",
+                static_cast<long long>(firstFrame), TreePssMiB());
 
     // A busy machine can hold reports back past the quiet time, so wait for the
     // last one before judging the stop.
@@ -151,14 +157,15 @@ TEST_F(FlashHostTest, ReusedHostPlaysALoopingMovieUntilClosed) {
 
     SwfWriter movie = RedStage(20);
     movie.ShowFrame().ShowFrame();
-    const qint64 firstFrame = LoadAndWaitForFirstFrame(Write("loop.swf", movie.Build(test::SwfEncoding::Lzma)));
-    std::printf("warm host: first frame %lld ms after load; memory %.0f MiB\n", static_cast<long long>(firstFrame),
-                TreePssMiB());
+    const qint64 firstFrame =
+        LoadAndWaitForFirstFrame(Write("loop.swf", movie.Build(test::SwfEncoding::Lzma)));
+    std::printf("warm host: first frame %lld ms after load; memory %.0f MiB\n",
+                static_cast<long long>(firstFrame), TreePssMiB());
 
     ASSERT_TRUE(WaitUntil([&] { return frames_.size() >= 10; }, 5000));
     EXPECT_TRUE(host_->IsPlaying());
-    EXPECT_EQ(std::count(frames_.begin(), frames_.end(), 2), std::count(frames_.begin(), frames_.end(), 1) -
-                                                              (frames_.back() == 1 ? 1 : 0));
+    EXPECT_EQ(std::count(frames_.begin(), frames_.end(), 2),
+              std::count(frames_.begin(), frames_.end(), 1) - (frames_.back() == 1 ? 1 : 0));
 
     host_->SetMovie(QStringLiteral("none"));
     EXPECT_EQ(host_->Movie(), QStringLiteral("none"));
@@ -186,8 +193,9 @@ TEST_F(FlashHostTest, StopPausesAndPlayResumes) {
 
 TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
     std::optional<QString> failure;
-    QObject::connect(host_, &FlashHost::MovieFailed, host_, [&](const QString& why) { failure = why; },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        host_, &FlashHost::MovieFailed, host_, [&](const QString& why) { failure = why; },
+        Qt::SingleShotConnection);
     host_->SetMovie(Write("text.swf", {'h', 'e', 'l', 'l', 'o'}));
     host_->Play();
     EXPECT_TRUE(failure);
@@ -197,10 +205,12 @@ TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
 TEST_F(FlashHostTest, DamagedMovieEndsWithinTheStartUpLimitAndTheNextOnePlays) {
     std::vector<uint8_t> damaged = RedStage(12).ShowFrame().Build();
     damaged.resize(damaged.size() - 2);
-    for (int i = 0; i < 64; ++i) damaged.push_back(uint8_t(0xff - i));  // a long tag running past the end
+    for (int i = 0; i < 64; ++i)
+        damaged.push_back(uint8_t(0xff - i));  // a long tag running past the end
     host_->SetMovie(Write("damaged.swf", damaged));
     host_->Play();
-    EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, FlashEndWatch::StartUpLimitMs + 2000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return !host_->IsPlaying(); }, FlashEndWatch::StartUpLimitMs + 2000));
 
     SwfWriter good = RedStage(12);
     good.ShowFrame().Stop();
@@ -226,7 +236,8 @@ TEST_F(FlashHostTest, MovieCannotReachTheNetworkNorLeaveThePage) {
     WaitUntil([] { return false; }, 1500);
     EXPECT_FALSE(server.hasPendingConnections());
     const size_t reports = frames_.size();
-    EXPECT_TRUE(WaitUntil([&] { return frames_.size() > reports + 3; }, 3000)) << "the page went away";
+    EXPECT_TRUE(WaitUntil([&] { return frames_.size() > reports + 3; }, 3000))
+        << "the page went away";
 }
 
 // Counts input reaching the application-wide filter from inside the host.
@@ -240,12 +251,17 @@ protected:
         auto* widget = qobject_cast<QWidget*>(receiver);
         if (!widget || (widget != host_ && !host_->isAncestorOf(widget))) return false;
         switch (event->type()) {
-        case QEvent::MouseMove: ++Moves; break;
-        case QEvent::KeyPress: ++Keys; break;
-        case QEvent::MouseButtonPress:
-            RightPresses += static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
-            break;
-        default: break;
+            case QEvent::MouseMove:
+                ++Moves;
+                break;
+            case QEvent::KeyPress:
+                ++Keys;
+                break;
+            case QEvent::MouseButtonPress:
+                RightPresses += static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -254,7 +270,9 @@ private:
     QWidget* host_;
 };
 
-void Xdotool(const QStringList& arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
+void Xdotool(const QStringList& arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
 
 TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu) {
     SwfWriter movie = RedStage(12);
@@ -264,11 +282,13 @@ TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu
     InputCounter counter(host_);
     qApp->installEventFilter(&counter);
     const QPoint centre = host_->mapToGlobal(QPoint(HostWidth / 2, HostHeight / 2));
-    Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    Xdotool(
+        {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
     Xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("5"), QStringLiteral("5")});
     Xdotool({QStringLiteral("key"), QStringLiteral("a")});
     Xdotool({QStringLiteral("click"), QStringLiteral("3")});
-    WaitUntil([&] { return counter.Moves > 0 && counter.Keys > 0 && counter.RightPresses > 0; }, 3000);
+    WaitUntil([&] { return counter.Moves > 0 && counter.Keys > 0 && counter.RightPresses > 0; },
+              3000);
     WaitUntil([] { return false; }, 300);
     qApp->removeEventFilter(&counter);
     EXPECT_GT(counter.Moves, 0);
@@ -276,7 +296,9 @@ TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu
     EXPECT_GT(counter.RightPresses, 0);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     const QWidgetList windows = QApplication::topLevelWidgets();
-    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+    EXPECT_EQ(
+        std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
+        1);
 }
 
 }  // namespace

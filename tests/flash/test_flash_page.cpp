@@ -15,7 +15,8 @@ TEST(ParseFlashPageMessage, SplitsKindSerialAndText) {
     EXPECT_EQ(trace->Serial, 7);
     EXPECT_EQ(trace->Text, QStringLiteral("ssplayer-frame:2"));
 
-    const auto failed = ParseFlashPageMessage(QStringLiteral("ssplayer-failed:3:Error: bad: movie"));
+    const auto failed =
+        ParseFlashPageMessage(QStringLiteral("ssplayer-failed:3:Error: bad: movie"));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->Type, FlashPageMessage::Kind::LoadFailed);
     EXPECT_EQ(failed->Serial, 3);
@@ -23,15 +24,16 @@ TEST(ParseFlashPageMessage, SplitsKindSerialAndText) {
 }
 
 TEST(ParseFlashPageMessage, IgnoresEverythingElse) {
-    for (const char* line : {"Loading SWF file x", "ssplayer-trace:", "ssplayer-trace:x:1", "ssplayer-trace:5",
-                             "ssplayer-frame:1"})
+    for (const char* line : {"Loading SWF file x", "ssplayer-trace:", "ssplayer-trace:x:1",
+                             "ssplayer-trace:5", "ssplayer-frame:1"})
         EXPECT_FALSE(ParseFlashPageMessage(QString::fromLatin1(line))) << line;
 }
 
 TEST(FlashHostProblem, NamesTheMissingPlayerFiles) {
     QTemporaryDir empty;
     const QString problem = FlashHostProblem({empty.path()});
-    EXPECT_TRUE(problem.startsWith(QStringLiteral("the Flash host cannot start"))) << problem.toStdString();
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("the Flash host cannot start")))
+        << problem.toStdString();
     EXPECT_TRUE(problem.contains(QStringLiteral("ruffle.js"))) << problem.toStdString();
     EXPECT_TRUE(problem.contains(empty.path())) << problem.toStdString();
 }
@@ -43,7 +45,8 @@ TEST(FlashHostProblem, FindsThePlayerWhereTheEnvironmentPoints) {
     qputenv("SSPLAYER_RUFFLE_DIR", folder.path().toLocal8Bit());
     EXPECT_EQ(RuffleFolderCandidates().value(0), folder.path());
     EXPECT_EQ(FindRuffleFolder(), QDir(folder.path()).canonicalPath());
-    EXPECT_TRUE(FlashHostProblem().isEmpty() || !FlashHostProblem().contains(QStringLiteral("ruffle.js")));
+    EXPECT_TRUE(FlashHostProblem().isEmpty() ||
+                !FlashHostProblem().contains(QStringLiteral("ruffle.js")));
 }
 
 }  // namespace

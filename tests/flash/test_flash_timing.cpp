@@ -71,9 +71,7 @@ TEST(FlashEndWatch, PausedIsNotPlayingAndResumingWaitsAfresh) {
     EXPECT_FALSE(watch.IsPlaying(5100 + watch.QuietMs()));
 }
 
-TEST(FlashEndWatch, NothingStartedIsNotPlaying) {
-    EXPECT_FALSE(FlashEndWatch().IsPlaying(0));
-}
+TEST(FlashEndWatch, NothingStartedIsNotPlaying) { EXPECT_FALSE(FlashEndWatch().IsPlaying(0)); }
 
 struct PlanCase {
     const char* Name;
@@ -93,16 +91,16 @@ TEST_P(PlanFlashItemTest, FollowsTheDurationTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Durations, PlanFlashItemTest,
-    testing::Values(
-        PlanCase{"NeverEnds", -2, true, {false, 86400, 86400}},
-        PlanCase{"UntilStopped", -1, true, {true, 86400, 86400}},
-        PlanCase{"OtherNegative", -7, true, {true, 86400, 86400}},
-        PlanCase{"GlobalTime", 0, true, {true, GlobalSeconds, std::nullopt}},
-        PlanCase{"OwnTime", 12, true, {true, 12, std::nullopt}},
-        PlanCase{"StoredNeverEnds", 86400, true, {true, 86400, std::nullopt}},
-        PlanCase{"NeverEndsUnobservable", -2, false, {false, 86400, 86400}},
-        PlanCase{"UntilStoppedUnobservable", -1, false, {true, GlobalSeconds, std::nullopt}},
-        PlanCase{"OwnTimeUnobservable", 12, false, {true, 12, std::nullopt}}),
+    testing::Values(PlanCase{"NeverEnds", -2, true, {false, 86400, 86400}},
+                    PlanCase{"UntilStopped", -1, true, {true, 86400, 86400}},
+                    PlanCase{"OtherNegative", -7, true, {true, 86400, 86400}},
+                    PlanCase{"GlobalTime", 0, true, {true, GlobalSeconds, std::nullopt}},
+                    PlanCase{"OwnTime", 12, true, {true, 12, std::nullopt}},
+                    PlanCase{"StoredNeverEnds", 86400, true, {true, 86400, std::nullopt}},
+                    PlanCase{"NeverEndsUnobservable", -2, false, {false, 86400, 86400}},
+                    PlanCase{
+                        "UntilStoppedUnobservable", -1, false, {true, GlobalSeconds, std::nullopt}},
+                    PlanCase{"OwnTimeUnobservable", 12, false, {true, 12, std::nullopt}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FlashItemTimer, EndsAWatchedItemOnlyOnceItsMovieStopped) {

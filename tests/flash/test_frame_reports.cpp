@@ -26,8 +26,10 @@ std::vector<TagView> TagsOf(const std::vector<uint8_t>& movie) {
     if (!decoded) return {};
     std::vector<TagView> tags;
     for (const SwfTag& tag : ReadSwfTags(decoded->Bytes, decoded->FirstTagOffset).Tags)
-        tags.push_back({tag.Code, {decoded->Bytes.begin() + std::ptrdiff_t(tag.BodyOffset),
-                                   decoded->Bytes.begin() + std::ptrdiff_t(tag.BodyOffset + tag.BodyLength)}});
+        tags.push_back(
+            {tag.Code,
+             {decoded->Bytes.begin() + std::ptrdiff_t(tag.BodyOffset),
+              decoded->Bytes.begin() + std::ptrdiff_t(tag.BodyOffset + tag.BodyLength)}});
     return tags;
 }
 
@@ -76,9 +78,9 @@ TEST_P(PrepareMovieTest, ReportsEveryTopLevelFrameBeforeItShows) {
     // original: background, shape, place, show, show, stop, show, end
     ASSERT_EQ(original.size(), 8u);
     const TagView show{swf_tag::ShowFrame, {}};
-    const std::vector<TagView> expected{original[0], original[1], original[2], Report(1), show,
-                                        Report(2),   show,        original[5], Report(3), show,
-                                        original[7]};
+    const std::vector<TagView> expected{original[0], original[1], original[2], Report(1),
+                                        show,        Report(2),   show,        original[5],
+                                        Report(3),   show,        original[7]};
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
 }
 
@@ -110,8 +112,8 @@ TEST(PrepareMovie, LeavesFramesInsideSpritesAlone) {
     writer.Tag(DefineSprite, sprite).ShowFrame();
     const auto prepared = PrepareMovie(writer.Build());
     ASSERT_TRUE(prepared);
-    const std::vector<TagView> expected{{DefineSprite, sprite}, Report(1), {swf_tag::ShowFrame, {}},
-                                        {swf_tag::End, {}}};
+    const std::vector<TagView> expected{
+        {DefineSprite, sprite}, Report(1), {swf_tag::ShowFrame, {}}, {swf_tag::End, {}}};
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
 }
 
@@ -155,7 +157,8 @@ TEST(PrepareMovie, DamagedMoviesGiveNothingOrAWholeMovie) {
             if (!prepared || !prepared->ReportsFrames) continue;
             const auto& bytes = prepared->Bytes;
             ASSERT_GE(bytes.size(), 8u);
-            EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24, bytes.size());
+            EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t(bytes[7]) << 24,
+                      bytes.size());
             const auto decoded = DecodeSwf(bytes);
             ASSERT_TRUE(decoded);
             EXPECT_TRUE(ReadSwfTags(bytes, decoded->FirstTagOffset).Complete);

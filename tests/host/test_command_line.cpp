@@ -29,12 +29,31 @@ const CommandLineCase kCases[] = {
     {"PackageBeforeMode", {"--package", "a.scr", "/s"}, "", "a.scr", "a.scr", {"/s"}, false},
     {"PackageAfterMode", {"/s", "--package=b.EXE"}, "", "b.EXE", "b.EXE", {"/s"}, false},
     {"HelpAnywhere", {"/c", "--help"}, "", kExecutable, kStartName, {"/c"}, true},
-    {"VerboseTakenOut", {"/s", "--verbose", "--package", "a.scr"}, "", "a.scr", "a.scr", {"/s"}, false, true},
-    {"WindowIdInHex", {"-window-id", "0x2a00007"}, "", kExecutable, kStartName, {"/p", "44040199"}, false},
+    {"VerboseTakenOut",
+     {"/s", "--verbose", "--package", "a.scr"},
+     "",
+     "a.scr",
+     "a.scr",
+     {"/s"},
+     false,
+     true},
+    {"WindowIdInHex",
+     {"-window-id", "0x2a00007"},
+     "",
+     kExecutable,
+     kStartName,
+     {"/p", "44040199"},
+     false},
     {"WindowIdInDecimal", {"-window-id", "77"}, "", kExecutable, kStartName, {"/p", "77"}, false},
     {"RootIsTheFullScreenShow", {"-root"}, "", kExecutable, kStartName, {"/s"}, false},
     {"XscreensaverWindowWithoutMode", {}, "0x10", kExecutable, kStartName, {"/p", "16"}, false},
-    {"RootFillsTheXscreensaverWindow", {"-root"}, "0x10", kExecutable, kStartName, {"/s", "16"}, false},
+    {"RootFillsTheXscreensaverWindow",
+     {"-root"},
+     "0x10",
+     kExecutable,
+     kStartName,
+     {"/s", "16"},
+     false},
     {"ModeWinsOverXscreensaverWindow", {"/c"}, "0x10", kExecutable, kStartName, {"/c"}, false},
 };
 
@@ -42,7 +61,8 @@ class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTable, TakesOutTheOwnOptions) {
     const CommandLineCase& c = GetParam();
-    CommandLine line = ParseCommandLine(QStringList{kStartName} + c.arguments, c.xscreensaverWindow, kExecutable);
+    CommandLine line =
+        ParseCommandLine(QStringList{kStartName} + c.arguments, c.xscreensaverWindow, kExecutable);
     EXPECT_EQ(line.ProgramFile, c.programFile);
     EXPECT_EQ(line.StartName, c.startName);
     EXPECT_EQ(line.Arguments, c.modeArguments);
@@ -54,9 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, RejectsMissingValuesAndBadWindowIds) {
-    for (const QStringList& arguments : {QStringList{"--package"}, QStringList{"/s", "-window-id"},
-                                         QStringList{"-window-id", "zz"}, QStringList{"-window-id", "0"}})
-        EXPECT_THROW(ParseCommandLine(QStringList{"ssplayer"} + arguments, {}, kExecutable), CommandLineError)
+    for (const QStringList& arguments :
+         {QStringList{"--package"}, QStringList{"/s", "-window-id"},
+          QStringList{"-window-id", "zz"}, QStringList{"-window-id", "0"}})
+        EXPECT_THROW(ParseCommandLine(QStringList{"ssplayer"} + arguments, {}, kExecutable),
+                     CommandLineError)
             << arguments.join(' ').toStdString();
     EXPECT_THROW(ParseCommandLine({"ssplayer"}, "garbage", kExecutable), CommandLineError);
 }

@@ -1,10 +1,10 @@
 // The main window in configuration mode with the real mode component: the panel
 // opens filled from the store, closing saves the sixteen values in one save,
 // and a read that fails saves nothing.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "host/mode_component.h"
 #include "panel/config_panel.h"
@@ -59,9 +59,11 @@ TEST_F(ConfigModeTest, ClosingSavesAllSixteenValuesWithTheChanges) {
     const RegistryTree tree = Registry::CurrentUser().Load();
     EXPECT_EQ(tree.Read(KeyPath(), "Seconds"), RegistryValue::FromNumber(42));
     EXPECT_EQ(tree.Read(KeyPath(), "EffectSpeed"), RegistryValue::FromNumber(3));
-    const char* names[] = {"Seconds", "Stretch", "DisplayOrder", "DesktopStart", "Loop", "Mute",
-                           "ShuffleMelody", "Effect", "EffectSpeed", "PlayOneRandom", "ExitMouseMove",
-                           "ExitMouseButton", "ExitKeyboard", "ExitESC", "UseCustomPlaylist", "DisableTwoMonitors"};
+    const char* names[] = {
+        "Seconds",      "Stretch",       "DisplayOrder",      "DesktopStart",
+        "Loop",         "Mute",          "ShuffleMelody",     "Effect",
+        "EffectSpeed",  "PlayOneRandom", "ExitMouseMove",     "ExitMouseButton",
+        "ExitKeyboard", "ExitESC",       "UseCustomPlaylist", "DisableTwoMonitors"};
     for (const char* name : names) EXPECT_TRUE(tree.Read(KeyPath(), name).has_value()) << name;
 }
 

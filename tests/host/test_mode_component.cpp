@@ -1,10 +1,10 @@
 #include "host/mode_component.h"
 
+#include <gtest/gtest.h>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "platform/registry.h"
 #include "platform/temp_config_folder.h"
@@ -15,18 +15,21 @@ namespace {
 
 TEST(ScreenSaverModeLetter, IsTheCharacterAfterTheFirst) {
     const std::pair<QStringList, QString> cases[] = {
-        {{"/s"}, "S"}, {{"-s"}, "S"},  {{"/S"}, "S"},      {{"s"}, ""},          {{}, ""},
+        {{"/s"}, "S"}, {{"-s"}, "S"},      {{"/S"}, "S"},       {{"s"}, ""},   {{}, ""},
         {{"/"}, ""},   {{"/c:1234"}, "C"}, {{"/p", "99"}, "P"}, {{"xa"}, "A"},
     };
     for (const auto& [arguments, letter] : cases)
-        EXPECT_EQ(ModeComponent::ModeLetterOf(arguments), letter) << arguments.join(' ').toStdString();
+        EXPECT_EQ(ModeComponent::ModeLetterOf(arguments), letter)
+            << arguments.join(' ').toStdString();
 }
 
 // Every event the component raised, in order.
 struct EventLog {
     std::vector<std::string> events;
     void Connect(ModeComponent& saver) {
-        auto log = [this](const char* name) { return [this, name](ModeComponent&) { events.push_back(name); }; };
+        auto log = [this](const char* name) {
+            return [this, name](ModeComponent&) { events.push_back(name); };
+        };
         saver.OnBeforePreviewActive = log("BeforePreview");
         saver.OnPreviewActive = log("Preview");
         saver.OnBeforeMainSaverActive = log("BeforeMainSaver");

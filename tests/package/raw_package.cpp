@@ -45,8 +45,9 @@ void RawPackage::SetSizes() {
     for (int s = 0; s < kSectionCount; ++s) {
         PutLe32(Header, kSectionSizeOffset[s], static_cast<int32_t>(Sections[s].size()));
     }
-    const size_t content = std::accumulate(Sections.begin(), Sections.end(), size_t{0},
-                                           [](size_t sum, const std::string& s) { return sum + s.size(); });
+    const size_t content =
+        std::accumulate(Sections.begin(), Sections.end(), size_t{0},
+                        [](size_t sum, const std::string& s) { return sum + s.size(); });
     PutLe32(Header, 0, static_cast<int32_t>(content + StringBlock().size() + 230));
 }
 
@@ -98,7 +99,8 @@ struct SectionBuilder {
     size_t recordSize;
 
     int32_t NextOffset() const {
-        return static_cast<int32_t>(sectionStart + recordCount * recordSize + chunks.size() - origin);
+        return static_cast<int32_t>(sectionStart + recordCount * recordSize + chunks.size() -
+                                    origin);
     }
     std::string Finish() const { return records + chunks; }
 };

@@ -18,8 +18,19 @@ std::string WriteFile(const std::string& folder, const std::string& name, std::s
 std::string ReadFile(const std::string& path);
 
 // Header offsets of the section sizes, in section order.
-enum Section { kFlashOcx, kPreview, kWebBanner, kExitBanner, kLogo, kItems, kMasks,
-               kEnterSounds, kBackground, kMelodies, kSectionCount };
+enum Section {
+    kFlashOcx,
+    kPreview,
+    kWebBanner,
+    kExitBanner,
+    kLogo,
+    kItems,
+    kMasks,
+    kEnterSounds,
+    kBackground,
+    kMelodies,
+    kSectionCount
+};
 inline constexpr int kSectionSizeOffset[kSectionCount] = {60, 44, 56, 64, 76, 28, 40, 80, 32, 48};
 
 struct RawPackage {

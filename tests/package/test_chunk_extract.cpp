@@ -2,10 +2,10 @@
 
 #include "package/raw_package.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <optional>
@@ -28,7 +28,9 @@ std::string Pattern(size_t size) {
 
 class ChunkExtractTest : public ::testing::Test {
 protected:
-    std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name) const {
+        return dir_.path().toStdString() + "/" + name;
+    }
     std::string Write(const std::string& name, std::string_view bytes) const {
         return testing::WriteFile(dir_.path().toStdString(), name, bytes);
     }
@@ -76,7 +78,8 @@ TEST_F(ChunkExtractTest, InflatesCompressedChunksUpToUnpackedSize) {
     } cases[] = {
         {"exact", at, packedSize, dataSize, data},
         {"stream shorter than UnpackedSize", at, packedSize, dataSize + 1000, data},
-        {"stream longer than UnpackedSize is cut", at, packedSize, 1000001, data.substr(0, 1000001)},
+        {"stream longer than UnpackedSize is cut", at, packedSize, 1000001,
+         data.substr(0, 1000001)},
         {"UnpackedSize 0", at, packedSize, 0, ""},
         {"stored bytes cut in half", at, packedSize / 2, dataSize, std::nullopt},
         {"not a zlib stream", 0, packedSize, dataSize, ""},
@@ -168,7 +171,8 @@ TEST_F(TempFolderTest, LivesUnderTheRuntimeFolderWhenThereIsOne) {
 
 TEST_F(TempFolderTest, OtherwiseLivesInTheSystemTemporaryFolderUnderTheUserId) {
     const ScopedEnvironment tmp("TMPDIR", dir_.path().toStdString());
-    for (const std::optional<std::string>& runtime : {std::optional<std::string>(), std::optional<std::string>(Path("absent"))}) {
+    for (const std::optional<std::string>& runtime :
+         {std::optional<std::string>(), std::optional<std::string>(Path("absent"))}) {
         const ScopedEnvironment unset("XDG_RUNTIME_DIR", runtime);
         const std::string folder = TempFolder();
         EXPECT_EQ(folder, Path(PerUserName() + "/"));
@@ -202,15 +206,16 @@ TEST_F(TempFolderTest, NeverFollowsALinkPlantedAtItsName) {
 TEST_F(TempFolderTest, HostileExtensionsStayInsideTheFolder) {
     const ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir_.path().toStdString());
     const std::string folder = TempFolder();
-    const std::string extensions[] = {"/../../x", "\\..\\x", "..", "./", "/etc", std::string("\0/", 2),
-                                      "\n.jpg", ".a\x7F"};
+    const std::string extensions[] = {
+        "/../../x", "\\..\\x", "..", "./", "/etc", std::string("\0/", 2), "\n.jpg", ".a\x7F"};
     for (const std::string& extension : extensions) {
         const std::string path = TempFilePath("SSIMG", extension);
         ASSERT_TRUE(path.starts_with(folder + "SSIMG")) << path;
         const std::string name = path.substr(folder.size());
         EXPECT_EQ(name.find('/'), std::string::npos) << name;
         EXPECT_EQ(name.find(".."), std::string::npos) << name;
-        EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }));
+        EXPECT_TRUE(
+            std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }));
     }
     EXPECT_EQ(TempFilePath("SSIMG", ".jpeg"), folder + "SSIMG.jpeg");
     EXPECT_EQ(TempFilePath("SSSnd", ".wav"), folder + "SSSnd.wav");

@@ -37,7 +37,8 @@ R DistinctRecord() {
 
 template <class R>
 class RecordCodecTest : public ::testing::Test {};
-using RecordKinds = ::testing::Types<PackageHeader, ItemRecord, MelodyRecord, MaskRecord, EnterSoundRecord>;
+using RecordKinds =
+    ::testing::Types<PackageHeader, ItemRecord, MelodyRecord, MaskRecord, EnterSoundRecord>;
 TYPED_TEST_SUITE(RecordCodecTest, RecordKinds);
 
 TYPED_TEST(RecordCodecTest, EveryFieldSurvivesTheRoundTrip) {
@@ -87,7 +88,8 @@ TEST(PackageCodecTest, StringBlockRoundTripsAndRefusesATruncatedBlock) {
     strings.Strings[17] = std::string(0xFFFF, 'u');
 
     const std::string encoded = EncodeStringBlock(strings);
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(encoded.data()), encoded.size());
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(encoded.data()),
+                                         encoded.size());
     const std::optional<StringBlock> decoded = DecodeStringBlock(bytes);
 
     ASSERT_TRUE(decoded.has_value());

@@ -4,8 +4,8 @@
 #include "package/chunk_extract.h"
 #include "package/raw_package.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -22,7 +22,9 @@ protected:
         return testing::WriteFile(dir_.path().toStdString(), name, bytes);
     }
     std::string Write(const RawPackage& raw) { return Write(raw.Bytes()); }
-    std::string TempPath(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    std::string TempPath(const std::string& name) const {
+        return dir_.path().toStdString() + "/" + name;
+    }
 
     QTemporaryDir dir_;
 };
@@ -34,29 +36,41 @@ TEST_F(PackageReaderTest, ReadsEveryHeaderFieldAtItsOffset) {
         header[reserved] = '\xEE';
     }
     const std::pair<int, int32_t PackageHeader::*> ints[] = {
-        {20, &PackageHeader::DefaultSeconds},     {24, &PackageHeader::DefaultDisplayOrder},
-        {88, &PackageHeader::BackgroundColor},    {92, &PackageHeader::BackgroundColor2},
-        {96, &PackageHeader::BackgroundPattern},  {100, &PackageHeader::BackgroundPictureMode},
-        {108, &PackageHeader::DefaultStretch},    {132, &PackageHeader::DefaultEffectSpeed},
-        {200, &PackageHeader::LogoAnchor},        {204, &PackageHeader::LogoOffsetX},
-        {208, &PackageHeader::LogoOffsetY},       {212, &PackageHeader::LogoTransparentColor},
+        {20, &PackageHeader::DefaultSeconds},    {24, &PackageHeader::DefaultDisplayOrder},
+        {88, &PackageHeader::BackgroundColor},   {92, &PackageHeader::BackgroundColor2},
+        {96, &PackageHeader::BackgroundPattern}, {100, &PackageHeader::BackgroundPictureMode},
+        {108, &PackageHeader::DefaultStretch},   {132, &PackageHeader::DefaultEffectSpeed},
+        {200, &PackageHeader::LogoAnchor},       {204, &PackageHeader::LogoOffsetX},
+        {208, &PackageHeader::LogoOffsetY},      {212, &PackageHeader::LogoTransparentColor},
     };
     for (const auto& [offset, member] : ints) {
         PutLe32(header, offset, -70000 - offset);
     }
     const std::pair<int, bool PackageHeader::*> flags[] = {
-        {104, &PackageHeader::BackgroundFromDesktop},   {105, &PackageHeader::RandomBackgroundColors},
-        {106, &PackageHeader::RandomBackgroundPattern}, {107, &PackageHeader::RepaintBackgroundPerItem},
-        {112, &PackageHeader::DefaultLoop},             {113, &PackageHeader::DefaultMute},
-        {114, &PackageHeader::DefaultShuffleMelody},    {115, &PackageHeader::DefaultDesktopStart},
-        {116, &PackageHeader::IntroItem},               {117, &PackageHeader::MuteVideoSound},
-        {118, &PackageHeader::AllowCustomPlaylist},     {119, &PackageHeader::DefaultPlayOneRandom},
-        {120, &PackageHeader::DefaultExitMouseMove},    {121, &PackageHeader::DefaultExitMouseButton},
-        {122, &PackageHeader::DefaultExitKeyboard},     {123, &PackageHeader::DefaultExitESC},
-        {124, &PackageHeader::DefaultDisableTwoMonitors}, {125, &PackageHeader::AllowWallpaperKey},
-        {126, &PackageHeader::HideGeneralTab},          {127, &PackageHeader::HidePositionTab},
-        {128, &PackageHeader::HideEffectsTab},          {129, &PackageHeader::HideSoundTab},
-        {130, &PackageHeader::HideBehaviorTab},         {216, &PackageHeader::AllowExeMode},
+        {104, &PackageHeader::BackgroundFromDesktop},
+        {105, &PackageHeader::RandomBackgroundColors},
+        {106, &PackageHeader::RandomBackgroundPattern},
+        {107, &PackageHeader::RepaintBackgroundPerItem},
+        {112, &PackageHeader::DefaultLoop},
+        {113, &PackageHeader::DefaultMute},
+        {114, &PackageHeader::DefaultShuffleMelody},
+        {115, &PackageHeader::DefaultDesktopStart},
+        {116, &PackageHeader::IntroItem},
+        {117, &PackageHeader::MuteVideoSound},
+        {118, &PackageHeader::AllowCustomPlaylist},
+        {119, &PackageHeader::DefaultPlayOneRandom},
+        {120, &PackageHeader::DefaultExitMouseMove},
+        {121, &PackageHeader::DefaultExitMouseButton},
+        {122, &PackageHeader::DefaultExitKeyboard},
+        {123, &PackageHeader::DefaultExitESC},
+        {124, &PackageHeader::DefaultDisableTwoMonitors},
+        {125, &PackageHeader::AllowWallpaperKey},
+        {126, &PackageHeader::HideGeneralTab},
+        {127, &PackageHeader::HidePositionTab},
+        {128, &PackageHeader::HideEffectsTab},
+        {129, &PackageHeader::HideSoundTab},
+        {130, &PackageHeader::HideBehaviorTab},
+        {216, &PackageHeader::AllowExeMode},
     };
     const char flagBytes[] = {0, 1, '\xFF'};  // any non-zero byte is true
     for (const auto& [offset, member] : flags) {
@@ -87,19 +101,21 @@ TEST_F(PackageReaderTest, ReadsRecordFieldsAtTheirOffsets) {
     testing::StandardPackage standard = testing::MakeStandardPackage();
     std::string& item = standard.Raw.Sections[testing::kItems];  // record 0 at its start
     const std::pair<int, int32_t ItemRecord::*> ints[] = {
-        {20, &ItemRecord::CaptionAnchor},      {24, &ItemRecord::CaptionColor},
-        {28, &ItemRecord::CaptionOffsetX},     {32, &ItemRecord::CaptionOffsetY},
-        {36, &ItemRecord::CaptionBackColor},   {292, &ItemRecord::CaptionFontStyle},
-        {296, &ItemRecord::CaptionFontSize},   {552, &ItemRecord::CaptionTransparent},
-        {556, &ItemRecord::CaptionMultiLine},  {560, &ItemRecord::CaptionShadow},
-        {564, &ItemRecord::Duration},          {568, &ItemRecord::Stretch},
-        {572, &ItemRecord::MaskIndex},         {576, &ItemRecord::EnterSoundIndex},
-        {580, &ItemRecord::ImageFlags},        {836, &ItemRecord::EffectSpeed},
+        {20, &ItemRecord::CaptionAnchor},     {24, &ItemRecord::CaptionColor},
+        {28, &ItemRecord::CaptionOffsetX},    {32, &ItemRecord::CaptionOffsetY},
+        {36, &ItemRecord::CaptionBackColor},  {292, &ItemRecord::CaptionFontStyle},
+        {296, &ItemRecord::CaptionFontSize},  {552, &ItemRecord::CaptionTransparent},
+        {556, &ItemRecord::CaptionMultiLine}, {560, &ItemRecord::CaptionShadow},
+        {564, &ItemRecord::Duration},         {568, &ItemRecord::Stretch},
+        {572, &ItemRecord::MaskIndex},        {576, &ItemRecord::EnterSoundIndex},
+        {580, &ItemRecord::ImageFlags},       {836, &ItemRecord::EffectSpeed},
     };
     for (const auto& [offset, member] : ints) {
         PutLe32(item, offset, 0x01020304 + offset);
     }
-    PutBytes(item, 40, "\x07" "Courier");
+    PutBytes(item, 40,
+             "\x07"
+             "Courier");
     PutBytes(item, 300, std::string("\x0CTwo\r\nLines \xE4", 13));
     PutBytes(item, 584, "\x03\x01\x02\x78");
 
@@ -161,9 +177,11 @@ TEST_F(PackageReaderTest, ChunkLocatorsFindEveryCarriedFile) {
         EXPECT_EQ(extracted(ItemChunk(package, package.ItemTable[i])), standard.Items[i]) << i;
     }
     EXPECT_EQ(extracted(MaskChunk(package, package.MaskTable[0])), standard.Masks[0]);
-    EXPECT_EQ(extracted(EnterSoundChunk(package, package.EnterSoundTable[0])), standard.EnterSounds[0]);
+    EXPECT_EQ(extracted(EnterSoundChunk(package, package.EnterSoundTable[0])),
+              standard.EnterSounds[0]);
     for (size_t i = 0; i < standard.Melodies.size(); ++i) {
-        EXPECT_EQ(extracted(MelodyChunk(package, package.MelodyTable[i])), standard.Melodies[i]) << i;
+        EXPECT_EQ(extracted(MelodyChunk(package, package.MelodyTable[i])), standard.Melodies[i])
+            << i;
     }
 }
 
@@ -248,12 +266,15 @@ void ExpectRejected(const std::string& path, size_t fileSize, bool withTables = 
 }
 
 TEST_F(PackageReaderTest, RejectsDamagedPackages) {
-    using Damage = std::function<void(RawPackage&, std::string& bytes)>;
+    using Damage = std::function<void(RawPackage&, std::string & bytes)>;
     const auto setInt = [](int offset, int32_t value) -> Damage {
-        return [=](RawPackage&, std::string& bytes) { PutLe32(bytes, bytes.size() - 230 + offset, value); };
+        return [=](RawPackage&, std::string& bytes) {
+            PutLe32(bytes, bytes.size() - 230 + offset, value);
+        };
     };
     const auto setMagic = [](const char* magic) -> Damage {
-        return [=](RawPackage&, std::string& bytes) { bytes.replace(bytes.size() - 10, 10, magic); };
+        return
+            [=](RawPackage&, std::string& bytes) { bytes.replace(bytes.size() - 10, 10, magic); };
     };
     const struct {
         const char* name;

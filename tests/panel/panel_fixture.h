@@ -2,13 +2,13 @@
 // memory, with every address it opens recorded.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "panel/config_panel.h"
@@ -17,7 +17,9 @@ namespace ss::test {
 
 class PanelFixture {
 public:
-    PanelFixture() : panel_(std::make_unique<ConfigPanel>(box_, [this](const QString& url) { opened.push_back(url); })) {
+    PanelFixture()
+        : panel_(std::make_unique<ConfigPanel>(
+              box_, [this](const QString& url) { opened.push_back(url); })) {
         package.Strings.Strings[StringBlock::kSaverName] = "Panel test";
         package.Header.AllowCustomPlaylist = true;
         package.Header.MelodyCount = 3;

@@ -1,8 +1,8 @@
 // Captions through the package's UI string table: the panel's, the playlist
 // editor's and the About window's, with the suffixes kept outside the keys.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "package/ui_string_table.h"
 #include "panel/about_window.h"
@@ -30,9 +30,12 @@ const CaptionCase kCaptionCases[] = {
     {"EmptyValueKeepsTheSuffix", "Screen Saver\r\nWebsite=", "btnWebsite", "..."},
     {"LineBreakMark", "Screen Saver\nClose=Fertig#13jetzt", "btnClose", "Fertig\r\njetzt"},
     {"FirstOfTwoEntriesWins", "Screen Saver\nClose=A\nClose=B", "btnClose", "A"},
-    {"KeyWithoutItsAcceleratorDoesNotMatch", "Screen Saver\nCenter=Mitte", "rbPosCenter", "&Center"},
-    {"AspectMarkStaysOutsideTheKey", "Screen Saver\n&Resize to fit screen=&Anpassen", "rbSizeResize", "&Anpassen *"},
-    {"EditorButtonKeepsItsDotsInTheKey", "Screen Saver\nEdit My Playlist...=&Liste...", "btnPlaylistEditor", "&Liste..."},
+    {"KeyWithoutItsAcceleratorDoesNotMatch", "Screen Saver\nCenter=Mitte", "rbPosCenter",
+     "&Center"},
+    {"AspectMarkStaysOutsideTheKey", "Screen Saver\n&Resize to fit screen=&Anpassen",
+     "rbSizeResize", "&Anpassen *"},
+    {"EditorButtonKeepsItsDotsInTheKey", "Screen Saver\nEdit My Playlist...=&Liste...",
+     "btnPlaylistEditor", "&Liste..."},
     {"GroupTitle", "Screen Saver\nExit Conditions=Ende", "GroupBox12", "Ende"},
     {"Label", "Screen Saver\nseconds=Sekunden", "Label13", "Sekunden"},
     {"OtherSectionAfterwardsEndsTheEntries", "Screen Saver\nOther\nClose=Zu", "btnClose", "Close"},
@@ -70,13 +73,16 @@ TEST(PanelCaptionsGeneral, OneEntryNamesBothThePageAndTheSoundGroup) {
 }
 
 TEST(WindowCaptions, EditorAndAboutWindowTranslateTheirOwn) {
-    LoadUiStringTable("Screen Saver\nMy Playlist=Meine Liste\nRemove All=Alle weg\nAbout=Info\nClose=Zu", "Screen Saver");
+    LoadUiStringTable(
+        "Screen Saver\nMy Playlist=Meine Liste\nRemove All=Alle weg\nAbout=Info\nClose=Zu",
+        "Screen Saver");
     PlaylistWindow editor(nullptr, [](const QString&) {});
     AboutWindow about([](const QString&) {});
     ReleaseUiStringTable();
     EXPECT_EQ(editor.windowTitle(), "Meine Liste");
     EXPECT_EQ(editor.findChild<QPushButton*>("btnMelodyDelAll")->text(), "Alle weg");
-    EXPECT_EQ(editor.findChild<QPushButton*>("btnMelodyAdd")->text(), "Add") << "the key, not the design caption";
+    EXPECT_EQ(editor.findChild<QPushButton*>("btnMelodyAdd")->text(), "Add")
+        << "the key, not the design caption";
     EXPECT_EQ(editor.findChild<QPushButton*>("btnClose")->text(), "Zu");
     EXPECT_EQ(about.windowTitle(), "Info");
     EXPECT_EQ(about.findChild<QPushButton*>("btnClose")->text(), "Zu");

@@ -1,10 +1,10 @@
 // The configuration panel under the offscreen platform: filling from the
 // settings, the handlers' rules, the sixteen values it gives back, the effect
 // selection string and the package's rules for pages, buttons and playlist.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 #include "panel/effect_selection.h"
 #include "panel_fixture.h"
@@ -68,8 +68,8 @@ TEST(Panel, SelectsTheOrderAndAnUnknownOneIsSequential) {
 TEST(Panel, GivesBackEverySettingItWasFilledWith) {
     PanelFixture f;
     Settings& s = f.settings;
-    s = Settings{17, 5, 2, true, false, true, true, std::string("\x02\x41\x78"), 9, true,
-                 false, true, false, true, true, true};
+    s = Settings{17, 5,    2,     true, false, true, true, std::string("\x02\x41\x78"),
+                 9,  true, false, true, false, true, true, true};
     f.Fill();
     EXPECT_EQ(f.Panel().Values(), s);
     EXPECT_EQ(f.Child<QSpinBox>("edSeconds").value(), 17);
@@ -100,7 +100,8 @@ TEST(Panel, HidesThePagesThePackageHides) {
 TEST(Panel, WithEveryPageHiddenTheButtonsRemain) {
     PanelFixture f;
     PackageHeader& h = f.package.Header;
-    h.HideGeneralTab = h.HidePositionTab = h.HideEffectsTab = h.HideSoundTab = h.HideBehaviorTab = true;
+    h.HideGeneralTab = h.HidePositionTab = h.HideEffectsTab = h.HideSoundTab = h.HideBehaviorTab =
+        true;
     f.package.Strings.Strings[StringBlock::kWebsiteUrl] = "example.org";
     f.Fill();
     auto& tabs = f.Child<QTabWidget>("PageControl");
@@ -120,7 +121,8 @@ TEST(Panel, DualMonitorGroupOnlyWithASecondScreen) {
 TEST(Panel, TheLastExitConditionCannotBeUnticked) {
     PanelFixture f;
     f.Fill();
-    for (const char* name : {"cbExitMouseMove", "cbExitMouseButton"}) f.Child<QCheckBox>(name).click();
+    for (const char* name : {"cbExitMouseMove", "cbExitMouseButton"})
+        f.Child<QCheckBox>(name).click();
     auto& keyboard = f.Child<QCheckBox>("cbExitKeyboard");
     keyboard.click();
     EXPECT_TRUE(keyboard.isChecked());
@@ -133,7 +135,8 @@ TEST(Panel, TheLastExitConditionCannotBeUnticked) {
 
 TEST(Panel, StoredSettingsWithoutAnyExitStillLeaveOne) {
     PanelFixture f;
-    f.settings.ExitMouseMove = f.settings.ExitMouseButton = f.settings.ExitKeyboard = f.settings.ExitESC = false;
+    f.settings.ExitMouseMove = f.settings.ExitMouseButton = f.settings.ExitKeyboard =
+        f.settings.ExitESC = false;
     f.Fill();
     const Settings values = f.Panel().Values();
     EXPECT_FALSE(values.ExitMouseMove || values.ExitMouseButton || values.ExitKeyboard);
@@ -153,8 +156,10 @@ TEST(Panel, FillingKeepsTheStoredExitsAsTheyAre) {
 TEST(Panel, PositionGroupIsEnabledExactlyForSizesThatKeepThePictureSmall) {
     PanelFixture f;
     f.Fill();
-    const std::pair<const char*, bool> cases[] = {
-        {"rbSizeNone", true}, {"rbSizeStretch", false}, {"rbSizeResizeBig", true}, {"rbSizeResize", false}};
+    const std::pair<const char*, bool> cases[] = {{"rbSizeNone", true},
+                                                  {"rbSizeStretch", false},
+                                                  {"rbSizeResizeBig", true},
+                                                  {"rbSizeResize", false}};
     for (auto [radio, enabled] : cases) {
         f.Child<QRadioButton>(radio).click();
         EXPECT_EQ(f.Child("gbPosition").isEnabled(), enabled) << radio;
@@ -195,7 +200,8 @@ TEST(Panel, SelectAllAndSelectNone) {
 }
 
 TEST(Panel, AnEffectCodeWithoutAnEffectFailsTheFilling) {
-    for (const std::string& effect : {std::string("\x01\x79", 2), std::string("\x01\x00", 2), std::string("\xff")}) {
+    for (const std::string& effect :
+         {std::string("\x01\x79", 2), std::string("\x01\x00", 2), std::string("\xff")}) {
         PanelFixture f;
         f.settings.Effect = effect;
         EXPECT_THROW(f.Fill(), EffectSelectionError);
@@ -262,7 +268,8 @@ TEST_P(PanelPlaylist, GroupFollowsThePackage) {
     f.Fill();
     for (const char* name : {"rbPlayBuiltIn", "rbPlayMyOwn", "btnPlaylistEditor"})
         EXPECT_EQ(!f.Child(name).isHidden(), c.choiceShown) << name;
-    for (const char* name : {"cbShuffle", "cbPlayOneRandom"}) EXPECT_EQ(!f.Child(name).isHidden(), c.shuffleShown) << name;
+    for (const char* name : {"cbShuffle", "cbPlayOneRandom"})
+        EXPECT_EQ(!f.Child(name).isHidden(), c.shuffleShown) << name;
     auto& group = f.Child("gbPlaylist");
     EXPECT_EQ(group.height(), DesignScale()(c.groupHeight));
     // The check boxes keep their distance to the group's bottom edge.

@@ -2,9 +2,9 @@
 // cannot open is not played.
 #include "panel/media_sound_preview.h"
 
-#include <QTemporaryDir>
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "sound/fake_media_player.h"
 

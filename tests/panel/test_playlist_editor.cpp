@@ -1,5 +1,6 @@
 // "My Playlist": the selection and button rules of every editing step, the
 // file filter and the sound preview through a recording player.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -7,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "panel/playlist_editor.h"
 #include "panel/sound_preview.h"
@@ -24,14 +24,16 @@ public:
 
 class PlaylistEditorTest : public ::testing::Test {
 protected:
-    PlaylistEditorTest() : editor_(&player_, [this](const QString& text) { errors_.push_back(text); }) {}
+    PlaylistEditorTest()
+        : editor_(&player_, [this](const QString& text) { errors_.push_back(text); }) {}
 
     QListWidget& List() { return *editor_.findChild<QListWidget*>("lbMelodies"); }
     void Click(const char* name) { editor_.findChild<QAbstractButton*>(name)->click(); }
     // The six buttons that need an entry, as 0/1 in their order.
     std::string ButtonStates() {
         std::string states;
-        for (const char* name : {"btnMelodyDelete", "btnMelodyDelAll", "btnMelodyUp", "btnMelodyDown", "btnPlay", "btnStop"})
+        for (const char* name : {"btnMelodyDelete", "btnMelodyDelAll", "btnMelodyUp",
+                                 "btnMelodyDown", "btnPlay", "btnStop"})
             states += editor_.findChild<QWidget*>(name)->isEnabled() ? '1' : '0';
         return states;
     }
@@ -51,7 +53,9 @@ struct Step {
 
 TEST_F(PlaylistEditorTest, SelectionAndButtonsFollowEachStep) {
     EXPECT_EQ(ButtonStates(), "000000") << "disabled at first";
-    editor_.SetFileChooser([] { return QStringList{"/music/a.mp3", "/music/b.wav", "/music/c.mid"}; });
+    editor_.SetFileChooser([] {
+        return QStringList{"/music/a.mp3", "/music/b.wav", "/music/c.mid"};
+    });
     const Step steps[] = {
         {"btnMelodyAdd", {"/music/a.mp3", "/music/b.wav", "/music/c.mid"}, 0, "111111"},
         {"select 2", {"/music/a.mp3", "/music/b.wav", "/music/c.mid"}, 2, "111111"},
@@ -66,8 +70,11 @@ TEST_F(PlaylistEditorTest, SelectionAndButtonsFollowEachStep) {
         {"btnMelodyDelete", {"/music/c.mid"}, 0, "111111"},
         {"btnMelodyDelete", {}, -1, "000000"},
         {"btnMelodyAdd", {"/music/a.mp3", "/music/b.wav", "/music/c.mid"}, 0, "111111"},
-        {"btnMelodyAdd", {"/music/a.mp3", "/music/b.wav", "/music/c.mid", "/music/a.mp3", "/music/b.wav", "/music/c.mid"},
-         0, "111111"},
+        {"btnMelodyAdd",
+         {"/music/a.mp3", "/music/b.wav", "/music/c.mid", "/music/a.mp3", "/music/b.wav",
+          "/music/c.mid"},
+         0,
+         "111111"},
         {"btnMelodyDelAll", {}, -1, "000000"},
     };
     for (const Step& step : steps) {
@@ -112,7 +119,10 @@ TEST(PlaylistFilter, KeepsThePatternsAndWmaWithoutItsDot) {
     ASSERT_EQ(filters.size(), 5);
     // Qt reads a filter's patterns from its parentheses.
     auto patterns = [](const QString& f) {
-        return QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(f).captured(1).split(QLatin1Char(' '));
+        return QRegularExpression(QStringLiteral("\\(([^)]*)\\)"))
+            .match(f)
+            .captured(1)
+            .split(QLatin1Char(' '));
     };
     EXPECT_EQ(patterns(filters[0]), (QStringList{"*.wav", "*.mid", "*.mp3", "*wma"}));
     EXPECT_EQ(patterns(filters[4]), QStringList{"*wma"});

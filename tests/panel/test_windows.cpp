@@ -1,12 +1,12 @@
 // The panel's web banner, the About window, the effect preview and the keys
 // that close the panel.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "panel/about_window.h"
 #include "panel/effect_preview.h"
@@ -59,7 +59,8 @@ TEST_F(WebBannerTest, ALinkedBannerShowsWithAHandCursorAndOpensItsAddressOnClick
     EXPECT_EQ(f_.Panel().height(), ConfigPanel::DesignSize().height());
     QTest::mouseClick(&image, Qt::LeftButton);
     EXPECT_EQ(f_.opened, std::vector<QString>{"https://example.org/banner"});
-    EXPECT_TRUE(QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty()) << "the banner file is deleted";
+    EXPECT_TRUE(QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty())
+        << "the banner file is deleted";
 }
 
 TEST_F(WebBannerTest, WithoutAnAddressTheBannerIsNoLink) {
@@ -116,8 +117,12 @@ TEST(AboutWindow, ShowsTheSaverAndOpensItsAddressAsOneArgument) {
 
 class EffectPreviewTest : public ::testing::Test {
 protected:
-    EffectPreviewTest() { preview_.SetSelectedEffect([this] { return selected_; }); }
-    bool Shows(const QImage& picture) { return test::WaitUntil([&] { return preview_.Surface() == picture; }, 3000); }
+    EffectPreviewTest() {
+        preview_.SetSelectedEffect([this] { return selected_; });
+    }
+    bool Shows(const QImage& picture) {
+        return test::WaitUntil([&] { return preview_.Surface() == picture; }, 3000);
+    }
 
     int selected_ = 115;
     EffectPreview preview_{nullptr};
@@ -148,18 +153,18 @@ TEST_F(EffectPreviewTest, WithoutASelectedEntryTheRequestWaits) {
 
 TEST(PanelKeys, EnterAndEscBothClose) {
     for (const char* focus : {"edSeconds", "lbEffects", "tbEffectSpeed", "cbMute"})
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        PanelFixture f;
-        f.Fill();
-        int closes = 0;
-        QObject::connect(&f.Panel(), &ConfigPanel::CloseRequested, [&] { ++closes; });
-        QWidget* window = f.Panel().window();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(&f.Child(focus), static_cast<Qt::Key>(key));
-        EXPECT_EQ(closes, 1) << focus << " " << key;
-    }
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            PanelFixture f;
+            f.Fill();
+            int closes = 0;
+            QObject::connect(&f.Panel(), &ConfigPanel::CloseRequested, [&] { ++closes; });
+            QWidget* window = f.Panel().window();
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(&f.Child(focus), static_cast<Qt::Key>(key));
+            EXPECT_EQ(closes, 1) << focus << " " << key;
+        }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace ss::testing {
 class TempConfigFolder {
 public:
     TempConfigFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ssplayer-config-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ssplayer-config-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
         path_ = pattern;
         ::setenv("SSPLAYER_CONFIG_DIR", path_.c_str(), 1);

@@ -1,8 +1,8 @@
 #include "platform/bmp_alpha.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/picture_loader.h"
 #include "support/bmp32.h"

@@ -2,11 +2,11 @@
 // factor must be set before the application exists.
 #include "platform/desktop_copy.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "platform/raster.h"
 #include "support/qt_test_support.h"
@@ -33,10 +33,12 @@ TEST(DesktopCopy, ScaledDisplayIsCopiedWholeIntoTheLogicalFrame) {
     window.show();
     ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }, 2000));
     QImage frame = raster::NewBitmap(screen->size().width(), screen->size().height());
-    test::WaitUntil([&] {
-        CopyDesktop(frame);
-        return frame.pixel(frame.width() / 4, frame.height() / 2) == 0xFFFF0000u;
-    }, 2000);
+    test::WaitUntil(
+        [&] {
+            CopyDesktop(frame);
+            return frame.pixel(frame.width() / 4, frame.height() / 2) == 0xFFFF0000u;
+        },
+        2000);
     EXPECT_EQ(frame.pixel(frame.width() / 4, frame.height() / 2), 0xFFFF0000u);
     EXPECT_EQ(frame.pixel(frame.width() * 3 / 4, frame.height() / 2), 0xFF0000FFu);
 }

@@ -1,9 +1,9 @@
 #include "platform/picture_loader.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -39,17 +39,21 @@ protected:
 };
 
 TEST_F(PictureLoaderTest, DecodesEveryAcceptedExtension) {
-    struct Case { const char* extension; const char* writer; };
+    struct Case {
+        const char* extension;
+        const char* writer;
+    };
     const Case cases[] = {
-        {".bmp", "bmp"}, {".DIB", "bmp"}, {".rle", "bmp"}, {".ico", "ico"}, {".png", "png"},
-        {".jpg", "jpeg"}, {".JPEG", "jpeg"}, {".jpe", "jpeg"}, {".jfif", "jpeg"},
-        {".tif", "tiff"}, {".Tiff", "tiff"}, {".fax", "tiff"},
+        {".bmp", "bmp"},   {".DIB", "bmp"},  {".rle", "bmp"},   {".ico", "ico"},
+        {".png", "png"},   {".jpg", "jpeg"}, {".JPEG", "jpeg"}, {".jpe", "jpeg"},
+        {".jfif", "jpeg"}, {".tif", "tiff"}, {".Tiff", "tiff"}, {".fax", "tiff"},
     };
     for (const Case& c : cases) {
         const std::string path = Save(std::string("picture") + c.extension, Sample(), c.writer);
         const QImage image = LoadPicture(path, c.extension);
         ASSERT_EQ(image.size(), QSize(4, 3)) << c.extension;
-        EXPECT_TRUE(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        EXPECT_TRUE(image.format() == QImage::Format_RGB32 ||
+                    image.format() == QImage::Format_ARGB32)
             << c.extension;
         EXPECT_EQ(qAlpha(image.pixel(1, 1)), 255) << c.extension;
         EXPECT_NEAR(qRed(image.pixel(1, 1)), 200, 8) << c.extension;
@@ -58,7 +62,8 @@ TEST_F(PictureLoaderTest, DecodesEveryAcceptedExtension) {
 }
 
 TEST_F(PictureLoaderTest, TransparencySurvivesAsArgb) {
-    const QImage gif = LoadPicture(Write("a.gif", QByteArray(kTransparentGif, sizeof kTransparentGif - 1)), ".gif");
+    const QImage gif = LoadPicture(
+        Write("a.gif", QByteArray(kTransparentGif, sizeof kTransparentGif - 1)), ".gif");
     ASSERT_EQ(gif.format(), QImage::Format_ARGB32);
     EXPECT_EQ(qAlpha(gif.pixel(0, 0)), 0);
 
@@ -78,7 +83,11 @@ TEST_F(PictureLoaderTest, UndecodableFilesFailAsDamagedPictures) {
         return bytes;
     }();
     ASSERT_FALSE(png.isEmpty());
-    struct Case { const char* name; std::string path; const char* extension; };
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* extension;
+    };
     const Case cases[] = {
         {"metafile", Write("a.wmf", "\xd7\xcd\xc6\x9a junk"), ".wmf"},
         {"enhanced metafile", Write("a.emf", "junk"), ".emf"},
@@ -90,7 +99,8 @@ TEST_F(PictureLoaderTest, UndecodableFilesFailAsDamagedPictures) {
         {"missing", dir_.filePath("none.png").toStdString(), ".png"},
         {"other format's bytes", Write("p.jpg", png), ".jpg"},
     };
-    for (const Case& c : cases) EXPECT_THROW(LoadPicture(c.path, c.extension), PictureError) << c.name;
+    for (const Case& c : cases)
+        EXPECT_THROW(LoadPicture(c.path, c.extension), PictureError) << c.name;
 }
 
 }  // namespace

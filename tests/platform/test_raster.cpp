@@ -48,7 +48,10 @@ TEST(Raster, LargeBitmapsAreZeroedAndCopyOnWrite) {
 }
 
 TEST(Raster, ColorBecomesOpaquePixelWithRedInTheLowByte) {
-    struct Case { int32_t color; Pixel pixel; };
+    struct Case {
+        int32_t color;
+        Pixel pixel;
+    };
     const Case cases[] = {
         {0x0000FF, 0xFFFF0000u}, {0x00FF00, 0xFF00FF00u}, {0xFF0000, 0xFF0000FFu},
         {0x123456, 0xFF563412u}, {0x000000, 0xFF000000u},
@@ -79,7 +82,11 @@ TEST(Raster, CopyScaledClipsBothBitmapsAndLeavesTheRestAlone) {
 }
 
 TEST(Raster, CopyScaledStretchesByNearestNeighbour) {
-    struct Case { int srcWidth; int dstWidth; std::vector<Pixel> expected; };
+    struct Case {
+        int srcWidth;
+        int dstWidth;
+        std::vector<Pixel> expected;
+    };
     const Case cases[] = {
         {2, 5, {0xFF000001u, 0xFF000001u, 0xFF000001u, 0xFF000002u, 0xFF000002u}},
         {4, 2, {0xFF000001u, 0xFF000003u}},
@@ -112,7 +119,11 @@ TEST(Raster, CopyReadsSourcesOfOtherFormats) {
 }
 
 TEST(Raster, BlendWeighsSourceAlphaTimesMasterAlpha) {
-    struct Case { Pixel src; int master; Pixel expected; };
+    struct Case {
+        Pixel src;
+        int master;
+        Pixel expected;
+    };
     const Case cases[] = {
         {kRed, 255, kRed},
         {kRed, 0, kBlue},
@@ -128,7 +139,8 @@ TEST(Raster, BlendWeighsSourceAlphaTimesMasterAlpha) {
         QImage src = NewBitmap(1, 1);
         Clear(src, c.src);
         Blend(dst, dst.rect(), src, src.rect(), c.master);
-        EXPECT_EQ(dst.pixel(0, 0), c.expected) << std::hex << c.src << " master " << std::dec << c.master;
+        EXPECT_EQ(dst.pixel(0, 0), c.expected)
+            << std::hex << c.src << " master " << std::dec << c.master;
     }
 }
 
@@ -139,8 +151,10 @@ TEST(Raster, BlendOfWideOpaqueRowsMatchesTheRoundedMeanOfEveryChannel) {
     QImage src = NewBitmap(kWidth, 2), dst = NewBitmap(kWidth, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            Row(src, y)[x] = 0xFF000000u | ((x * 97 + y * 31) % 256) << 16 | (x * 5 % 256) << 8 | (255 - x);
-            Row(dst, y)[x] = 0xFF000000u | (x * 13 % 256) << 16 | ((x * 211 + 7) % 256) << 8 | (x * 3);
+            Row(src, y)[x] =
+                0xFF000000u | ((x * 97 + y * 31) % 256) << 16 | (x * 5 % 256) << 8 | (255 - x);
+            Row(dst, y)[x] =
+                0xFF000000u | (x * 13 % 256) << 16 | ((x * 211 + 7) % 256) << 8 | (x * 3);
         }
     for (const int master : {1, 2, 127, 128, 200, 254}) {
         QImage mixed = dst.copy();
@@ -159,9 +173,13 @@ TEST(Raster, BlendOfWideOpaqueRowsMatchesTheRoundedMeanOfEveryChannel) {
 }
 
 TEST(Raster, BlendOverTranslucentDestinationMixesByBothAlphas) {
-    struct Case { Pixel dst; int master; Pixel expected; };
+    struct Case {
+        Pixel dst;
+        int master;
+        Pixel expected;
+    };
     const Case cases[] = {
-        {0x00000000u, 51, 0x33FF0000u},   // nothing below: the colour stays pure
+        {0x00000000u, 51, 0x33FF0000u},  // nothing below: the colour stays pure
         {0x800000FFu, 255, kRed},
         {0x800000FFu, 128, 0xC0AA0055u},  // 128/255 of red over half-covered blue
     };

@@ -28,8 +28,10 @@ std::string ReadText(const std::filesystem::path& path) {
 TEST(RegistryTreeTest, WritesTheDocumentedTextForm) {
     RegistryTree tree;
     tree.Write("\\Software\\Quorvane\\Demo", "Seconds", RegistryValue::FromNumber(12));
-    tree.Write("\\Software\\Quorvane\\Demo", "Effect", RegistryValue::FromString(std::string("\x01\x05", 2)));
-    tree.Write("Software\\Quorvane\\Demo\\PlayList", "item0", RegistryValue::FromString("C:\\a \"b\".mp3"));
+    tree.Write("\\Software\\Quorvane\\Demo", "Effect",
+               RegistryValue::FromString(std::string("\x01\x05", 2)));
+    tree.Write("Software\\Quorvane\\Demo\\PlayList", "item0",
+               RegistryValue::FromString("C:\\a \"b\".mp3"));
     tree.CreateKey("Control Panel\\Desktop");
 
     EXPECT_EQ(tree.Serialize(),
@@ -71,7 +73,8 @@ TEST(RegistryTreeTest, ReadsHandEditedText) {
         "\"Loop\"=hex:01,00,00,00\r\n");
 
     EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo", "Seconds"), RegistryValue::FromNumber(12));
-    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo", "Loop"), RegistryValue::FromBinary(std::string("\x01\0\0\0", 4)));
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo", "Loop"),
+              RegistryValue::FromBinary(std::string("\x01\0\0\0", 4)));
 }
 
 TEST(RegistryTreeTest, DamagedTextNamesTheLine) {
@@ -155,7 +158,8 @@ TEST(RegistryTest, ChangesReachAnotherReaderOfTheSameFile) {
 
     Registry reader(folder.Path() / "registry.ini");
     EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Seconds"), RegistryValue::FromNumber(12));
-    EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Effect"), RegistryValue::FromString("\x03\x04"));
+    EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Effect"),
+              RegistryValue::FromString("\x03\x04"));
     EXPECT_TRUE(writer.DeleteValue("Software\\Quorvane\\Demo", "Seconds"));
     EXPECT_FALSE(reader.Read("Software\\Quorvane\\Demo", "Seconds").has_value());
 }
@@ -163,7 +167,8 @@ TEST(RegistryTest, ChangesReachAnotherReaderOfTheSameFile) {
 TEST(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
     TempConfigFolder folder;
     const std::filesystem::path file = folder.Path() / "registry.ini";
-    const std::string damaged = "[Software\\Quorvane\\Demo]\n\"Seconds\"=dword:zz\n\"Effect\"=\"\\x01\"\n";
+    const std::string damaged =
+        "[Software\\Quorvane\\Demo]\n\"Seconds\"=dword:zz\n\"Effect\"=\"\\x01\"\n";
     WriteText(file, damaged);
     Registry registry(file);
 
@@ -171,7 +176,8 @@ TEST(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
         registry.Load();
         ADD_FAILURE() << "accepted";
     } catch (const RegistryError& error) {
-        EXPECT_NE(std::string(error.what()).find(file.string() + ", line 2"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(file.string() + ", line 2"), std::string::npos)
+            << error.what();
     }
     EXPECT_THROW(registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 5), RegistryError);
     EXPECT_EQ(ReadText(file), damaged);
@@ -188,8 +194,8 @@ TEST(RegistryTest, ConcurrentProcessesSavingDifferentValuesLoseNothing) {
         if (pid == 0) {
             Registry registry = Registry::CurrentUser();
             for (int i = 0; i < kValuesEach; ++i) {
-                registry.WriteNumber("Software\\Quorvane\\Saver" + std::to_string(process), "v" + std::to_string(i),
-                                     static_cast<uint32_t>(i));
+                registry.WriteNumber("Software\\Quorvane\\Saver" + std::to_string(process),
+                                     "v" + std::to_string(i), static_cast<uint32_t>(i));
             }
             ::_exit(0);
         }
@@ -204,7 +210,8 @@ TEST(RegistryTest, ConcurrentProcessesSavingDifferentValuesLoseNothing) {
     RegistryTree tree = Registry::CurrentUser().Load();
     for (int process = 0; process < kProcesses; ++process) {
         for (int i = 0; i < kValuesEach; ++i) {
-            EXPECT_EQ(tree.Read("Software\\Quorvane\\Saver" + std::to_string(process), "v" + std::to_string(i)),
+            EXPECT_EQ(tree.Read("Software\\Quorvane\\Saver" + std::to_string(process),
+                                "v" + std::to_string(i)),
                       RegistryValue::FromNumber(static_cast<uint32_t>(i)))
                 << process << "/" << i;
         }
@@ -238,7 +245,8 @@ TEST(RegistryTest, ConfigFolderFollowsTheEnvironment) {
     }
     ::unsetenv("SSPLAYER_CONFIG_DIR");
     ::setenv("HOME", savedHome.c_str(), 1);
-    savedXdg ? ::setenv("XDG_CONFIG_HOME", savedXdgValue.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    savedXdg ? ::setenv("XDG_CONFIG_HOME", savedXdgValue.c_str(), 1)
+             : ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

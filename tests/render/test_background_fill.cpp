@@ -14,19 +14,25 @@ constexpr Color kWhite = 0xFFFFFF;
 int GreyAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFF; }
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {
-    struct Case { int a, b, c, expected; };
-    const Case cases[] = {
-        {1, 1, 2, 1}, {-1, 1, 2, -1}, {1, -1, -2, 1}, {2, 3, 4, 2}, {-2, 3, 4, -2},
-        {1, -200, 255, -1}, {128, -200, 255, -100}, {255, 255, 255, 255}, {3, 5, 0, -1},
+    struct Case {
+        int a, b, c, expected;
     };
-    for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+    const Case cases[] = {
+        {1, 1, 2, 1},           {-1, 1, 2, -1},       {1, -1, -2, 1},
+        {2, 3, 4, 2},           {-2, 3, 4, -2},       {1, -200, 255, -1},
+        {128, -200, 255, -100}, {255, 255, 255, 255}, {3, 5, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
 
 TEST(StepColor, RunsChannelByChannelFromFirstToSecond) {
-    const Color first = 0x10C820, second = 0xF00000;  // red 0x20, green 0xC8, blue 0x10 -> 0, 0, 0xF0
+    const Color first = 0x10C820,
+                second = 0xF00000;  // red 0x20, green 0xC8, blue 0x10 -> 0, 0, 0xF0
     EXPECT_EQ(StepColor(first, second, 0, 255), first);
     EXPECT_EQ(StepColor(first, second, 255, 255), second);
-    EXPECT_EQ(StepColor(first, second, 128, 255), 0x806410);  // red 32-16, green 200-100, blue 16+112=128
+    EXPECT_EQ(StepColor(first, second, 128, 255),
+              0x806410);  // red 32-16, green 200-100, blue 16+112=128
     EXPECT_EQ(StepColor(first, second, 0, 0), first);
 }
 
@@ -71,8 +77,13 @@ TEST(FillBackground, ConcentricRectanglesStepInFromTheBorder) {
 // where the shapes converge.
 TEST(FillBackground, ShapedPatternsPutTheirColoursInTheRightPlaces) {
     const int w = 400, h = 300;
-    struct Sample { int x, y, grey; };
-    struct Case { int pattern; std::vector<Sample> samples; };
+    struct Sample {
+        int x, y, grey;
+    };
+    struct Case {
+        int pattern;
+        std::vector<Sample> samples;
+    };
     const Case cases[] = {
         {3, {{0, 0, 10}, {w - 1, h - 1, 10}, {w / 2, h / 2, 250}}},
         {7, {{2, 1, 0}, {w - 3, h - 2, 0}, {w - 3, 1, 255}, {2, h - 2, 255}}},
@@ -81,15 +92,21 @@ TEST(FillBackground, ShapedPatternsPutTheirColoursInTheRightPlaces) {
     for (const Case& c : cases) {
         const QImage fill = PatternBitmap(QSize(w, h), c.pattern, kBlack, kWhite);
         for (const Sample& s : c.samples)
-            EXPECT_NEAR(GreyAt(fill, s.x, s.y), s.grey, 10) << "pattern " << c.pattern << " at " << s.x << "," << s.y;
+            EXPECT_NEAR(GreyAt(fill, s.x, s.y), s.grey, 10)
+                << "pattern " << c.pattern << " at " << s.x << "," << s.y;
     }
     // Ellipses: the later, lighter ones lie inside the earlier ones all the way in.
     const QImage ellipses = PatternBitmap(QSize(w, h), 3, kBlack, kWhite);
-    for (int x = 1; x <= w / 2; ++x) ASSERT_GE(GreyAt(ellipses, x, h / 2), GreyAt(ellipses, x - 1, h / 2)) << x;
+    for (int x = 1; x <= w / 2; ++x)
+        ASSERT_GE(GreyAt(ellipses, x, h / 2), GreyAt(ellipses, x - 1, h / 2)) << x;
 }
 
 TEST(FillBackground, EqualColoursAndUnknownPatternsPaintFlat) {
-    struct Case { int pattern; Color first; Color second; };
+    struct Case {
+        int pattern;
+        Color first;
+        Color second;
+    };
     std::vector<Case> cases;
     for (int pattern = 1; pattern <= 8; ++pattern) cases.push_back({pattern, 0x336699, 0x336699});
     for (int pattern : {0, 9, -3}) cases.push_back({pattern, 0x336699, kWhite});
@@ -97,7 +114,8 @@ TEST(FillBackground, EqualColoursAndUnknownPatternsPaintFlat) {
         const QImage fill = PatternBitmap(QSize(37, 23), c.pattern, c.first, c.second);
         for (int y = 0; y < fill.height(); ++y)
             for (int x = 0; x < fill.width(); ++x)
-                ASSERT_EQ(fill.pixel(x, y), 0xFF996633u) << "pattern " << c.pattern << " at " << x << "," << y;
+                ASSERT_EQ(fill.pixel(x, y), 0xFF996633u)
+                    << "pattern " << c.pattern << " at " << x << "," << y;
     }
 }
 
@@ -129,7 +147,8 @@ TEST(FillBackground, WholeCanvasMatchesThePatternBitmap) {
         QImage canvas = raster::NewBitmap(size.width(), size.height());
         FillBackground(canvas, pattern, 0x3366CC, 0xFF8000, size);
         EXPECT_EQ(canvas.format(), QImage::Format_ARGB32);
-        EXPECT_EQ(canvas, PatternBitmap(size, pattern, 0x3366CC, 0xFF8000)) << "pattern " << pattern;
+        EXPECT_EQ(canvas, PatternBitmap(size, pattern, 0x3366CC, 0xFF8000))
+            << "pattern " << pattern;
     }
 }
 

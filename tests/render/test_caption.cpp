@@ -10,8 +10,8 @@ namespace ss {
 namespace {
 
 constexpr raster::Pixel kGround = 0xFF808080u;
-constexpr Color kBoxColor = 0x0000FF;     // red box
-constexpr Color kTextColor = 0xFF0000;    // blue text
+constexpr Color kBoxColor = 0x0000FF;   // red box
+constexpr Color kTextColor = 0xFF0000;  // blue text
 
 QImage Ground(int w = 400, int h = 300) {
     QImage frame = raster::NewBitmap(w, h);
@@ -36,7 +36,8 @@ std::optional<QRect> BoundsOf(const QImage& image, Test test) {
     std::optional<QRect> bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (test(image.pixel(x, y))) bounds = bounds ? bounds->united(QRect(x, y, 1, 1)) : QRect(x, y, 1, 1);
+            if (test(image.pixel(x, y)))
+                bounds = bounds ? bounds->united(QRect(x, y, 1, 1)) : QRect(x, y, 1, 1);
     return bounds;
 }
 
@@ -92,7 +93,10 @@ TEST(DrawCaption, AnchorsPlaceTheTextBox) {
     const std::optional<QRect> reference = BoxOf(item, 800, 600);
     ASSERT_TRUE(reference);
     const int w = reference->width() - 10, h = reference->height() - 10;
-    struct Case { int anchor, mx, my; QPoint textAt; };
+    struct Case {
+        int anchor, mx, my;
+        QPoint textAt;
+    };
     const Case cases[] = {
         {5, 0, 10, QPoint((800 - w) / 2, 600 - h - 10)},
         {2, 7, 8, QPoint((800 - w) / 2 + 7, 8)},
@@ -129,13 +133,18 @@ TEST(DrawCaption, StyleBitsChangeTheText) {
         return *Changed(frame);
     };
     const QRect plain = inkOf(0);
-    EXPECT_GT(inkOf(2).width(), plain.width());     // bold is wider
-    EXPECT_GT(inkOf(1).bottom(), plain.bottom());   // the underline lies below the letters
-    EXPECT_GT(inkOf(4).width(), plain.width());     // italic leans out to the right
+    EXPECT_GT(inkOf(2).width(), plain.width());    // bold is wider
+    EXPECT_GT(inkOf(1).bottom(), plain.bottom());  // the underline lies below the letters
+    EXPECT_GT(inkOf(4).width(), plain.width());    // italic leans out to the right
 
-    struct Case { int style; bool underline, bold, italic, strikeOut; };
-    const Case cases[] = {{1, true, false, false, false}, {2, false, true, false, false},
-                          {6, false, true, true, false}, {15, true, true, true, true}};
+    struct Case {
+        int style;
+        bool underline, bold, italic, strikeOut;
+    };
+    const Case cases[] = {{1, true, false, false, false},
+                          {2, false, true, false, false},
+                          {6, false, true, true, false},
+                          {15, true, true, true, true}};
     for (const Case& c : cases) {
         ItemRecord item = Caption("x");
         item.CaptionFontStyle = c.style;
@@ -161,8 +170,10 @@ TEST(DrawCaption, MultiLineStepsDownOneLetterHeightPerLine) {
         two.CaptionAnchor = 0;
         QImage frame = Ground();
         DrawCaption(two, frame);
-        const auto top = BoundsOf(frame.copy(0, 0, 400, lineHeight), [](QRgb p) { return p != kGround; });
-        const auto bottom = BoundsOf(frame.copy(0, lineHeight, 400, lineHeight), [](QRgb p) { return p != kGround; });
+        const auto top =
+            BoundsOf(frame.copy(0, 0, 400, lineHeight), [](QRgb p) { return p != kGround; });
+        const auto bottom = BoundsOf(frame.copy(0, lineHeight, 400, lineHeight),
+                                     [](QRgb p) { return p != kGround; });
         ASSERT_TRUE(top && bottom) << text;
         EXPECT_EQ(top->topLeft(), bottom->topLeft()) << text;
     }

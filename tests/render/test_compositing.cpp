@@ -31,7 +31,10 @@ std::vector<Pixel> Pixels(const QImage& image) {
 using test::Filled;
 
 TEST(ApplyImageFlags, MirrorFlipAndBoth) {
-    struct Case { int flags; std::vector<Pixel> expected; };
+    struct Case {
+        int flags;
+        std::vector<Pixel> expected;
+    };
     const Case cases[] = {
         {0, {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u}},
         {1, {0xFF000002u, 0xFF000001u, 0xFF000004u, 0xFF000003u}},
@@ -46,13 +49,16 @@ TEST(ApplyImageFlags, MirrorFlipAndBoth) {
 }
 
 TEST(ApplyImageFlags, GreyWeighsBlueMostAndKeepsAlpha) {
-    struct Case { Pixel in; Pixel out; };
+    struct Case {
+        Pixel in;
+        Pixel out;
+    };
     const Case cases[] = {
-        {0xFF0000FFu, 0xFF4C4C4Cu},  // blue 255 * 0.3 = 76.5 -> 76 (even)
-        {0xFF00FF00u, 0xFF999999u},  // green 255 * 0.6 = 153
-        {0xFFFF0000u, 0xFF1A1A1Au},  // red 255 * 0.1 = 25.5 -> 26 (even)
-        {0x00FFFFFFu, 0x00FFFFFFu},  // transparent stays transparent
-        {0x80000005u, 0x80020202u},  // 1.5 -> 2
+        {0xFF0000FFu, 0xFF4C4C4Cu},                // blue 255 * 0.3 = 76.5 -> 76 (even)
+        {0xFF00FF00u, 0xFF999999u},                // green 255 * 0.6 = 153
+        {0xFFFF0000u, 0xFF1A1A1Au},                // red 255 * 0.1 = 25.5 -> 26 (even)
+        {0x00FFFFFFu, 0x00FFFFFFu},                // transparent stays transparent
+        {0x80000005u, 0x80020202u},                // 1.5 -> 2
         {0x80000000u | (25u << 16), 0x80020202u},  // 2.5 -> 2
     };
     for (const Case& c : cases) {
@@ -68,7 +74,8 @@ TEST(ApplyMask, BlueChannelBecomesAlphaOverStretchedMask) {
     mask.setPixel(0, 0, 0xFFFF00C0u);  // red and blue: only blue counts
     mask.setPixel(1, 0, 0xFFFFFF00u);  // yellow: no blue at all
     ApplyMask(bitmap, mask);
-    EXPECT_EQ(Pixels(bitmap), (std::vector<Pixel>{0xC0123456u, 0xC0123456u, 0x00123456u, 0x00123456u}));
+    EXPECT_EQ(Pixels(bitmap),
+              (std::vector<Pixel>{0xC0123456u, 0xC0123456u, 0x00123456u, 0x00123456u}));
 }
 
 TEST(CompositePicture, ScalesIntoRectAndLeavesTheRestAlone) {
@@ -103,7 +110,12 @@ TEST(CompositePicture, MaskShowsThePictureWhereItIsWhite) {
     QImage mask = raster::NewBitmap(2, 1);
     mask.setPixel(0, 0, 0xFFFFFFFFu);
     mask.setPixel(1, 0, 0xFF000000u);
-    struct Case { const char* name; QImage mask; Pixel left; Pixel right; };
+    struct Case {
+        const char* name;
+        QImage mask;
+        Pixel left;
+        Pixel right;
+    };
     const Case cases[] = {
         {"white left, black right", mask, 0xFFFF0000u, 0xFF0000FFu},
         {"pure red", Filled(1, 1, 0xFFFF0000u), 0xFF0000FFu, 0xFF0000FFu},
@@ -124,7 +136,7 @@ TEST(DrawAnchored, BlendsUnscaledAtTheAnchor) {
     QImage target = Filled(8, 6, 0xFF0000FFu);
     QImage overlay = Filled(2, 2, 0xFFFF0000u);
     overlay.setPixel(0, 0, 0u);
-    DrawAnchored(target, overlay, 4, 1, 2);  // bottom-right, 1 and 2 pixels in
+    DrawAnchored(target, overlay, 4, 1, 2);      // bottom-right, 1 and 2 pixels in
     EXPECT_EQ(target.pixel(5, 2), 0xFF0000FFu);  // the overlay's transparent pixel
     EXPECT_EQ(target.pixel(6, 2), 0xFFFF0000u);
     EXPECT_EQ(target.pixel(6, 3), 0xFFFF0000u);

@@ -25,8 +25,8 @@ TEST(PrepareMask, PngAndGifBecomeOpaqueWithTransparencyBlack) {
 
 TEST(BuildLogo, TransparentColourAndUndrawnPixelsBecomeClear) {
     QImage decoded = Filled(3, 1, 0xFFFFFFFFu);  // white ground
-    decoded.setPixel(1, 0, 0xFF0000FFu);          // a blue mark
-    decoded.setPixel(2, 0, 0x00000000u);          // left undrawn by the picture
+    decoded.setPixel(1, 0, 0xFF0000FFu);         // a blue mark
+    decoded.setPixel(2, 0, 0x00000000u);         // left undrawn by the picture
     const QImage keyed = BuildLogo(decoded, 0xFFFFFF);
     EXPECT_EQ(keyed.pixel(0, 0), 0u);
     EXPECT_EQ(keyed.pixel(1, 0), 0xFF0000FFu);
@@ -52,7 +52,11 @@ TEST(DrawBackgroundPicture, TilesFromTheTopLeftCutAtTheEdges) {
 }
 
 TEST(DrawBackgroundPicture, CentresOrFitsWhenTooLarge) {
-    struct Case { int mode; QSize picture; QRect covered; };
+    struct Case {
+        int mode;
+        QSize picture;
+        QRect covered;
+    };
     const Case cases[] = {
         {2, QSize(2000, 1000), raster::Ltrb(0, 128, 1024, 640)},
         {5, QSize(100, 50), raster::Ltrb(462, 359, 562, 409)},
@@ -60,7 +64,8 @@ TEST(DrawBackgroundPicture, CentresOrFitsWhenTooLarge) {
     };
     for (const Case& c : cases) {
         QImage canvas = Filled(1024, 768, 0xFF000000u);
-        DrawBackgroundPicture(canvas, c.mode, Filled(c.picture.width(), c.picture.height(), 0xFFFFFFFFu));
+        DrawBackgroundPicture(canvas, c.mode,
+                              Filled(c.picture.width(), c.picture.height(), 0xFFFFFFFFu));
         const QRect& r = c.covered;
         EXPECT_EQ(canvas.pixel(r.left(), r.top()), 0xFFFFFFFFu) << "mode " << c.mode;
         EXPECT_EQ(canvas.pixel(r.right(), r.bottom()), 0xFFFFFFFFu) << "mode " << c.mode;

@@ -6,10 +6,10 @@
 
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
-#include "support/filled_bitmap.h"
 #include "render/decorations.h"
 #include "render/geometry.h"
 #include "render/scripted_random.h"
+#include "support/filled_bitmap.h"
 
 namespace ss {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(FrameComposerTest, RandomColoursAtStartAndPerItemRepaint) {
     EXPECT_EQ(package.Header.BackgroundPattern, 1);
     EXPECT_EQ(composer.WindowColor(), 0x030201);  // the window keeps its colour
     EXPECT_EQ(frame.pixel(0, 0), 0xFF0A141Eu);
-    EXPECT_EQ(frame.pixel(255, 0), 0xFF28323Cu);  // pattern 2 runs across,
+    EXPECT_EQ(frame.pixel(255, 0), 0xFF28323Cu);    // pattern 2 runs across,
     EXPECT_EQ(frame.pixel(255, 255), 0xFF28323Cu);  // not down
 }
 
@@ -174,11 +174,15 @@ TEST_F(FrameComposerTest, MaskCasesDecideWhatShows) {
     package.MaskTable.resize(2);
     package.MaskTable[0].MaskFormat = kPngMask;
     pictures.masks[0] = Filled(1, 1, 0xFF0000FFu);  // blue: fully shown
-    struct Case { int maskIndex; bool hasMask; bool shown; };
+    struct Case {
+        int maskIndex;
+        bool hasMask;
+        bool shown;
+    };
     const Case cases[] = {
-        {0, true, true},    // decodes
-        {1, true, false},   // does not decode: empty mask, picture hidden
-        {5, false, true},   // beyond the table: no mask
+        {0, true, true},   // decodes
+        {1, true, false},  // does not decode: empty mask, picture hidden
+        {5, false, true},  // beyond the table: no mask
         {-1, false, true},
     };
     for (const Case& c : cases) {

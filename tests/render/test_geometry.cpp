@@ -11,24 +11,31 @@ namespace {
 using raster::Ltrb;
 
 TEST(FitRect, KeepsAspectAndCentres) {
-    struct Case { int aw, ah, sw, sh; QRect expected; };
+    struct Case {
+        int aw, ah, sw, sh;
+        QRect expected;
+    };
     const Case cases[] = {
         {800, 600, 400, 300, Ltrb(0, 0, 800, 600)},
         {800, 600, 300, 300, Ltrb(100, 0, 700, 600)},
         {800, 600, 0, 300, Ltrb(0, 0, 800, 600)},
         {800, 600, 800, 100, Ltrb(0, 250, 800, 350)},
         {1024, 768, 2000, 1000, Ltrb(0, 128, 1024, 640)},
-        {3, 2, 2, 1, Ltrb(0, 0, 3, 2)},      // 1.5 rounds to even 2
-        {5, 3, 2, 1, Ltrb(0, 0, 5, 2)},      // 2.5 rounds to even 2
-        {7, 4, 2, 1, Ltrb(0, 0, 7, 4)},      // 3.5 rounds to even 4
+        {3, 2, 2, 1, Ltrb(0, 0, 3, 2)},  // 1.5 rounds to even 2
+        {5, 3, 2, 1, Ltrb(0, 0, 5, 2)},  // 2.5 rounds to even 2
+        {7, 4, 2, 1, Ltrb(0, 0, 7, 4)},  // 3.5 rounds to even 4
         {1, 1000, 3, 1000, Ltrb(0, 333, 1, 666)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitRect(c.aw, c.ah, c.sw, c.sh), c.expected) << c.aw << "x" << c.ah << " " << c.sw << "x" << c.sh;
+        EXPECT_EQ(FitRect(c.aw, c.ah, c.sw, c.sh), c.expected)
+            << c.aw << "x" << c.ah << " " << c.sw << "x" << c.sh;
 }
 
 TEST(PlacePicture, FixedModes) {
-    struct Case { int mode, w, h, pw, ph; QRect expected; };
+    struct Case {
+        int mode, w, h, pw, ph;
+        QRect expected;
+    };
     const Case cases[] = {
         {0, 1024, 768, 640, 480, Ltrb(0, 0, 1024, 768)},
         {0, 1024, 768, 100, 300, Ltrb(384, 0, 640, 768)},
@@ -42,12 +49,18 @@ TEST(PlacePicture, FixedModes) {
     };
     for (const Case& c : cases) {
         ScriptedRandom random;
-        EXPECT_EQ(PlacePicture(c.mode, c.w, c.h, c.pw, c.ph, random), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(PlacePicture(c.mode, c.w, c.h, c.pw, c.ph, random), c.expected)
+            << "mode " << c.mode;
     }
 }
 
 TEST(PlacePicture, RandomModesDrawFromTheFreeSpace) {
-    struct Case { int mode, pw, ph; std::deque<int> draws; QRect expected; std::vector<int> ranges; };
+    struct Case {
+        int mode, pw, ph;
+        std::deque<int> draws;
+        QRect expected;
+        std::vector<int> ranges;
+    };
     const Case cases[] = {
         // natural size: x in 0..dx-1, y in 0..dy-1
         {3, 300, 200, {17, 42}, Ltrb(17, 42, 317, 242), {500, 400}},
@@ -61,7 +74,8 @@ TEST(PlacePicture, RandomModesDrawFromTheFreeSpace) {
     };
     for (const Case& c : cases) {
         ScriptedRandom random(c.draws);
-        EXPECT_EQ(PlacePicture(c.mode, 800, 600, c.pw, c.ph, random), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(PlacePicture(c.mode, 800, 600, c.pw, c.ph, random), c.expected)
+            << "mode " << c.mode;
         EXPECT_EQ(random.ranges, c.ranges) << "mode " << c.mode;
     }
 }
@@ -74,7 +88,12 @@ TEST(PlacePicture, ZeroSizedPictureDoesNotDivideByZero) {
 
 TEST(PlaceMediaPanel, BoundsByMode) {
     const QSize screen(1024, 768);
-    struct Case { int mode; QRect natural; std::deque<int> draws; QRect expected; };
+    struct Case {
+        int mode;
+        QRect natural;
+        std::deque<int> draws;
+        QRect expected;
+    };
     const Case cases[] = {
         {1, QRect(0, 0, 320, 240), {}, QRect(0, 0, 1024, 768)},
         {2, QRect(0, 0, 320, 240), {}, QRect(352, 264, 321, 241)},
@@ -87,19 +106,25 @@ TEST(PlaceMediaPanel, BoundsByMode) {
     };
     for (const Case& c : cases) {
         ScriptedRandom random(c.draws);
-        EXPECT_EQ(PlaceMediaPanel(c.mode, c.natural, screen, random), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(PlaceMediaPanel(c.mode, c.natural, screen, random), c.expected)
+            << "mode " << c.mode;
     }
 }
 
 TEST(AnchorRect, AnchorsAndMargins) {
-    struct Case { int anchor; QRect expected; };
+    struct Case {
+        int anchor;
+        QRect expected;
+    };
     const Case cases[] = {
-        {0, Ltrb(10, 20, 110, 70)},   {1, Ltrb(690, 20, 790, 70)},  {2, Ltrb(360, 20, 460, 70)},
-        {3, Ltrb(10, 530, 110, 580)}, {4, Ltrb(690, 530, 790, 580)}, {5, Ltrb(360, 530, 460, 580)},
+        {0, Ltrb(10, 20, 110, 70)},    {1, Ltrb(690, 20, 790, 70)},
+        {2, Ltrb(360, 20, 460, 70)},   {3, Ltrb(10, 530, 110, 580)},
+        {4, Ltrb(690, 530, 790, 580)}, {5, Ltrb(360, 530, 460, 580)},
         {9, Ltrb(360, 295, 460, 345)}, {-1, Ltrb(360, 295, 460, 345)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AnchorRect(800, 600, 100, 50, c.anchor, 10, 20), c.expected) << "anchor " << c.anchor;
+        EXPECT_EQ(AnchorRect(800, 600, 100, 50, c.anchor, 10, 20), c.expected)
+            << "anchor " << c.anchor;
 }
 
 }  // namespace

@@ -42,13 +42,15 @@ struct Stage {
     explicit Stage(std::vector<GifFrameSpec> frames, bool looping = true, int background = 0)
         : animation(timer, [this](const QRect& rect) { shown.push_back(rect); }) {
         GifSpec spec{QSize(3, 1), kTestColors, background, looping, std::move(frames)};
-        animation.Load(GifDecoder(WriteGif(spec)), GifStage{test::Filled(5, 3, kGround), placement, &display});
+        animation.Load(GifDecoder(WriteGif(spec)),
+                       GifStage{test::Filled(5, 3, kGround), placement, &display});
     }
 
     // The item's pixels on the display.
     std::vector<Pixel> Item() const {
         std::vector<Pixel> pixels;
-        for (int x = placement.left(); x <= placement.right(); ++x) pixels.push_back(display.pixel(x, 1));
+        for (int x = placement.left(); x <= placement.right(); ++x)
+            pixels.push_back(display.pixel(x, 1));
         return pixels;
     }
 
@@ -68,15 +70,24 @@ TEST(GifAnimation, WaitsTheDelayOfTheNextFrame) {
         std::vector<int> intervals;
     };
     const Case cases[] = {
-        {"looping", {10, 20, 30}, true, {0, 1, 2, 0, 1, 2, 0}, {1, 200, 300, 100, 200, 300, 100, 200}},
+        {"looping",
+         {10, 20, 30},
+         true,
+         {0, 1, 2, 0, 1, 2, 0},
+         {1, 200, 300, 100, 200, 300, 100, 200}},
         {"once", {10, 20, 30}, false, {0, 1, 2}, {1, 200, 300}},
-        {"zero delays", {0, 0, 0}, true, {0, 1, 2, 0, 1, 2, 0}, {1, 100, 100, 100, 100, 100, 100, 100}},
+        {"zero delays",
+         {0, 0, 0},
+         true,
+         {0, 1, 2, 0, 1, 2, 0},
+         {1, 100, 100, 100, 100, 100, 100, 100}},
         {"two frames once", {0, 5}, false, {0, 1}, {1, 50}},
     };
     for (const Case& c : cases) {
         std::vector<GifFrameSpec> frames;
         for (int delay : c.delaysCs) {
-            frames.push_back(FrameAt(0, {uint8_t(frames.size()), uint8_t(frames.size()), uint8_t(frames.size())}));
+            frames.push_back(FrameAt(
+                0, {uint8_t(frames.size()), uint8_t(frames.size()), uint8_t(frames.size())}));
             frames.back().delayCs = delay;
         }
         Stage stage(frames, c.looping);
@@ -89,7 +100,8 @@ TEST(GifAnimation, WaitsTheDelayOfTheNextFrame) {
         EXPECT_EQ(drawn, c.framesDrawn) << c.name;
         EXPECT_EQ(stage.timer.intervals, c.intervals) << c.name;
         const Pixel last[] = {kRed, kGreen, kBlue};
-        EXPECT_EQ(stage.display.pixel(1, 1), last[drawn.back()]) << c.name << ": the last frame drawn stays";
+        EXPECT_EQ(stage.display.pixel(1, 1), last[drawn.back()])
+            << c.name << ": the last frame drawn stays";
     }
 }
 
@@ -156,13 +168,15 @@ TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
          {FrameAt(0, {R, R, R}), FrameAt(0, {G, G, G}), FrameAt(0, {B, G, R})},
          {{kRed, kRed, kRed}, {kGreen, kGreen, kGreen}, {kBlue, kGreen, kRed}}},
         {"transparent pixels show the backdrop",
-         {FrameAt(0, {R, W, G}, DISPOSAL_UNSPECIFIED, W), FrameAt(0, {W, W, B}, DISPOSAL_UNSPECIFIED, W)},
+         {FrameAt(0, {R, W, G}, DISPOSAL_UNSPECIFIED, W),
+          FrameAt(0, {W, W, B}, DISPOSAL_UNSPECIFIED, W)},
          {{kRed, kGround, kGreen}, {kRed, kGround, kBlue}}},
         {"do not dispose keeps earlier frames",
          {FrameAt(0, {R, R, R}, DISPOSE_DO_NOT), FrameAt(1, {B}, DISPOSE_DO_NOT), FrameAt(2, {G})},
          {{kRed, kRed, kRed}, {kRed, kBlue, kRed}, {kRed, kBlue, kGreen}}},
         {"restore to background clears to transparent",
-         {FrameAt(0, {R, R, R}, DISPOSE_DO_NOT, W), FrameAt(1, {B}, DISPOSE_BACKGROUND, W), FrameAt(2, {G}, 0, W)},
+         {FrameAt(0, {R, R, R}, DISPOSE_DO_NOT, W), FrameAt(1, {B}, DISPOSE_BACKGROUND, W),
+          FrameAt(2, {G}, 0, W)},
          {{kRed, kRed, kRed}, {kRed, kBlue, kRed}, {kRed, kGround, kGreen}}},
         {"restore to previous brings back what was under the frame",
          {FrameAt(0, {R, R, R}), FrameAt(1, {B}, DISPOSE_PREVIOUS), FrameAt(2, {G})},
@@ -195,18 +209,24 @@ TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
 TEST(GifAnimation, StretchesTheFrameOverThePlacement) {
     for (bool keyed : {false, true}) {
         const int transparent = keyed ? W : NO_TRANSPARENT_COLOR;
-        GifSpec spec{QSize(2, 1), kTestColors, 0, true,
-                     {FrameAt(0, {R, B}, DISPOSE_BACKGROUND, transparent), FrameAt(0, {R, W}, 0, transparent)}};
+        GifSpec spec{QSize(2, 1),
+                     kTestColors,
+                     0,
+                     true,
+                     {FrameAt(0, {R, B}, DISPOSE_BACKGROUND, transparent),
+                      FrameAt(0, {R, W}, 0, transparent)}};
         FakeTimer timer;
         GifAnimation animation(timer, nullptr);
         QImage display = test::Filled(8, 4, 0xFF000000u);
-        animation.Load(GifDecoder(WriteGif(spec)), GifStage{test::Filled(8, 4, kGround), QRect(2, 1, 4, 2), &display});
+        animation.Load(GifDecoder(WriteGif(spec)),
+                       GifStage{test::Filled(8, 4, kGround), QRect(2, 1, 4, 2), &display});
         animation.Animate();
         animation.Tick();
         EXPECT_EQ(display.pixel(2, 1), kRed);
         EXPECT_EQ(display.pixel(5, 2), kBlue);
         const Pixel middle = display.pixel(3, 1);
-        EXPECT_TRUE(qRed(middle) > 0 && qBlue(middle) > 0 && qAlpha(middle) == 255) << std::hex << middle;
+        EXPECT_TRUE(qRed(middle) > 0 && qBlue(middle) > 0 && qAlpha(middle) == 255)
+            << std::hex << middle;
         EXPECT_EQ(display.pixel(1, 1), kGround);
         EXPECT_EQ(display.pixel(6, 2), kGround);
         EXPECT_EQ(display.pixel(2, 3), kGround);
@@ -226,8 +246,8 @@ TEST(MakeColorTransparent, KeyedPixelsTakeTheHiddenColourAtAlphaZero) {
 }
 
 TEST(GifFramePicture, KeysOnlyFramesWithTheirOwnTransparentColour) {
-    GifSpec spec{QSize(3, 1), kTestColors, 0, false,
-                 {FrameAt(0, {W, R, W}, 0, W), FrameAt(0, {W, R, W})}};
+    GifSpec spec{
+        QSize(3, 1), kTestColors, 0, false, {FrameAt(0, {W, R, W}, 0, W), FrameAt(0, {W, R, W})}};
     GifDecoder gif(WriteGif(spec));
     const QImage first = GifFramePicture(gif, 0, 0x00FF00);
     EXPECT_EQ(first.pixel(0, 0), 0x0000FF00u);

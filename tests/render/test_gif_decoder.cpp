@@ -34,7 +34,8 @@ TEST(GifDecoder, ReadsFramesDelaysLoopingAndTransparentColours) {
     GifFrameSpec keyed = Full({0, 1, 2}, 20);
     keyed.transparentIndex = W;
     for (bool looping : {true, false}) {
-        GifDecoder gif(WriteGif(ThreeByOne({Full({0, 0, 0}, 10), keyed, Full({2, 2, 2}, 30)}, looping)));
+        GifDecoder gif(
+            WriteGif(ThreeByOne({Full({0, 0, 0}, 10), keyed, Full({2, 2, 2}, 30)}, looping)));
         EXPECT_EQ(gif.FrameCount(), 3);
         EXPECT_EQ(gif.ScreenSize(), QSize(3, 1));
         EXPECT_EQ(gif.Looping(), looping);
@@ -50,12 +51,18 @@ TEST(GifDecoder, ReadsFramesDelaysLoopingAndTransparentColours) {
 }
 
 TEST(GifDecoder, ShortDelaysPlayAtTheMinimum) {
-    struct Case { int delayCs; bool controlBlock; int expectedMs; };
-    const Case cases[] = {{0, true, 100}, {1, true, 100}, {2, true, 20}, {7, true, 70}, {5, false, 100}};
+    struct Case {
+        int delayCs;
+        bool controlBlock;
+        int expectedMs;
+    };
+    const Case cases[] = {
+        {0, true, 100}, {1, true, 100}, {2, true, 20}, {7, true, 70}, {5, false, 100}};
     for (const Case& c : cases) {
         GifFrameSpec frame = Full({0, 0, 0}, c.delayCs);
         frame.controlBlock = c.controlBlock;
-        EXPECT_EQ(GifDecoder(WriteGif(ThreeByOne({frame}))).DelayMs(0), c.expectedMs) << c.delayCs << "cs";
+        EXPECT_EQ(GifDecoder(WriteGif(ThreeByOne({frame}))).DelayMs(0), c.expectedMs)
+            << c.delayCs << "cs";
     }
 }
 
@@ -91,15 +98,16 @@ TEST(GifDecoder, FramesComposeAlikeInAnyOrder) {
     std::vector<std::vector<Pixel>> inOrder;
     for (int i = 0; i < 3; ++i) inOrder.push_back(Pixels(sequential.Frame(i)));
     EXPECT_EQ(inOrder[2], (std::vector<Pixel>{kRed, kRed, kGreen}));
-    for (int i : {2, 0, 0, 1, 2, 1}) EXPECT_EQ(Pixels(sequential.Frame(i)), inOrder[i]) << "frame " << i;
+    for (int i : {2, 0, 0, 1, 2, 1})
+        EXPECT_EQ(Pixels(sequential.Frame(i)), inOrder[i]) << "frame " << i;
 }
 
 // A minimal GIF written by hand: 4 x 4 screen, two colours, one frame whose
 // LZW data (minimum code size 2) is `lzw`.
 QByteArray HandMadeGif(const QByteArray& lzw) {
     QByteArray gif("GIF89a");
-    gif += QByteArray("\x04\x00\x04\x00\x80\x00\x00", 7);          // screen, 2-entry table
-    gif += QByteArray("\xFF\x00\x00\x00\x00\xFF", 6);              // red, blue
+    gif += QByteArray("\x04\x00\x04\x00\x80\x00\x00", 7);               // screen, 2-entry table
+    gif += QByteArray("\xFF\x00\x00\x00\x00\xFF", 6);                   // red, blue
     gif += QByteArray("\x2C\x00\x00\x00\x00\x04\x00\x04\x00\x00", 10);  // frame 4 x 4
     gif += '\x02';
     gif += static_cast<char>(lzw.size());
@@ -109,17 +117,24 @@ QByteArray HandMadeGif(const QByteArray& lzw) {
 }
 
 TEST(GifDecoder, BadInputIsAnErrorNotACrash) {
-    const QByteArray valid = WriteGif(ThreeByOne({Full({0, 1, 2}), Full({1, 2, 0}), Full({2, 0, 1})}));
-    GifSpec hugeFrame = ThreeByOne({GifFrameSpec{QRect(0, 0, 20000, 1), std::vector<uint8_t>(20000, 0)}});
-    struct Case { const char* name; QByteArray data; };
+    const QByteArray valid =
+        WriteGif(ThreeByOne({Full({0, 1, 2}), Full({1, 2, 0}), Full({2, 0, 1})}));
+    GifSpec hugeFrame =
+        ThreeByOne({GifFrameSpec{QRect(0, 0, 20000, 1), std::vector<uint8_t>(20000, 0)}});
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
     const Case cases[] = {
         {"empty", QByteArray()},
         {"not a GIF", QByteArray("PNG\r\n\x1a\n and more bytes")},
         {"cut in the screen", valid.left(9)},
         {"cut in the first frame", valid.left(valid.size() / 3)},
         {"cut in the last frame", valid.left(valid.size() - 4)},
-        {"wide screen", WriteGif(GifSpec{QSize(20000, 1), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
-        {"screen of too many pixels", WriteGif(GifSpec{QSize(8000, 8000), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
+        {"wide screen",
+         WriteGif(GifSpec{QSize(20000, 1), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
+        {"screen of too many pixels",
+         WriteGif(GifSpec{QSize(8000, 8000), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
         {"frame too wide", WriteGif(hugeFrame)},
         {"empty screen", WriteGif(GifSpec{QSize(0, 0), {0, 0xFFFFFF}, 0, false, {}})},
         {"garbage LZW", HandMadeGif(QByteArray(8, '\xFF'))},
@@ -168,7 +183,8 @@ TEST(GifDecoder, DamagedBytesDecodeOrFailCleanly) {
             damaged[random() % damaged.size()] = static_cast<char>(random());
         try {
             GifDecoder gif(damaged);
-            for (int i = gif.FrameCount() - 1; i >= 0; --i) EXPECT_EQ(gif.Frame(i).size(), gif.ScreenSize());
+            for (int i = gif.FrameCount() - 1; i >= 0; --i)
+                EXPECT_EQ(gif.Frame(i).size(), gif.ScreenSize());
         } catch (const GifError&) {
             continue;  // as expected for many
         }

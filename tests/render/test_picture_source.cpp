@@ -1,9 +1,9 @@
 #include "render/picture_source.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,8 +43,9 @@ protected:
             item.Extension = ".PNG";
             return item;
         };
-        package_.ItemTable = {plain(16, static_cast<int32_t>(png.size())),
-                              plain(16 + static_cast<int32_t>(png.size()), static_cast<int32_t>(damaged.size()))};
+        package_.ItemTable = {
+            plain(16, static_cast<int32_t>(png.size())),
+            plain(16 + static_cast<int32_t>(png.size()), static_cast<int32_t>(damaged.size()))};
         MaskRecord mask;
         mask.ChunkOffset = 16;
         mask.UnpackedSize = static_cast<int32_t>(png.size());

@@ -1,8 +1,8 @@
 #include "render/system_colors.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QPalette>
-#include <gtest/gtest.h>
 
 #include "platform/raster.h"
 #include "render/background_fill.h"

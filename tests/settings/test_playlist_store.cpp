@@ -2,8 +2,8 @@
 // cuts a longer old list short, and empty entries for playback and editing.
 #include "settings/playlist_store.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "platform/temp_config_folder.h"
 #include "settings/user_settings.h"
@@ -24,7 +24,8 @@ std::vector<std::string> StoredNames(const Registry& registry) {
     std::vector<std::string> names;
     const RegistryTree tree = registry.Load();
     for (int i = 0; i < 10; ++i)
-        if (tree.Read(PlaylistKeyPath("Saver"), "item" + std::to_string(i))) names.push_back("item" + std::to_string(i));
+        if (tree.Read(PlaylistKeyPath("Saver"), "item" + std::to_string(i)))
+            names.push_back("item" + std::to_string(i));
     return names;
 }
 
@@ -35,11 +36,13 @@ TEST(PlaylistStore, FiveThenTwoThenFourEntries) {
     EXPECT_EQ(LoadPlaylist(registry, "Saver"), Paths(5));
 
     SavePlaylist(registry, "Saver", Paths(2));
-    EXPECT_EQ(StoredNames(registry), (std::vector<std::string>{"item0", "item1", "item3", "item4"}));
+    EXPECT_EQ(StoredNames(registry),
+              (std::vector<std::string>{"item0", "item1", "item3", "item4"}));
     EXPECT_EQ(LoadPlaylist(registry, "Saver"), Paths(2)) << "reading stops at the gap";
 
     SavePlaylist(registry, "Saver", Paths(4));
-    EXPECT_EQ(StoredNames(registry), (std::vector<std::string>{"item0", "item1", "item2", "item3"}));
+    EXPECT_EQ(StoredNames(registry),
+              (std::vector<std::string>{"item0", "item1", "item2", "item3"}));
     EXPECT_EQ(LoadPlaylist(registry, "Saver"), Paths(4));
 }
 

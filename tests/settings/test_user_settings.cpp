@@ -13,10 +13,10 @@ namespace {
 using testing::TempConfigFolder;
 
 const char* const kValueOrder[] = {
-    "Seconds",       "Stretch",       "DisplayOrder",  "DesktopStart",    "Loop",
-    "Mute",          "ShuffleMelody", "Effect",        "EffectSpeed",     "PlayOneRandom",
-    "ExitMouseMove", "ExitMouseButton", "ExitKeyboard", "ExitESC",        "UseCustomPlaylist",
-    "DisableTwoMonitors",
+    "Seconds",      "Stretch",       "DisplayOrder",      "DesktopStart",
+    "Loop",         "Mute",          "ShuffleMelody",     "Effect",
+    "EffectSpeed",  "PlayOneRandom", "ExitMouseMove",     "ExitMouseButton",
+    "ExitKeyboard", "ExitESC",       "UseCustomPlaylist", "DisableTwoMonitors",
 };
 
 Package PackageWithDefaults() {
@@ -136,7 +136,8 @@ TEST_F(UserSettingsTest, StoredValuesOverrideTheDefaultsTheyLiveIn) {
     registry_.Modify([](RegistryTree& tree) {
         tree.Write(SettingsKeyPath("Demo"), "DisableTwoMonitors", RegistryValue::FromNumber(1));
         tree.Write(SettingsKeyPath("Demo"), "ExitKeyboard", RegistryValue::FromNumber(0));
-        tree.Write(SettingsKeyPath("Demo"), "Mute", RegistryValue::FromNumber(0x100));  // any non-zero is true
+        tree.Write(SettingsKeyPath("Demo"), "Mute",
+                   RegistryValue::FromNumber(0x100));  // any non-zero is true
         tree.Write(SettingsKeyPath("Demo"), "EffectSpeed", RegistryValue::FromNumber(0xFFFFFFFF));
         tree.Write(SettingsKeyPath("Demo"), "Effect", RegistryValue::FromString(""));
         tree.Write(SettingsKeyPath("Demo"), "UseCustomPlaylist", RegistryValue::FromNumber(1));
@@ -168,7 +169,8 @@ TEST_F(UserSettingsTest, AValueOfTheWrongTypeFailsTheRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         registry_.DeleteKey(SettingsKeyPath("Demo"));
-        registry_.Modify([&](RegistryTree& tree) { tree.Write(SettingsKeyPath("Demo"), c.name, c.stored); });
+        registry_.Modify(
+            [&](RegistryTree& tree) { tree.Write(SettingsKeyPath("Demo"), c.name, c.stored); });
         Effective effective;
         const Settings before = effective.settings;
 
@@ -179,7 +181,8 @@ TEST_F(UserSettingsTest, AValueOfTheWrongTypeFailsTheRead) {
             EXPECT_EQ(error.ValueName(), c.name);
         }
         EXPECT_EQ(effective.settings, before) << "a failed read leaves the defaults";
-        EXPECT_EQ(registry_.Read(SettingsKeyPath("Demo"), c.name), c.stored) << "the value stays stored";
+        EXPECT_EQ(registry_.Read(SettingsKeyPath("Demo"), c.name), c.stored)
+            << "the value stays stored";
     }
 }
 
@@ -238,8 +241,10 @@ TEST_F(UserSettingsTest, SavingKeepsOtherKeysOfTheStore) {
 
     WriteUserSettings(registry_, "Demo", ChangedSettings());
 
-    EXPECT_EQ(registry_.Read(PlaylistKeyPath("Demo"), "item0"), RegistryValue::FromString("/music/a.ogg"));
-    EXPECT_EQ(registry_.Read("Control Panel\\Desktop", "ScreenSaveUsePassword"), RegistryValue::FromNumber(1));
+    EXPECT_EQ(registry_.Read(PlaylistKeyPath("Demo"), "item0"),
+              RegistryValue::FromString("/music/a.ogg"));
+    EXPECT_EQ(registry_.Read("Control Panel\\Desktop", "ScreenSaveUsePassword"),
+              RegistryValue::FromNumber(1));
 }
 
 TEST(StretchCodeTest, PositionCountsOnlyForSizesThatLeaveRoom) {

@@ -296,7 +296,8 @@ TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
     const Case cases[] = {
         {"start: Seconds", Phase::Begin, 4, ".jpg", 0, 5, false, false, false, true, 5000},
         {"start: Duration wins", Phase::Begin, 4, ".jpg", 12, 5, false, false, false, true, 12000},
-        {"start: negative Duration", Phase::Begin, 4, ".jpg", -1, 5, false, false, false, true, 5000},
+        {"start: negative Duration", Phase::Begin, 4, ".jpg", -1, 5, false, false, false, true,
+         5000},
         {"start: desktop", Phase::DesktopBegin, 4, ".jpg", 12, 5, false, false, false, true, 1},
         {"start: no items", Phase::Begin, 0, ".jpg", 0, 5, false, false, false, false, -1},
         {"start: video", Phase::Begin, 4, ".avi", 0, 5, true, false, false, false, -1},
@@ -310,7 +311,8 @@ TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
         {"tick: paused", Phase::Tick, 4, ".jpg", 0, 5, false, false, true, false, -1},
         {"tick: one picture", Phase::Tick, 1, ".jpg", 0, 5, false, false, false, false, -1},
         {"tick: one movie", Phase::Tick, 1, ".fla", 0, 5, false, false, false, true, 5000},
-        {"tick: one movie in a transition", Phase::Tick, 1, ".SWF", 0, 5, false, true, false, true, 5000},
+        {"tick: one movie in a transition", Phase::Tick, 1, ".SWF", 0, 5, false, true, false, true,
+         5000},
         {"huge Seconds", Phase::Tick, 4, ".jpg", 0, INT_MAX, false, false, false, true, INT_MAX},
         {"huge Duration", Phase::Tick, 4, ".jpg", INT_MAX, 5, false, false, false, true, INT_MAX},
         {"negative Seconds", Phase::Tick, 4, ".jpg", 0, -5, false, false, false, true, 1000},
@@ -365,7 +367,8 @@ TEST(ItemSchedulerTest, TickAndTransitionEndAskForTheirActionsInOrder) {
     };
     const Case cases[] = {
         {"tick", true, false, false, false, "StopGif, ShowItem 1", true},
-        {"tick after a movie", true, true, false, false, "StopGif, CloseAndStopFlash, ShowItem 1", true},
+        {"tick after a movie", true, true, false, false, "StopGif, CloseAndStopFlash, ShowItem 1",
+         true},
         {"tick with a close pending", true, false, true, false, "Finish close", false},
         {"transition ended", false, false, false, false, "AnimateGif", true},
         {"transition ended, paused", false, false, false, true, "AnimateGif", false},

@@ -4,6 +4,7 @@
 // and item enter sounds.
 #include "show/saver_window.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
@@ -11,17 +12,16 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <gtest/gtest.h>
 
+#include "full_screen_mode.h"
 #include "package/temp_folder.h"
 #include "show/frame_view.h"
 #include "show/item_display.h"
 #include "sound/generated_media.h"
 #include "sspack/package_writer.h"
-#include "windows/exit_banner.h"
-#include "full_screen_mode.h"
 #include "support/gif_writer.h"
 #include "support/qt_test_support.h"
+#include "windows/exit_banner.h"
 
 namespace ss {
 namespace {
@@ -53,7 +53,8 @@ protected:
     };
 
     // Pictures whose contents start "GIF" are GIF items.
-    std::unique_ptr<SaverWindow> StartShow(const std::vector<std::string>& pictures, const Options& options) {
+    std::unique_ptr<SaverWindow> StartShow(const std::vector<std::string>& pictures,
+                                           const Options& options) {
         PackageContents contents;
         contents.Header.AllowExeMode = options.allowExeMode;
         contents.Header.DefaultExitMouseButton = options.exitMouseButton;
@@ -64,7 +65,8 @@ protected:
         contents.Header.DefaultExitESC = true;
         contents.Header.DefaultDesktopStart = options.desktopStart;
         contents.Header.DefaultMute = options.mute;
-        if (!options.enterSound.empty()) contents.EnterSounds.push_back({{}, {options.enterSound, {}}});
+        if (!options.enterSound.empty())
+            contents.EnterSounds.push_back({{}, {options.enterSound, {}}});
         contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
         if (!options.exitBanner.empty()) {
             contents.ExitBanner = PackFile{{}, options.exitBanner};
@@ -79,8 +81,10 @@ protected:
         }
         const QString path = dir_.filePath(options.fileName);
         WritePackage(contents, path.toStdString());
-        auto window = std::make_unique<SaverWindow>(
-            path, path, [](QWidget&, ModeHandlers handlers) { return std::make_unique<test::FullScreenMode>(std::move(handlers)); });
+        auto window =
+            std::make_unique<SaverWindow>(path, path, [](QWidget&, ModeHandlers handlers) {
+                return std::make_unique<test::FullScreenMode>(std::move(handlers));
+            });
         window->show();
         return window;
     }
@@ -98,7 +102,8 @@ protected:
     static std::vector<QWidget*> BannerWindows() {
         std::vector<QWidget*> banners;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<ExitBannerWindow*>(widget) != nullptr && widget->isVisible()) banners.push_back(widget);
+            if (qobject_cast<ExitBannerWindow*>(widget) != nullptr && widget->isVisible())
+                banners.push_back(widget);
         return banners;
     }
 
@@ -113,8 +118,9 @@ protected:
         return test::WaitUntil([&] { return window.Display()->LoadedItem() == item; }, 1000);
     }
 
-    const std::vector<std::string> kFourColours = {test::SolidPng(Qt::red), test::SolidPng(Qt::green),
-                                                   test::SolidPng(Qt::blue), test::SolidPng(Qt::yellow)};
+    const std::vector<std::string> kFourColours = {
+        test::SolidPng(Qt::red), test::SolidPng(Qt::green), test::SolidPng(Qt::blue),
+        test::SolidPng(Qt::yellow)};
     QTemporaryDir dir_;
 };
 
@@ -128,14 +134,17 @@ TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
 }
 
 TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
-    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)},
-                            {.exitKeyboard = true, .exitMouseButton = true, .fileName = "talk.exe", .allowExeMode = true});
+    auto window =
+        StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true,
+                                                                         .exitMouseButton = true,
+                                                                         .fileName = "talk.exe",
+                                                                         .allowExeMode = true});
     ASSERT_TRUE(window->PresentationMode());
     EXPECT_TRUE(window->Data().Header.DefaultExitKeyboard) << "the package keeps its defaults";
     EXPECT_FALSE(window->EffectiveSettings().ExitKeyboard);
     Press(*window, Qt::Key_A);
-    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &click);
     EXPECT_FALSE(window->Closed()) << "keyboard and button exits are off in a presentation";
     Press(*window, Qt::Key_Escape);
@@ -143,7 +152,8 @@ TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
 }
 
 TEST_F(SaverWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
-    auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
+    auto window =
+        StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
     // The close waits for the worker's completion, which this thread runs later.
@@ -189,7 +199,8 @@ TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     EXPECT_FALSE(window->PresentationPlaying());
     ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 1000))
         << "the transition was not skipped";
-    EXPECT_EQ(CentreOf(*window), QColor(Qt::green)) << "a skipped transition ends on the new picture";
+    EXPECT_EQ(CentreOf(*window), QColor(Qt::green))
+        << "a skipped transition ends on the new picture";
     test::WaitUntil([] { return false; }, 1500);  // more than the one second an item stays
     EXPECT_EQ(window->Display()->LoadedItem(), 1);
 
@@ -211,8 +222,8 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
 
     const auto press = [&] {
         const QPointF at = window->mapFromGlobal(QCursor::pos());
-        QMouseEvent click(QEvent::MouseButtonPress, at, QCursor::pos(), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent click(QEvent::MouseButtonPress, at, QCursor::pos(), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window->windowHandle(), &click);
     };
     QCursor::setPos(bar.mapToGlobal(bar.rect().center()));
@@ -225,8 +236,8 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
 
     const auto moveBy = [&](int dx) {
         QCursor::setPos(QCursor::pos() + QPoint(dx, 0));
-        QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(QCursor::pos()), QCursor::pos(), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(QCursor::pos()), QCursor::pos(),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window->windowHandle(), &move);
     };
     moveBy(30);  // from where the window showed
@@ -244,18 +255,21 @@ TEST_F(SaverWindowTest, NoBarOutsideAPresentation) {
 // ---- Exit banner -------------------------------------------------------------------
 
 TEST_F(SaverWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
-    auto window = StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan, QSize(200, 100))});
+    auto window =
+        StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan, QSize(200, 100))});
     EXPECT_TRUE(BannerWindows().empty());
     Press(*window, Qt::Key_Escape);
     ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
     const auto banners = BannerWindows();
     ASSERT_EQ(banners.size(), 1u);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(banners[0]->geometry(), QRect((screen.width() - 200) / 2, (screen.height() - 100) / 2, 200, 100));
+    EXPECT_EQ(banners[0]->geometry(),
+              QRect((screen.width() - 200) / 2, (screen.height() - 100) / 2, 200, 100));
 }
 
 TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
-    auto window = StartShow(kFourColours, {.exitKeyboard = true, .exitBanner = test::SolidPng(Qt::cyan)});
+    auto window =
+        StartShow(kFourColours, {.exitKeyboard = true, .exitBanner = test::SolidPng(Qt::cyan)});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
     EXPECT_TRUE(BannerWindows().empty()) << "shown while the worker still draws";
@@ -266,29 +280,37 @@ TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWork
 
 // Red, green and blue frames of 100 ms each, looping.
 std::string RgbGif() {
-    return test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10}).toStdString();
+    return test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10})
+        .toStdString();
 }
 
 TEST_F(SaverWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
-    auto window = StartShow({test::SolidPng(Qt::white), RgbGif(), test::SolidPng(Qt::white)}, {.effectSpeed = 3});
+    auto window = StartShow({test::SolidPng(Qt::white), RgbGif(), test::SolidPng(Qt::white)},
+                            {.effectSpeed = 3});
     const ItemDisplay& display = *window->Display();
-    ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().Loaded() && display.Transition().Running(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return display.Gif().Loaded() && display.Transition().Running(); }, 3000));
     // A running transition owns the display: no frame may be drawn under it.
     bool drewUnderTransition = false;
-    ASSERT_TRUE(test::WaitUntil([&] {
-        const bool running = display.Transition().Running();
-        drewUnderTransition = drewUnderTransition || (running && display.Gif().FrameIndex() != 0);
-        return !running;
-    }, 8000));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            const bool running = display.Transition().Running();
+            drewUnderTransition =
+                drewUnderTransition || (running && display.Gif().FrameIndex() != 0);
+            return !running;
+        },
+        8000));
     EXPECT_FALSE(drewUnderTransition);
-    ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().FrameIndex() == 2; }, 1000)) << "animates after it";
+    ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().FrameIndex() == 2; }, 1000))
+        << "animates after it";
     ASSERT_TRUE(test::WaitUntil([&] { return !display.Gif().Loaded(); }, 3000));
     EXPECT_TRUE(display.Transition().Running()) << "stopped before the next item's transition";
 }
 
 TEST_F(SaverWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
     const std::string gif = RgbGif();
-    for (const std::string& damaged : {gif.substr(0, gif.size() / 2), gif.substr(0, 30) + std::string(40, '\xff')}) {
+    for (const std::string& damaged :
+         {gif.substr(0, gif.size() / 2), gif.substr(0, 30) + std::string(40, '\xff')}) {
         auto window = StartShow({damaged, test::SolidPng(Qt::blue)}, {.effectSpeed = 10});
         EXPECT_FALSE(window->Display()->Gif().Loaded());
         EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 4000));
@@ -302,7 +324,8 @@ TEST_F(SaverWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
     const QString played = QString::fromStdString(TempFilePath("SSSnd", ".wav"));
     for (bool mute : {false, true}) {
         SCOPED_TRACE(mute ? "muted" : "sound on");
-        auto window = StartShow({RgbGif(), test::SolidPng(Qt::red)}, {.mute = mute, .enterSound = sound});
+        auto window =
+            StartShow({RgbGif(), test::SolidPng(Qt::red)}, {.mute = mute, .enterSound = sound});
         EXPECT_EQ(QFile::exists(played), !mute) << "a GIF item enters with its sound too";
         Press(*window, Qt::Key_Escape);
         ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));

@@ -1,18 +1,18 @@
 // The show on two monitors, in-process on an offscreen platform with two screens:
 // the first frame goes to both, later pictures alternate between the second
 // monitor and the primary one, and a GIF animates where it landed.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 
+#include "full_screen_mode.h"
 #include "show/frame_view.h"
 #include "show/saver_window.h"
 #include "sspack/package_writer.h"
-#include "full_screen_mode.h"
 #include "support/gif_writer.h"
 #include "support/qt_test_support.h"
 
@@ -28,7 +28,8 @@ QColor CentreOf(FrameView& image) {
 
 FrameView* SecondMonitorView() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* image = window->findChild<FrameView*>(QStringLiteral("SecondMonitorView"))) return image;
+        if (auto* image = window->findChild<FrameView*>(QStringLiteral("SecondMonitorView")))
+            return image;
     return nullptr;
 }
 
@@ -59,8 +60,9 @@ struct TwoMonitorShow {
 };
 
 std::unique_ptr<SaverWindow> StartShow(const QString& path) {
-    auto window = std::make_unique<SaverWindow>(
-        path, path, [](QWidget&, ModeHandlers h) { return std::make_unique<test::FullScreenMode>(std::move(h)); });
+    auto window = std::make_unique<SaverWindow>(path, path, [](QWidget&, ModeHandlers h) {
+        return std::make_unique<test::FullScreenMode>(std::move(h));
+    });
     window->show();
     return window;
 }
@@ -69,7 +71,8 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     TwoMonitorShow show;
     // No effect selection: every later picture is copied at once.
-    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) show.AddPicture(colour);
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+        show.AddPicture(colour);
     auto shown = StartShow(show.Write());
     SaverWindow& window = *shown;
 
@@ -81,9 +84,12 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     EXPECT_EQ(CentreOf(*second), QColor(Qt::red)) << "the first frame goes to both monitors";
 
     ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(*second) == QColor(Qt::green); }, 3000));
-    EXPECT_EQ(CentreOf(window.MainView()), QColor(Qt::red)) << "the second picture goes to the second monitor";
-    ASSERT_TRUE(test::WaitUntil([&] { return CentreOf(window.MainView()) == QColor(Qt::blue); }, 3000));
-    EXPECT_EQ(CentreOf(*second), QColor(Qt::green)) << "the third picture goes to the primary monitor";
+    EXPECT_EQ(CentreOf(window.MainView()), QColor(Qt::red))
+        << "the second picture goes to the second monitor";
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return CentreOf(window.MainView()) == QColor(Qt::blue); }, 3000));
+    EXPECT_EQ(CentreOf(*second), QColor(Qt::green))
+        << "the third picture goes to the primary monitor";
     window.close();
 }
 
@@ -91,7 +97,8 @@ TEST(TwoMonitors, AGifOnTheSecondMonitorAnimatesThereOnly) {
     TwoMonitorShow show;
     show.AddPicture(Qt::white);
     PackRecord<ItemRecord> gif;
-    gif.File.Bytes = test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10}).toStdString();
+    gif.File.Bytes = test::SolidFramesGif(QSize(4, 4), {0xFF0000, 0x00FF00, 0x0000FF}, {10, 10, 10})
+                         .toStdString();
     gif.Record.Extension = ".GIF";
     gif.Record.Duration = 5;
     show.contents.Items.push_back(std::move(gif));
@@ -103,11 +110,13 @@ TEST(TwoMonitors, AGifOnTheSecondMonitorAnimatesThereOnly) {
     // Every frame shows on the second monitor while the primary keeps its picture.
     std::set<QRgb> secondColours;
     bool primaryStill = true;
-    test::WaitUntil([&] {
-        secondColours.insert(CentreOf(*second).rgb());
-        primaryStill = primaryStill && CentreOf(window->MainView()) == QColor(Qt::white);
-        return secondColours.size() == 3;
-    }, 2000);
+    test::WaitUntil(
+        [&] {
+            secondColours.insert(CentreOf(*second).rgb());
+            primaryStill = primaryStill && CentreOf(window->MainView()) == QColor(Qt::white);
+            return secondColours.size() == 3;
+        },
+        2000);
     EXPECT_EQ(secondColours, (std::set<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
     EXPECT_TRUE(primaryStill);
     window->close();

@@ -19,7 +19,8 @@ public:
         fileName_ = path;
         opened.push_back(path);
         QFile file(QString::fromStdString(path));
-        contents.push_back(file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>");
+        contents.push_back(file.open(QIODevice::ReadOnly) ? file.readAll().toStdString()
+                                                          : "<missing>");
         loaded_ = file.exists() && !unplayable.count(path);
         return loaded_;
     }

@@ -70,7 +70,8 @@ std::string WriteWav(const std::string& path, double seconds) {
     bytes.append("data");
     AppendLe(bytes, frames * 2, 4);
     for (int i = 0; i < frames; ++i) {
-        AppendLe(bytes, quint16(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / kRate))), 2);
+        AppendLe(bytes, quint16(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / kRate))),
+                 2);
     }
     return Save(path, bytes);
 }
@@ -80,7 +81,7 @@ std::string WriteMidi(const std::string& path, double seconds, bool riff) {
     track.append("\x00\xC0\x00", 3);      // piano
     track.append("\x00\x90\x3C\x64", 4);  // middle C on
     AppendVariableLength(track, quint32(seconds * 2 * kTicksPerBeat));
-    track.append("\x80\x3C\x40", 3);      // off
+    track.append("\x80\x3C\x40", 3);  // off
     const QByteArray song = Song(track);
     if (!riff) return Save(path, song);
 
@@ -116,19 +117,35 @@ std::string WriteMidiSong(const std::string& path, double seconds) {
 std::string EncodeWithFfmpeg(const std::string& path, double seconds) {
     const QString length = QString::number(seconds);
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
-    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=" + length};
+    QStringList arguments{
+        "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=" + length};
     if (suffix == "avi" || suffix == "wmv" || suffix == "mpg") {
-        arguments << "-f" << "lavfi" << "-i" << "color=c=red:s=64x48:r=25:d=" + length;
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "color=c=red:s=64x48:r=25:d=" + length;
     }
-    if (suffix == "wma" || suffix == "wmv") arguments << "-c:a" << "wmav2";
-    if (suffix == "wmv") arguments << "-c:v" << "wmv2";
-    if (suffix == "avi") arguments << "-c:v" << "mpeg4" << "-c:a" << "pcm_s16le";
-    if (suffix == "mpg") arguments << "-c:v" << "mpeg1video" << "-c:a" << "mp2";
+    if (suffix == "wma" || suffix == "wmv")
+        arguments << "-c:a"
+                  << "wmav2";
+    if (suffix == "wmv")
+        arguments << "-c:v"
+                  << "wmv2";
+    if (suffix == "avi")
+        arguments << "-c:v"
+                  << "mpeg4"
+                  << "-c:a"
+                  << "pcm_s16le";
+    if (suffix == "mpg")
+        arguments << "-c:v"
+                  << "mpeg1video"
+                  << "-c:a"
+                  << "mp2";
     arguments << QString::fromStdString(path);
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", arguments);
-    const bool done = ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-                      ffmpeg.exitCode() == 0;
+    const bool done = ffmpeg.waitForFinished(30000) &&
+                      ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
     return done ? path : std::string();
 }
 

@@ -2,9 +2,9 @@
 
 #include "package/chunk_extract.h"
 
+#include <zlib.h>
 #include <QDir>
 #include <QFile>
-#include <zlib.h>
 
 namespace ss::test {
 
@@ -13,8 +13,8 @@ namespace {
 std::string Deflate(const std::string& bytes) {
     uLongf size = compressBound(bytes.size());
     std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-             bytes.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+             reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
     packed.resize(size);
     return packed;
 }
@@ -52,7 +52,8 @@ Package SoundPackage(const std::string& path, const std::vector<SoundChunk>& mel
 }
 
 PrivateTempFolder::PrivateTempFolder()
-    : oldRuntime_(qgetenv("XDG_RUNTIME_DIR")), hadRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    : oldRuntime_(qgetenv("XDG_RUNTIME_DIR")),
+      hadRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
     qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
 }
 
@@ -68,7 +69,8 @@ std::string PrivateTempFolder::Path(const std::string& name) const { return Temp
 
 std::vector<std::string> PrivateTempFolder::Files() const {
     std::vector<std::string> names;
-    for (const QString& name : QDir(QString::fromStdString(TempFolder())).entryList(QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         QDir(QString::fromStdString(TempFolder())).entryList(QDir::Files, QDir::Name)) {
         names.push_back(name.toStdString());
     }
     return names;

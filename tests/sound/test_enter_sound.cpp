@@ -3,8 +3,8 @@
 #include "sound/fake_media_player.h"
 #include "sound/sound_package.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace ss {
 namespace {
@@ -14,7 +14,8 @@ using Names = std::vector<std::string>;
 class EnterSoundTest : public ::testing::Test {
 protected:
     EnterSoundTest()
-        : package_(test::SoundPackage(dir_.path().toStdString() + "/saver.scr", {{"melody", ".mid"}},
+        : package_(test::SoundPackage(dir_.path().toStdString() + "/saver.scr",
+                                      {{"melody", ".mid"}},
                                       {{"ding", ".wav"}, {"dong", ".mp3", true}})),
           sounds_(player_, package_) {}
 

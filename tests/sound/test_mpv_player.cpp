@@ -5,10 +5,10 @@
 #include "sound/generated_media.h"
 #include "support/qt_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -27,7 +27,8 @@ protected:
         const std::string path = dir_.path().toStdString() + "/" + name;
         const QString suffix = QString::fromStdString(name).section('.', -1);
         if (suffix == "wav") return test::WriteWav(path, seconds);
-        if (suffix == "mid" || suffix == "rmi") return test::WriteMidi(path, seconds, suffix == "rmi");
+        if (suffix == "mid" || suffix == "rmi")
+            return test::WriteMidi(path, seconds, suffix == "rmi");
         return test::EncodeWithFfmpeg(path, seconds);
     }
 

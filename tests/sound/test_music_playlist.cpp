@@ -5,9 +5,9 @@
 #include "sound/fake_media_player.h"
 #include "sound/sound_package.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
@@ -23,7 +23,8 @@ protected:
     // are extracted.
     const Package& Melodies(int count, const std::string& extension = ".mp3") {
         std::vector<test::SoundChunk> chunks;
-        for (int i = 0; i < count; ++i) chunks.push_back({"t" + std::to_string(i), extension, i % 2 == 1});
+        for (int i = 0; i < count; ++i)
+            chunks.push_back({"t" + std::to_string(i), extension, i % 2 == 1});
         package_ = test::SoundPackage(dir_.path().toStdString() + "/saver.scr", chunks, {});
         return package_;
     }
@@ -61,11 +62,25 @@ TEST_F(MusicPlaylistTest, PlaysTheBuiltInTracksInTheirOrder) {
         Tracks expected;
     } cases[] = {
         {"list order, once", 3, {}, {}, 12, {"t0", "t1", "t2"}},
-        {"list order, looped", 3, {.Loop = true}, {}, 7, {"t0", "t1", "t2", "t0", "t1", "t2", "t0"}},
+        {"list order, looped",
+         3,
+         {.Loop = true},
+         {},
+         7,
+         {"t0", "t1", "t2", "t0", "t1", "t2", "t0"}},
         // Bag 0,1,2 swapped at (0,2), (1,0), (2,1) gives 1,0,2, played from its end.
-        {"shuffled by the bag's draws", 3, {.ShuffleMelody = true}, {2, 0, 1}, 12, {"t2", "t0", "t1"}},
+        {"shuffled by the bag's draws",
+         3,
+         {.ShuffleMelody = true},
+         {2, 0, 1},
+         12,
+         {"t2", "t0", "t1"}},
         {"one random track of five, once", 5, {.PlayOneRandom = true}, {3}, 12, {"t3"}},
-        {"one random track of five, looped", 5, {.Loop = true, .PlayOneRandom = true}, {3}, 4,
+        {"one random track of five, looped",
+         5,
+         {.Loop = true, .PlayOneRandom = true},
+         {3},
+         4,
          {"t3", "t3", "t3", "t3"}},
         {"one random track of one draws nothing", 1, {.PlayOneRandom = true}, {}, 12, {"t0"}},
     };
@@ -87,7 +102,8 @@ TEST_F(MusicPlaylistTest, ShufflePlaysEveryTrackOncePerPass) {
             SCOPED_TRACE(testing::Message() << "loop " << loop << ", seed " << seed);
             player_ = FakeMediaPlayer();
             ThreadSafeRandom random(seed);
-            MusicPlaylist playlist(player_, random, Melodies(4), {.Loop = loop, .ShuffleMelody = true});
+            MusicPlaylist playlist(player_, random, Melodies(4),
+                                   {.Loop = loop, .ShuffleMelody = true});
             playlist.Prepare(std::nullopt);
             const Tracks played = Run(playlist);
             ASSERT_EQ(played.size(), loop ? 12u : 4u);
@@ -108,7 +124,8 @@ TEST_F(MusicPlaylistTest, ShufflePlaysEveryTrackOncePerPass) {
 TEST_F(MusicPlaylistTest, MuteOpensNothingAndWritesNoFile) {
     ThreadSafeRandom random;
     for (const bool shuffle : {false, true}) {
-        MusicPlaylist playlist(player_, random, Melodies(3), {.Mute = true, .ShuffleMelody = shuffle});
+        MusicPlaylist playlist(player_, random, Melodies(3),
+                               {.Mute = true, .ShuffleMelody = shuffle});
         playlist.Prepare(std::nullopt);
         playlist.Start();
         EXPECT_TRUE(player_.opened.empty());

@@ -2,9 +2,9 @@
 
 #include "sound/fake_media_player.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace ss {
 namespace {

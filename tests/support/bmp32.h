@@ -14,7 +14,8 @@ inline QByteArray Bmp32(int32_t height, uint32_t compression = 0) {
     auto put = [&](uint32_t value, int size) {
         for (int i = 0; i < size; ++i) bytes.append(char(value >> (8 * i)));
     };
-    const QByteArray top("\x00\x00\xff\x00\x00\xff\x00\x80", 8), bottom("\xff\x00\x00\xff\xff\x00\x00\xff", 8);
+    const QByteArray top("\x00\x00\xff\x00\x00\xff\x00\x80", 8),
+        bottom("\xff\x00\x00\xff\xff\x00\x00\xff", 8);
     bytes.append("BM");
     put(54 + 16, 4), put(0, 4), put(54, 4);
     put(40, 4), put(2, 4), put(uint32_t(height), 4), put(1, 2), put(32, 2), put(compression, 4);

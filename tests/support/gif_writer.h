@@ -19,7 +19,8 @@ namespace ss::test {
 // pixels its entries become.
 inline const std::vector<uint32_t> kTestColors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 enum TestColorIndex : uint8_t { R, G, B, W };
-inline constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu;
+inline constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
+                          kWhite = 0xFFFFFFFFu;
 
 struct GifFrameSpec {
     QRect area;                    // on the logical screen
@@ -27,7 +28,7 @@ struct GifFrameSpec {
     int delayCs = 10;              // in hundredths of a second
     int disposal = DISPOSAL_UNSPECIFIED;
     int transparentIndex = NO_TRANSPARENT_COLOR;
-    bool controlBlock = true;      // without it the frame has no delay and no transparency
+    bool controlBlock = true;  // without it the frame has no delay and no transparency
     bool interlaced = false;
 };
 
@@ -62,13 +63,15 @@ inline QByteArray WriteGif(const GifSpec& spec) {
 
     int tableSize = 2;
     while (tableSize < static_cast<int>(spec.colors.size())) tableSize *= 2;
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(GifMakeMapObject(tableSize, nullptr),
-                                                                   GifFreeMapObject);
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
+        GifMakeMapObject(tableSize, nullptr), GifFreeMapObject);
     for (int i = 0; i < tableSize; ++i) {
         const uint32_t rgb = i < static_cast<int>(spec.colors.size()) ? spec.colors[i] : 0;
-        map->Colors[i] = GifColorType{GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)};
+        map->Colors[i] =
+            GifColorType{GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)};
     }
-    Check(EGifPutScreenDesc(gif, spec.screen.width(), spec.screen.height(), 8, spec.backgroundIndex, map.get()),
+    Check(EGifPutScreenDesc(gif, spec.screen.width(), spec.screen.height(), 8, spec.backgroundIndex,
+                            map.get()),
           "screen");
     if (spec.looping) {
         const GifByteType repeat[] = {1, 0, 0};
@@ -79,13 +82,16 @@ inline QByteArray WriteGif(const GifSpec& spec) {
     }
     for (const GifFrameSpec& frame : spec.frames) {
         if (frame.controlBlock) {
-            const GraphicsControlBlock control{frame.disposal, false, frame.delayCs, frame.transparentIndex};
+            const GraphicsControlBlock control{frame.disposal, false, frame.delayCs,
+                                               frame.transparentIndex};
             GifByteType bytes[4];
             const auto length = static_cast<int>(EGifGCBToExtension(&control, bytes));
             Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, bytes), "control block");
         }
         const QRect& a = frame.area;
-        Check(EGifPutImageDesc(gif, a.left(), a.top(), a.width(), a.height(), frame.interlaced, nullptr), "frame");
+        Check(EGifPutImageDesc(gif, a.left(), a.top(), a.width(), a.height(), frame.interlaced,
+                               nullptr),
+              "frame");
         std::vector<int> rows;
         if (frame.interlaced) {
             static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
@@ -105,11 +111,12 @@ inline QByteArray WriteGif(const GifSpec& spec) {
 }
 
 // Full frames of one colour each: frame i in colors[i] (0xRRGGBB), shown delaysCs[i].
-inline QByteArray SolidFramesGif(QSize size, const std::vector<uint32_t>& colors, const std::vector<int>& delaysCs,
-                                 bool looping = true) {
+inline QByteArray SolidFramesGif(QSize size, const std::vector<uint32_t>& colors,
+                                 const std::vector<int>& delaysCs, bool looping = true) {
     GifSpec spec{size, colors, 0, looping, {}};
     for (size_t i = 0; i < colors.size(); ++i) {
-        GifFrameSpec frame{QRect(QPoint(), size), std::vector<uint8_t>(size_t(size.width() * size.height()), uint8_t(i))};
+        GifFrameSpec frame{QRect(QPoint(), size),
+                           std::vector<uint8_t>(size_t(size.width() * size.height()), uint8_t(i))};
         frame.delayCs = delaysCs.at(i);
         spec.frames.push_back(std::move(frame));
     }

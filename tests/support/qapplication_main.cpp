@@ -1,6 +1,6 @@
 // main() for test programs whose tests need a QApplication (widgets, pictures).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

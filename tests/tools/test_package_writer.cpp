@@ -4,21 +4,24 @@
 #include "package/chunk_extract.h"
 #include "package/package_reader.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace ss {
 namespace {
 
 std::string ReadAll(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<unreadable>");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString()
+                                          : std::string("<unreadable>");
 }
 
 class PackageWriterTest : public ::testing::Test {
 protected:
-    std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name) const {
+        return dir_.path().toStdString() + "/" + name;
+    }
     QTemporaryDir dir_;
 };
 
@@ -70,8 +73,8 @@ TEST_F(PackageWriterTest, RefusesContentThatDoesNotFitNamingTheField) {
     PackageContents unreadable;
     unreadable.Background = PackFile{Path("missing.jpg"), {}};
 
-    for (const auto& [contents, field] : {std::pair{tooLong, "items[1].CaptionText"},
-                                      std::pair{unreadable, "background.file"}}) {
+    for (const auto& [contents, field] :
+         {std::pair{tooLong, "items[1].CaptionText"}, std::pair{unreadable, "background.file"}}) {
         try {
             WritePackage(contents, Path("bad.scr"));
             ADD_FAILURE() << field << " was accepted";

@@ -1,4 +1,5 @@
 // The package tool as its users run it: build from a manifest, list, extract.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,9 +36,9 @@ QByteArray Content(const QString& name) {
 class SspackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"a.jpg", "b.mpeg", "mask.png", "ding.wav", "tune.mp3", "tune2.ogg",
-                                 "logo.png", "back.jpg", "exit.gif", "preview.bmp", "web.bmp",
-                                 "control.ocx"}) {
+        for (const char* name :
+             {"a.jpg", "b.mpeg", "mask.png", "ding.wav", "tune.mp3", "tune2.ogg", "logo.png",
+              "back.jpg", "exit.gif", "preview.bmp", "web.bmp", "control.ocx"}) {
             WriteInput(name, Content(name));
         }
         WriteInput("empty.txt", "");
@@ -61,9 +61,13 @@ protected:
     static QJsonObject FullManifest() {
         const auto file = [](const char* name) { return QJsonObject{{"file", name}}; };
         return QJsonObject{
-            {"header", QJsonObject{{"DefaultSeconds", 12}, {"DefaultDisplayOrder", 2},
-                                   {"BackgroundColor", 0x00FF8040}, {"LogoTransparentColor", 0x1FFFFFFF},
-                                   {"AllowExeMode", true}, {"HideSoundTab", true}, {"LogoAnchor", 4}}},
+            {"header", QJsonObject{{"DefaultSeconds", 12},
+                                   {"DefaultDisplayOrder", 2},
+                                   {"BackgroundColor", 0x00FF8040},
+                                   {"LogoTransparentColor", 0x1FFFFFFF},
+                                   {"AllowExeMode", true},
+                                   {"HideSoundTab", true},
+                                   {"LogoAnchor", 4}}},
             {"strings", QJsonObject{{"SaverName", QString::fromUtf8("Sommer Grüße")},
                                     {"ExitUrl", "https://example.org/bye"},
                                     {"DefaultEffects", QJsonArray{1, 17, 120}},
@@ -74,11 +78,15 @@ protected:
             {"exitBanner", file("exit.gif")},
             {"logo", file("logo.png")},
             {"background", file("back.jpg")},
-            {"items", QJsonArray{
-                QJsonObject{{"file", "a.jpg"}, {"CaptionText", "Hello\r\nthere"}, {"CaptionShadow", 1},
-                            {"Effects", QJsonArray{3, 4, 99}}, {"EffectSpeed", 2}, {"MaskIndex", 0}},
-                QJsonObject{{"file", "b.mpeg"}, {"compress", true}, {"Duration", -2}},
-                QJsonObject{{"file", "empty.txt"}}}},
+            {"items",
+             QJsonArray{QJsonObject{{"file", "a.jpg"},
+                                    {"CaptionText", "Hello\r\nthere"},
+                                    {"CaptionShadow", 1},
+                                    {"Effects", QJsonArray{3, 4, 99}},
+                                    {"EffectSpeed", 2},
+                                    {"MaskIndex", 0}},
+                        QJsonObject{{"file", "b.mpeg"}, {"compress", true}, {"Duration", -2}},
+                        QJsonObject{{"file", "empty.txt"}}}},
             {"masks", QJsonArray{QJsonObject{{"file", "mask.png"}, {"compress", true}}}},
             {"enterSounds", QJsonArray{QJsonObject{{"file", "ding.wav"}}}},
             {"melodies", QJsonArray{QJsonObject{{"file", "tune.mp3"}},
@@ -88,7 +96,8 @@ protected:
 
     QString Build(const QStringList& extra = {}) {
         const QString out = dir_.filePath("out.scr");
-        const Result result = RunSspack(QStringList{"build", WriteManifest(FullManifest()), "-o", out} + extra);
+        const Result result =
+            RunSspack(QStringList{"build", WriteManifest(FullManifest()), "-o", out} + extra);
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         return out;
     }
@@ -102,7 +111,8 @@ protected:
     QTemporaryDir dir_;
 };
 
-void ExpectFieldsEqual(const QJsonObject& given, const QJsonObject& listed, const std::string& where) {
+void ExpectFieldsEqual(const QJsonObject& given, const QJsonObject& listed,
+                       const std::string& where) {
     for (auto it = given.begin(); it != given.end(); ++it) {
         if (it.key() == "file" || it.key() == "compress") {
             continue;
@@ -126,7 +136,9 @@ TEST_F(SspackTest, ListShowsWhatTheManifestSaid) {
             const QJsonObject entry = given[i].toObject();
             const QJsonObject record = shown[i].toObject();
             ExpectFieldsEqual(entry, record, where);
-            EXPECT_EQ(record["UnpackedSize"].toInteger(), QFileInfo(dir_.filePath("in/" + entry["file"].toString())).size()) << where;
+            EXPECT_EQ(record["UnpackedSize"].toInteger(),
+                      QFileInfo(dir_.filePath("in/" + entry["file"].toString())).size())
+                << where;
             EXPECT_EQ(record["PackedSize"].toInteger() > 0, entry["compress"].toBool()) << where;
         }
     }
@@ -147,11 +159,13 @@ TEST_F(SspackTest, ExtractGivesBackTheInputFilesByteForByte) {
 
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const std::pair<const char*, const char*> expected[] = {
-        {"flashOcx.ocx", "control.ocx"}, {"preview.bmp", "preview.bmp"}, {"webBanner.bmp", "web.bmp"},
-        {"exitBanner.gif", "exit.gif"},  {"logo.png", "logo.png"},       {"background.jpg", "back.jpg"},
-        {"items-0.jpg", "a.jpg"},        {"items-1.mpeg", "b.mpeg"},     {"items-2.txt", "empty.txt"},
-        {"masks-0.png", "mask.png"},     {"enterSounds-0.wav", "ding.wav"},
-        {"melodies-0.mp3", "tune.mp3"},  {"melodies-1.ogg", "tune2.ogg"},
+        {"flashOcx.ocx", "control.ocx"},   {"preview.bmp", "preview.bmp"},
+        {"webBanner.bmp", "web.bmp"},      {"exitBanner.gif", "exit.gif"},
+        {"logo.png", "logo.png"},          {"background.jpg", "back.jpg"},
+        {"items-0.jpg", "a.jpg"},          {"items-1.mpeg", "b.mpeg"},
+        {"items-2.txt", "empty.txt"},      {"masks-0.png", "mask.png"},
+        {"enterSounds-0.wav", "ding.wav"}, {"melodies-0.mp3", "tune.mp3"},
+        {"melodies-1.ogg", "tune2.ogg"},
     };
     for (const auto& [unpacked, input] : expected) {
         QFile a(outDir + "/" + unpacked), b(dir_.filePath(QString("in/") + input));
@@ -165,8 +179,9 @@ TEST_F(SspackTest, ExtractGivesBackTheInputFilesByteForByte) {
 TEST_F(SspackTest, PackageFollowsACopyOfThePlayerThatStaysRunnable) {
     const QByteArray player = Content("player binary");
     WriteInput("player", player);
-    QFile::setPermissions(dir_.filePath("in/player"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                          QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(dir_.filePath("in/player"), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadGroup |
+                                                          QFile::ExeGroup);
 
     const QString package = Build({"--player", dir_.filePath("in/player")});
 
@@ -202,7 +217,10 @@ TEST_F(SspackTest, TextsAreWindows1252BothWays) {
     EXPECT_EQ(listed["strings"]["SaverName"].toString(), text);
     // Built again from its own listing, the texts keep every byte.
     const QString again = dir_.filePath("again.scr");
-    ASSERT_EQ(RunSspack({"build", WriteManifest(QJsonObject{{"strings", listed["strings"]}}), "-o", again}).exitCode, 0);
+    ASSERT_EQ(RunSspack({"build", WriteManifest(QJsonObject{{"strings", listed["strings"]}}), "-o",
+                         again})
+                  .exitCode,
+              0);
     QFile rebuilt(again);
     ASSERT_TRUE(rebuilt.open(QIODevice::ReadOnly));
     EXPECT_TRUE(rebuilt.readAll().contains(bytes));
@@ -232,7 +250,8 @@ TEST_F(SspackTest, BadManifestsNameTheFieldAndExitWithStatus2) {
         {R"({"items": [{"file": "a.jpg", "Effects": "abc"}]})", "items[0].Effects"},
         {R"({"items": {"file": "a.jpg"}})", "items"},
         {R"({"masks": [{"file": "a.jpg"}]})", "masks[0].MaskFormat"},
-        {R"({"enterSounds": [{"file": "a.jpg", "Extension": ".abcdefgh"}]})", "enterSounds[0].Extension"},
+        {R"({"enterSounds": [{"file": "a.jpg", "Extension": ".abcdefgh"}]})",
+         "enterSounds[0].Extension"},
         {R"({"Items": []})", "Items"},
         {R"({"header": )", "manifest.json"},
     };

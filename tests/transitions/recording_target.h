@@ -63,8 +63,10 @@ struct RecordedRun {
     // With closing set the run goes as during a close: without its final paint.
     RecordedRun(int effect, int width, int height, int steps, RandomSource* random = nullptr,
                 bool closing = false)
-        : oldPicture(TestPicture(width, height, 1)), newPicture(TestPicture(width, height, 2)),
-          target(oldPicture, &clock), finalPaint(!closing) {
+        : oldPicture(TestPicture(width, height, 1)),
+          newPicture(TestPicture(width, height, 2)),
+          target(oldPicture, &clock),
+          finalPaint(!closing) {
         InlineUiInvoker ui;
         ThreadSafeRandom seeded(7);
         TransitionFlags flags;

@@ -4,16 +4,16 @@
 #include <set>
 #include <string>
 
-#include "transitions/effect_catalogue.h"
 #include "transitions/box_ellipse_effects.h"
+#include "transitions/effect_catalogue.h"
 #include "transitions/fade_effects.h"
 #include "transitions/line_drop_effects.h"
 #include "transitions/line_effects.h"
 #include "transitions/random_spiral_effects.h"
 #include "transitions/slide_effects.h"
+#include "transitions/step_tables.h"
 #include "transitions/triangle_effects.h"
 #include "transitions/unfold_effects.h"
-#include "transitions/step_tables.h"
 
 namespace ss {
 namespace {
@@ -79,10 +79,20 @@ TEST(StepsForWidthTest, TablesForTheirWidthsElseWidthBySpeedInFours) {
         int width, speed, steps;
     };
     const Case cases[] = {
-        {800, 4, 200},  {800, 1, 800},  {800, 10, 4},  {1024, 10, 4}, {1024, 2, 768},
-        {1280, 4, 320}, {640, 3, 212},  {1920, 4, 480}, {3, 4, 0},    {801, 1, 800},
+        {800, 4, 200},
+        {800, 1, 800},
+        {800, 10, 4},
+        {1024, 10, 4},
+        {1024, 2, 768},
+        {1280, 4, 320},
+        {640, 3, 212},
+        {1920, 4, 480},
+        {3, 4, 0},
+        {801, 1, 800},
         // Speeds outside the slider's range count as its nearest end.
-        {1024, 0, 1024}, {1024, 11, 4}, {1000, -3, 1000},
+        {1024, 0, 1024},
+        {1024, 11, 4},
+        {1000, -3, 1000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepsForWidth(c.width, c.speed), c.steps) << c.width << " at speed " << c.speed;

@@ -60,7 +60,12 @@ struct WorkedExample {
 void PrintTo(const WorkedExample& example, std::ostream* os) { *os << example.name; }
 
 const std::vector<WorkedExample> kWorkedExamples = {
-    {"BoxOutGrowsFourPixelsPerSide", 69, 1024, 768, 256, {},
+    {"BoxOutGrowsFourPixelsPerSide",
+     69,
+     1024,
+     768,
+     256,
+     {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 128);
          const auto& paints = s.run.Paints();
@@ -72,19 +77,34 @@ const std::vector<WorkedExample> kWorkedExamples = {
              EXPECT_EQ(paint.srcRect, paint.dstRect);
          }
      }},
-    {"BoxInShrinksOnePixelPerSideWhenStepsExceedWidth", 70, 60, 40, 100, {0, 10, 29},
+    {"BoxInShrinksOnePixelPerSideWhenStepsExceedWidth",
+     70,
+     60,
+     40,
+     100,
+     {0, 10, 29},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 30);
          EXPECT_EQ(s.frames.at(0), Filled(60, 40, kOld));
          EXPECT_EQ(s.frames.at(10), OldInside(Ltrb(10, 7, 50, 33), 60, 40));
          EXPECT_EQ(s.frames.at(29), OldInside(Ltrb(29, 19, 31, 21), 60, 40));
      }},
-    {"EllipseOutStartsUnchangedAndEndsAfterFrame22", 71, 119, 95, 32, {0},
+    {"EllipseOutStartsUnchangedAndEndsAfterFrame22",
+     71,
+     119,
+     95,
+     32,
+     {0},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 23);
          EXPECT_EQ(s.frames.at(0), Filled(119, 95, kOld));
      }},
-    {"EllipseInClosesOnTheCentre", 72, 119, 95, 32, {0, 20},
+    {"EllipseInClosesOnTheCentre",
+     72,
+     119,
+     95,
+     32,
+     {0, 20},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 23);
          EXPECT_EQ(s.frames.at(0), Filled(119, 95, kOld));
@@ -93,7 +113,12 @@ const std::vector<WorkedExample> kWorkedExamples = {
          EXPECT_TRUE(IsNew(nearEnd, 0, 0));
          EXPECT_TRUE(IsNew(nearEnd, 118, 94));
      }},
-    {"EllipseFromLeftRuns152FramesAndSquaresOff", 73, 40, 30, 100, {},
+    {"EllipseFromLeftRuns152FramesAndSquaresOff",
+     73,
+     40,
+     30,
+     100,
+     {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 152);
          EXPECT_EQ(s.run.Surface(), Filled(40, 30, kNew));
@@ -117,12 +142,22 @@ const std::vector<WorkedExample> kWorkedExamples = {
              EXPECT_TRUE(reached) << "frame " << frame;
          }
      }},
-    {"TrianglesCoverTheGridAtFrameCAndStopOneFrameLater", 87, 120, 96, 8, {4},
+    {"TrianglesCoverTheGridAtFrameCAndStopOneFrameLater",
+     87,
+     120,
+     96,
+     8,
+     {4},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 6);
          EXPECT_EQ(s.frames.at(4), Filled(120, 96, kNew));
      }},
-    {"QuarterClockPassesTheFarCornerAtFrame115", 88, 800, 600, 200, {114, 115, 116},
+    {"QuarterClockPassesTheFarCornerAtFrame115",
+     88,
+     800,
+     600,
+     200,
+     {114, 115, 116},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 201);
          EXPECT_FALSE(IsNew(s.frames.at(114), 798, 0));
@@ -148,22 +183,42 @@ const std::vector<WorkedExample> kWorkedExamples = {
          }
          EXPECT_EQ(strips.size(), 256u);
      }},
-    {"RandomRectanglesTake148CellsPerFrame", 98, 20, 600, 200, {},
+    {"RandomRectanglesTake148CellsPerFrame",
+     98,
+     20,
+     600,
+     200,
+     {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 155);
          EXPECT_EQ(s.run.Surface(), Filled(20, 600, kNew));
      }},
-    {"RandomLargeEllipsesTakeOneCellPerFrame", 100, 119, 95, 32, {},
+    {"RandomLargeEllipsesTakeOneCellPerFrame",
+     100,
+     119,
+     95,
+     32,
+     {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 121);
          EXPECT_EQ(s.run.Surface(), Filled(119, 95, kNew));
      }},
-    {"RandomEllipsesOnAFrameTooLowForOneCell", 99, 30, 6, 32, {},
+    {"RandomEllipsesOnAFrameTooLowForOneCell",
+     99,
+     30,
+     6,
+     32,
+     {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 4);
          EXPECT_EQ(s.run.Surface(), Filled(30, 6, kNew));
      }},
-    {"SpiralStartsBesideTheCentre", 101, 119, 95, 32, {},
+    {"SpiralStartsBesideTheCentre",
+     101,
+     119,
+     95,
+     32,
+     {},
      [](const Shown& s) {
          ASSERT_FALSE(s.run.Paints().empty());
          const auto& first = s.run.Paints().front();
@@ -172,7 +227,12 @@ const std::vector<WorkedExample> kWorkedExamples = {
          // The block moves 12 pixels a frame.
          EXPECT_EQ(s.run.Paints()[1].dstRect, Ltrb(56, 35, 71, 47));
      }},
-    {"ZoomInGrowsFromTheCentreRoundingHalvesToEven", 103, 800, 600, 200, {},
+    {"ZoomInGrowsFromTheCentreRoundingHalvesToEven",
+     103,
+     800,
+     600,
+     200,
+     {},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 200);
          const auto& paints = s.run.Paints();
@@ -182,23 +242,43 @@ const std::vector<WorkedExample> kWorkedExamples = {
          EXPECT_EQ(paints.back().dstRect, Ltrb(0, 0, 800, 600));
          EXPECT_EQ(s.run.Surface(), Filled(800, 600, kNew));
      }},
-    {"CrossfadeStepsTheAlphaByTwo", 115, 16, 12, 256, {0, 126},
+    {"CrossfadeStepsTheAlphaByTwo",
+     115,
+     16,
+     12,
+     256,
+     {0, 126},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 127);
          EXPECT_EQ(qBlue(s.frames.at(0).pixel(5, 5)), 2);
          EXPECT_EQ(qRed(s.frames.at(0).pixel(5, 5)), 253);
          EXPECT_EQ(qBlue(s.frames.at(126).pixel(5, 5)), 254);
      }},
-    {"CrossfadeInThePreviewTakes11Frames", 115, 119, 95, 32, {},
+    {"CrossfadeInThePreviewTakes11Frames",
+     115,
+     119,
+     95,
+     32,
+     {},
      [](const Shown& s) { EXPECT_EQ(s.run.Frames(), 11); }},
-    {"FadeToBlackIsBlackInTheMiddleFrame", 116, 16, 12, 765, {125, 126, 253},
+    {"FadeToBlackIsBlackInTheMiddleFrame",
+     116,
+     16,
+     12,
+     765,
+     {125, 126, 253},
      [](const Shown& s) {
          EXPECT_EQ(s.run.Frames(), 254);
          EXPECT_EQ(qRgb(3, 0, 0), Colour(s.frames.at(125).pixel(5, 5)));
          EXPECT_EQ(qRgb(0, 0, 0), Colour(s.frames.at(126).pixel(5, 5)));
          EXPECT_EQ(qRgb(0, 0, 254), Colour(s.frames.at(253).pixel(5, 5)));
      }},
-    {"FadeUnfoldBandRunsOneStepAheadOfTheWipe", 117, 1000, 10, 100, {0},
+    {"FadeUnfoldBandRunsOneStepAheadOfTheWipe",
+     117,
+     1000,
+     10,
+     100,
+     {0},
      [](const Shown& s) {
          const auto& paints = s.run.Paints();
          ASSERT_GE(paints.size(), 2u);
@@ -207,7 +287,7 @@ const std::vector<WorkedExample> kWorkedExamples = {
          EXPECT_EQ(paints[1].source, PaintSource::Scratch);
          EXPECT_EQ(paints[1].dstRect, Ltrb(10, 0, 110, 10));
          const QImage& first = s.frames.at(0);
-         EXPECT_EQ(first.pixel(10, 5), kNew);  // opaque where it meets the wipe
+         EXPECT_EQ(first.pixel(10, 5), kNew);   // opaque where it meets the wipe
          EXPECT_EQ(first.pixel(109, 5), kOld);  // gone at the far side
          EXPECT_GT(qBlue(first.pixel(60, 5)), 0);
          EXPECT_GT(qRed(first.pixel(60, 5)), 0);

@@ -76,7 +76,8 @@ TEST(TransitionRunTest, AFailureInsideTheEffectStillEndsOnTheNewPicture) {
     TransitionRun run(23, target, newPicture, 1, 32, {ui, clock, random}, flags);
     testing::internal::CaptureStderr();
     run.Execute();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ssplayer: transition effect 23: surface lost\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ssplayer: transition effect 23: surface lost\n");
     EXPECT_EQ(target.Surface(), newPicture);
     // The effect ended at the failure: three frames began, no more.
     EXPECT_EQ(clock.Now(), 2u);
@@ -100,7 +101,8 @@ private:
 };
 
 TEST(TransitionRunTest, FramesArePacedAndAStopEndsTheEffectWithinAFrame) {
-    for (std::atomic<bool> TransitionFlags::*flag : {&TransitionFlags::abort, &TransitionFlags::skip}) {
+    for (std::atomic<bool> TransitionFlags::*flag :
+         {&TransitionFlags::abort, &TransitionFlags::skip}) {
         TransitionFlags flags;
         const QImage newPicture = TestPicture(200, 150, 2);
         ManualFrameClock frameStamps;  // never advanced: requests are stamped 0

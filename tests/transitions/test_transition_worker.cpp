@@ -1,7 +1,7 @@
 // TransitionWorker with the worker on its own thread and the test's thread serving
 // the Qt event loop as the UI thread.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <thread>
 
@@ -73,7 +73,8 @@ TEST_F(TransitionWorkerTest, AbortForCloseLeavesOutTheFinalPaint) {
 
 TEST_F(TransitionWorkerTest, WaitServesTheTransitionToItsEndAndAZeroStepCountRunsOneStep) {
     bool completed = false;
-    EXPECT_TRUE(worker_.Start(target_, newPicture_, 23, 1, 0, [&] { completed = true; }, true));
+    EXPECT_TRUE(worker_.Start(
+        target_, newPicture_, 23, 1, 0, [&] { completed = true; }, true));
     EXPECT_FALSE(worker_.Running());
     EXPECT_TRUE(completed);
     EXPECT_EQ(worker_.Steps(), 1);
@@ -117,7 +118,8 @@ TEST_F(TransitionWorkerTest, StopEndsWithoutTheFinalPaintAndRunsTheCompletionAtO
     EXPECT_EQ(completions_, 1);
 }
 
-TEST(TransitionWorkerLifetimeTest, DestroyingAWorkerMidTransitionStopsAndJoinsWithoutItsCompletion) {
+TEST(TransitionWorkerLifetimeTest,
+     DestroyingAWorkerMidTransitionStopsAndJoinsWithoutItsCompletion) {
     QtUiInvoker ui;
     SystemFrameClock clock;
     ThreadSafeRandom random;

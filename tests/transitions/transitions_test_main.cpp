@@ -1,6 +1,6 @@
 // The worker hands its paint requests and its completion to a Qt event loop.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -3,10 +3,10 @@
 // the widget's geometry, buttons and pictures.
 #include "windows/control_bar.h"
 
-#include <QTest>
-#include <QLayout>
-#include <QToolButton>
 #include <gtest/gtest.h>
+#include <QLayout>
+#include <QTest>
+#include <QToolButton>
 
 #include <optional>
 #include <string>
@@ -83,19 +83,36 @@ const VisibilityCase kVisibility[] = {
     {"HiddenAtStart", {}, false, 0},
     {"ThreePixelsDoNothing", {{Step::Move, {503, 403}}}, false, 0},
     {"SixPixelsShowTheBar", {{Step::Move, {506, 400}}}, true, 0},
-    {"StillShownJustBeforeFiveSeconds", {{Step::Move, {500, 406}}, {Step::Wait, {}, 4999}}, true, 0},
+    {"StillShownJustBeforeFiveSeconds",
+     {{Step::Move, {500, 406}}, {Step::Wait, {}, 4999}},
+     true,
+     0},
     {"HiddenFiveSecondsAfterTheMove", {{Step::Move, {500, 406}}, {Step::Wait, {}, 5000}}, false, 1},
     {"ALaterMoveRestartsTheFiveSeconds",
-     {{Step::Move, {510, 400}}, {Step::Wait, {}, 4000}, {Step::Move, {520, 400}}, {Step::Wait, {}, 4000}},
-     true, 0},
+     {{Step::Move, {510, 400}},
+      {Step::Wait, {}, 4000},
+      {Step::Move, {520, 400}},
+      {Step::Wait, {}, 4000}},
+     true,
+     0},
     {"SmallMovesDoNotRestartThem",
-     {{Step::Move, {510, 400}}, {Step::Wait, {}, 4000}, {Step::Move, {514, 400}}, {Step::Wait, {}, 1000}},
-     false, 1},
-    {"PointerOnTheBarKeepsItShown", {{Step::Move, {510, 400}}, {Step::Wait, {}, 5000, true}, {Step::Wait, {}, 60000}},
-     true, 0},
+     {{Step::Move, {510, 400}},
+      {Step::Wait, {}, 4000},
+      {Step::Move, {514, 400}},
+      {Step::Wait, {}, 1000}},
+     false,
+     1},
+    {"PointerOnTheBarKeepsItShown",
+     {{Step::Move, {510, 400}}, {Step::Wait, {}, 5000, true}, {Step::Wait, {}, 60000}},
+     true,
+     0},
     {"LeavingTheBarAndMovingHidesItAtTheNextTick",
-     {{Step::Move, {510, 400}}, {Step::Wait, {}, 5000, true}, {Step::Move, {520, 400}}, {Step::Wait, {}, 5000}},
-     false, 1},
+     {{Step::Move, {510, 400}},
+      {Step::Wait, {}, 5000, true},
+      {Step::Move, {520, 400}},
+      {Step::Wait, {}, 5000}},
+     false,
+     1},
 };
 
 class ControlBarVisibility : public ::testing::TestWithParam<VisibilityCase> {};
@@ -280,12 +297,14 @@ TEST_F(ControlBarWidget, ButtonsInOrderWithHintsAndSeparators) {
         layout.push_back(button ? button->toolTip().toStdString() : "|");
         EXPECT_GT(widget->x(), right) << layout.back() << " comes after the one before";
         right = widget->geometry().right();
-        EXPECT_TRUE(bar->contentsRect().contains(widget->geometry())) << layout.back() << " lies within the bar";
+        EXPECT_TRUE(bar->contentsRect().contains(widget->geometry()))
+            << layout.back() << " lies within the bar";
         if (button) {
             EXPECT_EQ(button->iconSize(), QSize(28, 28));
         }
     }
-    EXPECT_EQ(layout, (std::vector<std::string>{"Play", "Pause", "|", "Back", "Next", "|", "Close"}));
+    EXPECT_EQ(layout,
+              (std::vector<std::string>{"Play", "Pause", "|", "Back", "Next", "|", "Close"}));
     EXPECT_EQ(bar->Action(BarAction::Pause)->text(), "P&ause");
 }
 

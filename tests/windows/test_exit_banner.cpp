@@ -3,10 +3,10 @@
 // package.
 #include "windows/exit_banner.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "package/package_reader.h"
 #include "sspack/package_writer.h"
@@ -39,7 +39,8 @@ class ExitBannerWindowTest : public ::testing::Test {
 protected:
     // A shown banner window and whether it has announced its close.
     ExitBannerWindow* Open(const QString& url) {
-        auto* window = new ExitBannerWindow(Solid(QSize(400, 300), Qt::green), url, opened.opener());
+        auto* window =
+            new ExitBannerWindow(Solid(QSize(400, 300), Qt::green), url, opened.opener());
         QObject::connect(window, &ExitBannerWindow::Closed, [this] { ++closed; });
         window->show();
         return window;
@@ -117,7 +118,8 @@ TEST_F(ExitBannerFromPackage, ShowsThePictureCentredOncePerRun) {
     EXPECT_EQ(window->geometry(), QRect(312, 234, 400, 300));
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->grab().toImage().pixelColor(200, 150), QColor(Qt::red));
-    EXPECT_TRUE(QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty()) << "no file left behind";
+    EXPECT_TRUE(QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty())
+        << "no file left behind";
 
     EXPECT_FALSE(banner.Show(package, QRect(0, 0, 1024, 768))) << "a second request does nothing";
     window->close();

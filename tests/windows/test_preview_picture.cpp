@@ -2,11 +2,11 @@
 // preview window, black without one, and never more than a line on stderr.
 #include "windows/preview_picture.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <gtest/gtest.h>
 
 #include "sspack/package_writer.h"
 
@@ -32,7 +32,9 @@ protected:
         WritePackage(contents, path);
         return path;
     }
-    bool TempFolderEmpty() const { return QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty(); }
+    bool TempFolderEmpty() const {
+        return QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty();
+    }
 
     QTemporaryDir dir_;
 };

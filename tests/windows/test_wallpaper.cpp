@@ -3,10 +3,10 @@
 // window's background on a bare X server.
 #include "windows/wallpaper.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -39,25 +39,30 @@ TEST(WallpaperNotice, WrittenAt100And200OnAnOpaqueBox) {
 
 TEST(DesktopFamily, ComesFromTheCurrentDesktopList) {
     const std::pair<const char*, DesktopFamily> cases[] = {
-        {"GNOME", DesktopFamily::Gnome},   {"ubuntu:GNOME", DesktopFamily::Gnome},
+        {"GNOME", DesktopFamily::Gnome},        {"ubuntu:GNOME", DesktopFamily::Gnome},
         {"Budgie:GNOME", DesktopFamily::Gnome}, {"X-Cinnamon", DesktopFamily::Cinnamon},
-        {"MATE", DesktopFamily::Mate},     {"XFCE", DesktopFamily::Xfce},
-        {"KDE", DesktopFamily::Other},     {"", DesktopFamily::Other},
+        {"MATE", DesktopFamily::Mate},          {"XFCE", DesktopFamily::Xfce},
+        {"KDE", DesktopFamily::Other},          {"", DesktopFamily::Other},
     };
-    for (const auto& [name, family] : cases) EXPECT_EQ(DesktopFamilyOf(QString::fromLatin1(name)), family) << name;
+    for (const auto& [name, family] : cases)
+        EXPECT_EQ(DesktopFamilyOf(QString::fromLatin1(name)), family) << name;
 }
 
 TEST(DesktopWallpaperCalls, GnomeGetsAFileUriAndThePlacement) {
-    const auto calls = GsettingsCalls(DesktopFamily::Gnome, "/home/u/.local/share/ssplayer/Screen Saver Wallpaper.bmp",
+    const auto calls = GsettingsCalls(DesktopFamily::Gnome,
+                                      "/home/u/.local/share/ssplayer/Screen Saver Wallpaper.bmp",
                                       WallpaperPlacement::Stretched);
     const QString uri = "'file:///home/u/.local/share/ssplayer/Screen%20Saver%20Wallpaper.bmp'";
     const QString schema = "org.gnome.desktop.background";
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], (ProcessCall{"gsettings", {"set", schema, "picture-uri", uri}}));
     EXPECT_EQ(calls[1], (ProcessCall{"gsettings", {"set", schema, "picture-uri-dark", uri}, true}));
-    EXPECT_EQ(calls[2], (ProcessCall{"gsettings", {"set", schema, "picture-options", "'stretched'"}}));
-    const auto mate = GsettingsCalls(DesktopFamily::Mate, "/home/o'brien\\/w.bmp", WallpaperPlacement::Centred);
-    EXPECT_EQ(mate.front().Arguments.last(), "'/home/o\\'brien\\\\/w.bmp'") << "quotes and backslashes escaped";
+    EXPECT_EQ(calls[2],
+              (ProcessCall{"gsettings", {"set", schema, "picture-options", "'stretched'"}}));
+    const auto mate =
+        GsettingsCalls(DesktopFamily::Mate, "/home/o'brien\\/w.bmp", WallpaperPlacement::Centred);
+    EXPECT_EQ(mate.front().Arguments.last(), "'/home/o\\'brien\\\\/w.bmp'")
+        << "quotes and backslashes escaped";
     EXPECT_EQ(mate.back().Arguments.last(), "'centered'");
     EXPECT_TRUE(GsettingsCalls(DesktopFamily::Xfce, "/w.bmp", WallpaperPlacement::Centred).empty());
 }
@@ -72,9 +77,11 @@ TEST(DesktopWallpaperCalls, XfceSetsEveryMonitorsBackdrop) {
     const QStringList base{"-c", "xfce4-desktop", "-p"};
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].Arguments,
-              base + QStringList({"/backdrop/screen0/monitorHDMI-1/workspace0/last-image", "-s", "/w.bmp"}));
-    EXPECT_EQ(calls[1].Arguments,
-              base + QStringList({"/backdrop/screen0/monitorHDMI-1/workspace0/image-style", "-s", "3"}));
+              base + QStringList({"/backdrop/screen0/monitorHDMI-1/workspace0/last-image", "-s",
+                                  "/w.bmp"}));
+    EXPECT_EQ(
+        calls[1].Arguments,
+        base + QStringList({"/backdrop/screen0/monitorHDMI-1/workspace0/image-style", "-s", "3"}));
     EXPECT_EQ(calls[2].Arguments.at(3), "/backdrop/screen0/monitorDP-2/workspace0/last-image");
     // A fresh desktop lists no backdrop yet: the first monitor's is created.
     const auto created = XfceSetCalls("", "/w.bmp", WallpaperPlacement::Centred);
@@ -108,7 +115,8 @@ protected:
     std::filesystem::path Folder() const { return dir_.filePath("data/ssplayer").toStdString(); }
     std::filesystem::path File() const { return Folder() / kWallpaperFileName; }
     QStringList FolderEntries() const {
-        return QDir(QString::fromStdString(Folder().string())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(QString::fromStdString(Folder().string()))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
     std::optional<std::string> Value(const char* name) const {
         auto value = settings_.Read(kDesktopSettingsKey, name);
@@ -117,7 +125,8 @@ protected:
         return value->Bytes;
     }
     // Runs the setter and returns how many lines it wrote to stderr.
-    int Set(const QImage& picture, WallpaperPlacement placement, DesktopFamily desktop = DesktopFamily::Gnome) {
+    int Set(const QImage& picture, WallpaperPlacement placement,
+            DesktopFamily desktop = DesktopFamily::Gnome) {
         ::testing::internal::CaptureStderr();
         WallpaperSetter(Folder(), settings_, desktop, runner_).Set(picture, placement);
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -158,7 +167,8 @@ TEST_F(WallpaperTest, AJpegItemBecomesTheBitmapTheSettingsAndTheDesktopsPicture)
 
     QImage written(QString::fromStdString(File().string()), "BMP");
     ASSERT_EQ(written.size(), picture.size());
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(FolderEntries(), QStringList{kWallpaperFileName});
 
     EXPECT_EQ(Value("Wallpaper"), File().string());
@@ -207,7 +217,8 @@ TEST(WallpaperFolderTest, UnderTheDataHomeElseTheHomeFolder) {
     qputenv("XDG_DATA_HOME", "/data/home");
     EXPECT_EQ(WallpaperFolder(), std::filesystem::path("/data/home/ssplayer"));
     qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(WallpaperFolder(), std::filesystem::path(QDir::homePath().toStdString()) / ".local/share/ssplayer");
+    EXPECT_EQ(WallpaperFolder(),
+              std::filesystem::path(QDir::homePath().toStdString()) / ".local/share/ssplayer");
     if (!saved.isNull()) qputenv("XDG_DATA_HOME", saved);
 }
 
@@ -219,8 +230,8 @@ Pixmap RootProperty(Display* display, const char* name) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     Pixmap pixmap = None;
-    XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1, False, XA_PIXMAP,
-                       &type, &format, &count, &remaining, &data);
+    XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1,
+                       False, XA_PIXMAP, &type, &format, &count, &remaining, &data);
     if (data != nullptr && count == 1) pixmap = *reinterpret_cast<Pixmap*>(data);
     if (data != nullptr) XFree(data);
     return pixmap;

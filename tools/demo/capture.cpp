@@ -41,8 +41,8 @@ double Difference(const QImage& a, const QImage& b) {
 QImage ContactSheet(const std::vector<QImage>& pictures) {
     const int rows = (int(pictures.size()) + kSheetColumns - 1) / kSheetColumns;
     const int gap = 8;
-    QImage sheet(kSheetColumns * (kThumbSize.width() + gap) + gap, rows * (kThumbSize.height() + gap) + gap,
-                 QImage::Format_RGB32);
+    QImage sheet(kSheetColumns * (kThumbSize.width() + gap) + gap,
+                 rows * (kThumbSize.height() + gap) + gap, QImage::Format_RGB32);
     sheet.fill(QColor(40, 40, 40));
     QPainter painter(&sheet);
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -71,10 +71,13 @@ int main(int argc, char** argv) {
     clock.start();
     while (clock.elapsed() < durationMs) {
         qint64 started = clock.elapsed();
-        QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-        QString path = dir.filePath(QStringLiteral("frames/frame-%1.png").arg(grabs.size(), 3, 10, QLatin1Char('0')));
+        QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        QString path = dir.filePath(
+            QStringLiteral("frames/frame-%1.png").arg(grabs.size(), 3, 10, QLatin1Char('0')));
         shot.save(path);
-        grabs.push_back({path, shot.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+        grabs.push_back(
+            {path, shot.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
         QThread::msleep(std::max<qint64>(0, kGrabIntervalMs - (clock.elapsed() - started)));
     }
 
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
             stills.push_back(grabs[i].thumb);
         bool changing = i > 0 && !stable && Difference(grabs[i - 1].thumb, grabs[i].thumb) > 1.0;
         if (changing && int(transitions.size()) < kMaxTransitionFrames) {
-            QString copy = dir.filePath(QStringLiteral("transition-%1.png").arg(transitions.size() + 1));
+            QString copy =
+                dir.filePath(QStringLiteral("transition-%1.png").arg(transitions.size() + 1));
             QFile::remove(copy);
             QFile::copy(grabs[i].path, copy);
             transitions.push_back(copy);
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
     const QString sheetPath = dir.filePath(QStringLiteral("contact-sheet.png"));
     ContactSheet(stills).save(sheetPath);
     std::printf("%s (%zu pictures)\n", qPrintable(QDir(sheetPath).absolutePath()), stills.size());
-    for (const QString& path : transitions) std::printf("%s\n", qPrintable(QDir(path).absolutePath()));
+    for (const QString& path : transitions)
+        std::printf("%s\n", qPrintable(QDir(path).absolutePath()));
     return 0;
 }

@@ -88,7 +88,9 @@ QImage DemoPicture(int index, const QSize& size) {
 }
 
 QString DemoCaption(int index) {
-    return QStringLiteral("%1  (%2)").arg(QString::fromLatin1(kThemes[index % std::size(kThemes)].caption)).arg(index + 1);
+    return QStringLiteral("%1  (%2)")
+        .arg(QString::fromLatin1(kThemes[index % std::size(kThemes)].caption))
+        .arg(index + 1);
 }
 
 QImage DemoLogo() {

@@ -11,11 +11,12 @@
 namespace {
 
 // One or two effects of every family, so the demo shows the range.
-const int kDemoEffects[] = {1, 6, 9, 14, 21, 23, 31, 37, 44, 52, 65, 69, 70, 72,
-                            78, 90, 96, 101, 104, 110, 115, 116, 118};
+const int kDemoEffects[] = {1,  6,  9,  14, 21, 23,  31,  37,  44,  52,  65, 69,
+                            70, 72, 78, 90, 96, 101, 104, 110, 115, 116, 118};
 
 int Usage() {
-    std::fprintf(stderr, "usage: ssdemo-pack OUT [--items N] [--size WxH] [--seconds S] [--player BIN]\n");
+    std::fprintf(stderr,
+                 "usage: ssdemo-pack OUT [--items N] [--size WxH] [--seconds S] [--player BIN]\n");
     return 2;
 }
 
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     h.DefaultStretch = 0;
     h.DefaultEffectSpeed = 7;
     h.DefaultMute = true;
-    h.DefaultExitMouseMove = h.DefaultExitMouseButton = h.DefaultExitKeyboard = h.DefaultExitESC = true;
+    h.DefaultExitMouseMove = h.DefaultExitMouseButton = h.DefaultExitKeyboard = h.DefaultExitESC =
+        true;
     h.BackgroundColor = 0x201010;
     h.BackgroundColor2 = 0x000000;
     h.BackgroundPattern = 1;
@@ -66,20 +68,23 @@ int main(int argc, char** argv) {
     h.AllowExeMode = true;
     contents.Strings.Strings[ss::StringBlock::kSaverName] = "ssplayer demo";
     contents.Strings.Strings[ss::StringBlock::kAboutText] =
-        "A demonstration saver: generated pictures with captions, a logo and transition effects from every "
+        "A demonstration saver: generated pictures with captions, a logo and transition effects "
+        "from every "
         "family. Its settings are kept apart from your own.";
     contents.Strings.Strings[ss::StringBlock::kWebsiteUrl] = "example.org/ssplayer";
     contents.Strings.Strings[ss::StringBlock::kWebBannerUrl] = "https://example.org/ssplayer";
     contents.WebBanner = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoBanner(), "BMP")};
     h.AllowCustomPlaylist = true;
-    for (int effect : kDemoEffects) contents.Strings.Strings[ss::StringBlock::kDefaultEffects] += char(effect);
+    for (int effect : kDemoEffects)
+        contents.Strings.Strings[ss::StringBlock::kDefaultEffects] += char(effect);
     contents.Logo = ss::PackFile{{}, ss::demo::EncodePicture(ss::demo::DemoLogo(), "BMP")};
     contents.Header.LogoExt = ".bmp";
 
     for (int i = 0; i < items; ++i) {
         ss::PackRecord<ss::ItemRecord> item;
         bool png = i % 3 == 2;  // some stored compressed, most as JPEG
-        item.File.Bytes = ss::demo::EncodePicture(ss::demo::DemoPicture(i, size), png ? "PNG" : "JPG", 90);
+        item.File.Bytes =
+            ss::demo::EncodePicture(ss::demo::DemoPicture(i, size), png ? "PNG" : "JPG", 90);
         item.Compress = png;
         item.Record.Extension = png ? ".png" : ".jpg";
         item.Record.CaptionText = ss::demo::DemoCaption(i).toStdString();

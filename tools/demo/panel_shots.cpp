@@ -60,15 +60,17 @@ int main(int argc, char** argv) {
     }
 
     ss::AboutWindow about([](const QString&) {});
-    about.FormShow(window.windowTitle(), QStringLiteral("A demonstration saver: generated pictures with captions, a logo "
-                                                       "and transition effects from every family."),
+    about.FormShow(window.windowTitle(),
+                   QStringLiteral("A demonstration saver: generated pictures with captions, a logo "
+                                  "and transition effects from every family."),
                    QStringLiteral("http://example.org/ssplayer"));
     about.show();
     Run(50);
     Save(about, dir, QStringLiteral("about.png"));
 
     ss::PlaylistWindow playlist(nullptr, [](const QString&) {});
-    playlist.SetEntries({"/home/me/Music/Morning Theme.mp3", "/home/me/Music/Waves.wav", "/home/me/Music/Nocturne.mid"});
+    playlist.SetEntries({"/home/me/Music/Morning Theme.mp3", "/home/me/Music/Waves.wav",
+                         "/home/me/Music/Nocturne.mid"});
     playlist.show();
     Run(50);
     Save(playlist, dir, QStringLiteral("playlist.png"));

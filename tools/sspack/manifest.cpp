@@ -53,11 +53,15 @@ public:
     }
 
 private:
-    static std::optional<PackFile>* SingleSection(PackageContents& contents, const std::string& key) {
+    static std::optional<PackFile>* SingleSection(PackageContents& contents,
+                                                  const std::string& key) {
         const std::pair<const char*, std::optional<PackFile> PackageContents::*> sections[] = {
-            {"flashOcx", &PackageContents::FlashOcx},     {"preview", &PackageContents::Preview},
-            {"webBanner", &PackageContents::WebBanner},   {"exitBanner", &PackageContents::ExitBanner},
-            {"logo", &PackageContents::Logo},             {"background", &PackageContents::Background},
+            {"flashOcx", &PackageContents::FlashOcx},
+            {"preview", &PackageContents::Preview},
+            {"webBanner", &PackageContents::WebBanner},
+            {"exitBanner", &PackageContents::ExitBanner},
+            {"logo", &PackageContents::Logo},
+            {"background", &PackageContents::Background},
         };
         for (const auto& [name, member] : sections) {
             if (key == name) {
@@ -143,7 +147,8 @@ private:
         if (suffix == "bmp") return 0;
         if (suffix == "png") return 1;
         if (suffix == "gif") return 2;
-        throw PackContentsError(context + ".MaskFormat: not a .bmp, .png or .gif file; give 0, 1 or 2");
+        throw PackContentsError(context +
+                                ".MaskFormat: not a .bmp, .png or .gif file; give 0, 1 or 2");
     }
 
     QDir folder_;
@@ -161,7 +166,7 @@ PackageContents ReadManifest(const std::string& path) {
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError) {
         throw PackContentsError(path + ": " + error.errorString().toStdString() + " at offset " +
-                            std::to_string(error.offset));
+                                std::to_string(error.offset));
     }
     if (!document.isObject()) {
         throw PackContentsError(path + ": expected a JSON object");

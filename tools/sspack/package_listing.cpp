@@ -33,7 +33,8 @@ struct Group {
 template <class R>
 void AddTable(std::vector<Group>& groups, const char* name, const std::vector<R>& table) {
     for (size_t i = 0; i < table.size(); ++i) {
-        groups.push_back({std::string(name) + "[" + std::to_string(i) + "]", FieldValues(table[i])});
+        groups.push_back(
+            {std::string(name) + "[" + std::to_string(i) + "]", FieldValues(table[i])});
     }
 }
 
@@ -55,8 +56,13 @@ QJsonArray ToArray(const std::vector<R>& table) {
 }
 
 std::string ValueText(const QJsonValue& value) {
-    if (value.isString()) {  // quoted and escaped as JSON: the one-element array without its brackets
-        return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1).toStdString();
+    if (value.isString()) {  // quoted and escaped as JSON: the one-element array without its
+                             // brackets
+        return QJsonDocument(QJsonArray{value})
+            .toJson(QJsonDocument::Compact)
+            .mid(1)
+            .chopped(1)
+            .toStdString();
     }
     if (value.isArray()) {
         return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).toStdString();

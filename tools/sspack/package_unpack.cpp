@@ -43,12 +43,14 @@ std::vector<NamedChunk> ChunksOf(const Package& package) {
     addSection(h.FlashOcxSize != 0, "flashOcx.ocx", FlashOcxChunk(package));
     addSection(h.PreviewImageSize != 0, "preview.bmp", PreviewChunk(package));
     addSection(h.WebBannerSize != 0, "webBanner.bmp", WebBannerChunk(package));
-    addSection(h.ExitBannerPackedSize != 0, "exitBanner" + h.ExitBannerExt, ExitBannerChunk(package));
+    addSection(h.ExitBannerPackedSize != 0, "exitBanner" + h.ExitBannerExt,
+               ExitBannerChunk(package));
     addSection(h.LogoPackedSize != 0, "logo" + h.LogoExt, LogoChunk(package));
     AddRecords(chunks, package, "items", package.ItemTable, ItemChunk);
     AddRecords(chunks, package, "masks", package.MaskTable, MaskChunk);
     AddRecords(chunks, package, "enterSounds", package.EnterSoundTable, EnterSoundChunk);
-    addSection(h.BackgroundPackedSize != 0, "background" + h.BackgroundExt, BackgroundChunk(package));
+    addSection(h.BackgroundPackedSize != 0, "background" + h.BackgroundExt,
+               BackgroundChunk(package));
     AddRecords(chunks, package, "melodies", package.MelodyTable, MelodyChunk);
     return chunks;
 }

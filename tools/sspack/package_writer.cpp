@@ -2,10 +2,10 @@
 
 #include "package/package_codec.h"
 
+#include <zlib.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <zlib.h>
 
 #include <algorithm>
 #include <limits>
@@ -154,8 +154,10 @@ public:
         Append({std::move(block), {}, blockSize, 0});
         header_.TotalSize = ToInt32(size_ + kTrailerSize);
         header_.FileSizeSlot = ToInt32(playerSize + header_.TotalSize);
-        Append({EncodeWithContext(header_, "header") + std::string(kPackageMagic, kMagicSize), {},
-                kTrailerSize, 0});
+        Append({EncodeWithContext(header_, "header") + std::string(kPackageMagic, kMagicSize),
+                {},
+                kTrailerSize,
+                0});
     }
 
     PackageHeader& Header() { return header_; }

@@ -47,11 +47,13 @@ bool IsEffectSelection(const std::string& name) {
     return name == "Effects" || name == "DefaultEffects";
 }
 
-int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high, const std::string& field) {
+int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high,
+                        const std::string& field) {
     const double number = value.toDouble(NAN);
-    if (!value.isDouble() || number != std::trunc(number) || number < double(low) || number > double(high)) {
-        throw PackContentsError(field + ": expected an integer from " + std::to_string(low) + " to " +
-                            std::to_string(high));
+    if (!value.isDouble() || number != std::trunc(number) || number < double(low) ||
+        number > double(high)) {
+        throw PackContentsError(field + ": expected an integer from " + std::to_string(low) +
+                                " to " + std::to_string(high));
     }
     return static_cast<int64_t>(number);
 }

@@ -22,7 +22,8 @@ std::string TextFromJson(const QJsonValue& value, bool effectSelection, const st
 bool IsEffectSelection(const std::string& name);
 
 // Throws PackContentsError naming `field` unless the value is an integer in [low, high].
-int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high, const std::string& field);
+int64_t IntegerFromJson(const QJsonValue& value, int64_t low, int64_t high,
+                        const std::string& field);
 
 template <class R>
 std::vector<std::pair<std::string, QJsonValue>> FieldValues(const R& record) {
@@ -33,7 +34,8 @@ std::vector<std::pair<std::string, QJsonValue>> FieldValues(const R& record) {
                 const auto& value = record.*member;
                 using T = std::remove_cvref_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::string>) {
-                    values.emplace_back(field.Name, TextToJson(value, IsEffectSelection(field.Name)));
+                    values.emplace_back(field.Name,
+                                        TextToJson(value, IsEffectSelection(field.Name)));
                 } else if constexpr (std::is_same_v<T, bool>) {
                     values.emplace_back(field.Name, QJsonValue(value));
                 } else {
@@ -48,7 +50,8 @@ std::vector<std::pair<std::string, QJsonValue>> FieldValues(const R& record) {
 // Sets the field an author may choose (not a size, count or offset) called `name`.
 // Returns false when there is no such field; throws PackContentsError for a bad value.
 template <class R>
-bool SetField(R& record, const std::string& name, const QJsonValue& json, const std::string& context) {
+bool SetField(R& record, const std::string& name, const QJsonValue& json,
+              const std::string& context) {
     for (const auto& field : RecordLayout<R>::Fields()) {
         if (name != field.Name) {
             continue;
