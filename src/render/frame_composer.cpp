@@ -1,6 +1,7 @@
 #include "render/frame_composer.h"
 
 #include <QString>
+#include <cstdio>
 
 #include "platform/desktop_copy.h"
 #include "platform/picture_loader.h"
@@ -59,8 +60,8 @@ void FrameComposer::LoadLogo() {
     if (package_.Header.LogoPackedSize <= 0) return;
     try {
         logo_ = BuildLogo(pictures_.LogoPicture(), package_.Header.LogoTransparentColor);
-    } catch (const PictureError&) {
-        // The show goes on without the logo.
+    } catch (const PictureError& error) {
+        std::fprintf(stderr, "ssplayer: the show goes on without its logo: %s\n", error.what());
     }
 }
 
@@ -98,7 +99,8 @@ std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
     try {
         return PrepareMask(pictures_.MaskPicture(item.MaskIndex),
                            package_.MaskTable[item.MaskIndex].MaskFormat);
-    } catch (const PictureError&) {
+    } catch (const PictureError& error) {
+        std::fprintf(stderr, "ssplayer: mask %d is left out: %s\n", item.MaskIndex, error.what());
         return QImage();
     }
 }

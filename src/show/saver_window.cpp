@@ -251,8 +251,9 @@ void SaverWindow::FinishScreenSaver(bool Close) {
         } else {
             close();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Ending the show must never fail: whatever is left is cleaned up at exit.
+        std::fprintf(stderr, "ssplayer: while ending the show: %s\n", error.what());
     }
 }
 
