@@ -69,8 +69,9 @@ bool TransitionWorker::Start(PaintTarget& target, const QImage& picture, int eff
 }
 
 void TransitionWorker::AbortForClose() {
-    flags_.abort = true;
+    // Set first: a worker that sees the abort must also see that its final paint is off.
     flags_.closeAfter = true;
+    flags_.abort = true;
 }
 
 void TransitionWorker::Stop() {
