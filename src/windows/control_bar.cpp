@@ -57,6 +57,8 @@ ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
     }
     row->addStretch();
     hideTimer_.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the bar stays the full five seconds.
+    hideTimer_.setTimerType(Qt::PreciseTimer);
     connect(&hideTimer_, &QTimer::timeout, this, &ControlBar::HideTimerTimer);
     Sync();
 }

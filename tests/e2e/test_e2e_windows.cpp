@@ -49,8 +49,10 @@ int ItemOnScreen() {
 
 // One xdotool run: a pointer it moved springs back when it exits, so a move and
 // the click that needs it go together.
+// The move shows the bar; the click waits long enough for a loaded machine to have
+// shown it, or it would land on the show.
 void ClickAt(QPoint p) {
-    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.3", "click",
+    Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "1", "click",
              "1"});
 }
 
