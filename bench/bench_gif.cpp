@@ -21,12 +21,12 @@ public:
 // Three full frames of diagonal colour bands, shifted from frame to frame; in the
 // transparent GIF one band in eight is index 255, the key.
 QByteArray BandedGif(bool transparent) {
-    ss::test::GifSpec spec{QSize(kSide, kSide), {}, 0, true, {}};
+    ss::test::GifContents contents{QSize(kSide, kSide), {}, 0, true, {}};
     for (uint32_t i = 0; i < 256; ++i)
-        spec.colors.push_back((i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF));
+        contents.colors.push_back((i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF));
     for (int f = 0; f < 3; ++f) {
-        ss::test::GifFrameSpec frame{QRect(0, 0, kSide, kSide),
-                                     std::vector<uint8_t>(kSide * kSide)};
+        ss::test::GifFrameContents frame{QRect(0, 0, kSide, kSide),
+                                         std::vector<uint8_t>(kSide * kSide)};
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const int band = (x + y + 40 * f) / 16;
@@ -34,9 +34,9 @@ QByteArray BandedGif(bool transparent) {
                     transparent && band % 8 == 0 ? 255 : uint8_t(band % 255);
             }
         if (transparent) frame.transparentIndex = 255;
-        spec.frames.push_back(std::move(frame));
+        contents.frames.push_back(std::move(frame));
     }
-    return ss::test::WriteGif(spec);
+    return ss::test::WriteGif(contents);
 }
 
 void BM_GifTick(benchmark::State& state) {

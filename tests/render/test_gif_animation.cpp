@@ -28,9 +28,10 @@ public:
     std::vector<int> intervals;
 };
 
-GifFrameSpec FrameAt(int left, std::vector<uint8_t> indices, int disposal = DISPOSAL_UNSPECIFIED,
-                     int transparentIndex = NO_TRANSPARENT_COLOR) {
-    GifFrameSpec frame{QRect(left, 0, static_cast<int>(indices.size()), 1), std::move(indices)};
+GifFrameContents FrameAt(int left, std::vector<uint8_t> indices,
+                         int disposal = DISPOSAL_UNSPECIFIED,
+                         int transparentIndex = NO_TRANSPARENT_COLOR) {
+    GifFrameContents frame{QRect(left, 0, static_cast<int>(indices.size()), 1), std::move(indices)};
     frame.disposal = disposal;
     frame.transparentIndex = transparentIndex;
     return frame;
@@ -39,10 +40,10 @@ GifFrameSpec FrameAt(int left, std::vector<uint8_t> indices, int disposal = DISP
 // A 3 x 1 GIF (red, green, blue, white; background index `background`) shown 1:1
 // at (1, 1) of a 5 x 3 display over a grey backdrop.
 struct Stage {
-    explicit Stage(std::vector<GifFrameSpec> frames, bool looping = true, int background = 0)
+    explicit Stage(std::vector<GifFrameContents> frames, bool looping = true, int background = 0)
         : animation(timer, [this](const QRect& rect) { shown.push_back(rect); }) {
-        GifSpec spec{QSize(3, 1), kTestColors, background, looping, std::move(frames)};
-        animation.Load(GifDecoder(WriteGif(spec)),
+        GifContents contents{QSize(3, 1), kTestColors, background, looping, std::move(frames)};
+        animation.Load(GifDecoder(WriteGif(contents)),
                        GifStage{test::Filled(5, 3, kGround), placement, &display});
     }
 
@@ -84,7 +85,7 @@ TEST(GifAnimation, WaitsTheDelayOfTheNextFrame) {
         {"two frames once", {0, 5}, false, {0, 1}, {1, 50}},
     };
     for (const Case& c : cases) {
-        std::vector<GifFrameSpec> frames;
+        std::vector<GifFrameContents> frames;
         for (int delay : c.delaysCs) {
             frames.push_back(FrameAt(
                 0, {uint8_t(frames.size()), uint8_t(frames.size()), uint8_t(frames.size())}));
@@ -159,7 +160,7 @@ TEST(GifAnimation, FirstTickRenewsTheWholeDisplayLaterOnesTheItem) {
 TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
     struct Case {
         const char* name;
-        std::vector<GifFrameSpec> frames;
+        std::vector<GifFrameContents> frames;
         std::vector<std::vector<Pixel>> shown;  // the item's pixels after each tick
         int background = 0;
     };
@@ -209,16 +210,16 @@ TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
 TEST(GifAnimation, StretchesTheFrameOverThePlacement) {
     for (bool keyed : {false, true}) {
         const int transparent = keyed ? W : NO_TRANSPARENT_COLOR;
-        GifSpec spec{QSize(2, 1),
-                     kTestColors,
-                     0,
-                     true,
-                     {FrameAt(0, {R, B}, DISPOSE_BACKGROUND, transparent),
-                      FrameAt(0, {R, W}, 0, transparent)}};
+        GifContents contents{QSize(2, 1),
+                             kTestColors,
+                             0,
+                             true,
+                             {FrameAt(0, {R, B}, DISPOSE_BACKGROUND, transparent),
+                              FrameAt(0, {R, W}, 0, transparent)}};
         FakeTimer timer;
         GifAnimation animation(timer, nullptr);
         QImage display = test::Filled(8, 4, 0xFF000000u);
-        animation.Load(GifDecoder(WriteGif(spec)),
+        animation.Load(GifDecoder(WriteGif(contents)),
                        GifStage{test::Filled(8, 4, kGround), QRect(2, 1, 4, 2), &display});
         animation.Animate();
         animation.Tick();
@@ -246,9 +247,9 @@ TEST(MakeColorTransparent, KeyedPixelsTakeTheHiddenColourAtAlphaZero) {
 }
 
 TEST(GifFramePicture, KeysOnlyFramesWithTheirOwnTransparentColour) {
-    GifSpec spec{
+    GifContents contents{
         QSize(3, 1), kTestColors, 0, false, {FrameAt(0, {W, R, W}, 0, W), FrameAt(0, {W, R, W})}};
-    GifDecoder gif(WriteGif(spec));
+    GifDecoder gif(WriteGif(contents));
     const QImage first = GifFramePicture(gif, 0, 0x00FF00);
     EXPECT_EQ(first.pixel(0, 0), 0x0000FF00u);
     EXPECT_EQ(first.pixel(1, 0), kRed);

@@ -13,12 +13,12 @@ namespace {
 using raster::Pixel;
 using namespace test;  // the GIF writer and its colours
 
-GifSpec ThreeByOne(std::vector<GifFrameSpec> frames, bool looping = true) {
-    return GifSpec{QSize(3, 1), kTestColors, 0, looping, std::move(frames)};
+GifContents ThreeByOne(std::vector<GifFrameContents> frames, bool looping = true) {
+    return GifContents{QSize(3, 1), kTestColors, 0, looping, std::move(frames)};
 }
 
-GifFrameSpec Full(std::vector<uint8_t> indices, int delayCs = 10) {
-    GifFrameSpec frame{QRect(0, 0, 3, 1), std::move(indices)};
+GifFrameContents Full(std::vector<uint8_t> indices, int delayCs = 10) {
+    GifFrameContents frame{QRect(0, 0, 3, 1), std::move(indices)};
     frame.delayCs = delayCs;
     return frame;
 }
@@ -31,7 +31,7 @@ std::vector<Pixel> Pixels(const QImage& image) {
 }
 
 TEST(GifDecoder, ReadsFramesDelaysLoopingAndTransparentColours) {
-    GifFrameSpec keyed = Full({0, 1, 2}, 20);
+    GifFrameContents keyed = Full({0, 1, 2}, 20);
     keyed.transparentIndex = W;
     for (bool looping : {true, false}) {
         GifDecoder gif(
@@ -59,7 +59,7 @@ TEST(GifDecoder, ShortDelaysPlayAtTheMinimum) {
     const Case cases[] = {
         {0, true, 100}, {1, true, 100}, {2, true, 20}, {7, true, 70}, {5, false, 100}};
     for (const Case& c : cases) {
-        GifFrameSpec frame = Full({0, 0, 0}, c.delayCs);
+        GifFrameContents frame = Full({0, 0, 0}, c.delayCs);
         frame.controlBlock = c.controlBlock;
         EXPECT_EQ(GifDecoder(WriteGif(ThreeByOne({frame}))).DelayMs(0), c.expectedMs)
             << c.delayCs << "cs";
@@ -68,9 +68,9 @@ TEST(GifDecoder, ShortDelaysPlayAtTheMinimum) {
 
 TEST(GifDecoder, InterlacedRowsLandInPlace) {
     std::vector<uint8_t> rows = {0, 1, 2, 0, 1, 2, 2, 1, 0};
-    GifFrameSpec frame{QRect(0, 0, 1, 9), rows};
+    GifFrameContents frame{QRect(0, 0, 1, 9), rows};
     frame.interlaced = true;
-    GifDecoder gif(WriteGif(GifSpec{QSize(1, 9), kTestColors, 0, false, {frame}}));
+    GifDecoder gif(WriteGif(GifContents{QSize(1, 9), kTestColors, 0, false, {frame}}));
     const Pixel palette[] = {kRed, kGreen, kBlue};
     std::vector<Pixel> expected;
     for (uint8_t index : rows) expected.push_back(palette[index]);
@@ -80,9 +80,9 @@ TEST(GifDecoder, InterlacedRowsLandInPlace) {
 // Frames reaching past the logical screen are clipped to it; one lying wholly
 // outside draws nothing. Uncovered pixels show the screen's background colour.
 TEST(GifDecoder, FramesAreClippedToTheLogicalScreen) {
-    GifFrameSpec across{QRect(2, 1, 3, 2), {0, 1, 0, 1, 1, 1}};
-    GifFrameSpec outside{QRect(40, 40, 2, 1), {0, 0}};
-    GifDecoder gif(WriteGif(GifSpec{QSize(4, 2), kTestColors, 2, false, {across, outside}}));
+    GifFrameContents across{QRect(2, 1, 3, 2), {0, 1, 0, 1, 1, 1}};
+    GifFrameContents outside{QRect(40, 40, 2, 1), {0, 0}};
+    GifDecoder gif(WriteGif(GifContents{QSize(4, 2), kTestColors, 2, false, {across, outside}}));
     const std::vector<Pixel> expected = {kBlue, kBlue, kBlue, kBlue, kBlue, kBlue, kRed, kGreen};
     EXPECT_EQ(Pixels(gif.Frame(0)), expected);
     EXPECT_EQ(Pixels(gif.Frame(1)), expected);
@@ -91,9 +91,9 @@ TEST(GifDecoder, FramesAreClippedToTheLogicalScreen) {
 // The show asks for frame 0 twice (first picture, first tick) and wraps around
 // when looping; composing must not depend on the order of requests.
 TEST(GifDecoder, FramesComposeAlikeInAnyOrder) {
-    GifFrameSpec second{QRect(1, 0, 1, 1), {2}};
+    GifFrameContents second{QRect(1, 0, 1, 1), {2}};
     second.disposal = DISPOSE_PREVIOUS;
-    GifFrameSpec third{QRect(2, 0, 1, 1), {1}};
+    GifFrameContents third{QRect(2, 0, 1, 1), {1}};
     GifDecoder sequential(WriteGif(ThreeByOne({Full({0, 0, 0}), second, third})));
     std::vector<std::vector<Pixel>> inOrder;
     for (int i = 0; i < 3; ++i) inOrder.push_back(Pixels(sequential.Frame(i)));
@@ -119,8 +119,8 @@ QByteArray HandMadeGif(const QByteArray& lzw) {
 TEST(GifDecoder, BadInputIsAnErrorNotACrash) {
     const QByteArray valid =
         WriteGif(ThreeByOne({Full({0, 1, 2}), Full({1, 2, 0}), Full({2, 0, 1})}));
-    GifSpec hugeFrame =
-        ThreeByOne({GifFrameSpec{QRect(0, 0, 20000, 1), std::vector<uint8_t>(20000, 0)}});
+    GifContents hugeFrame =
+        ThreeByOne({GifFrameContents{QRect(0, 0, 20000, 1), std::vector<uint8_t>(20000, 0)}});
     struct Case {
         const char* name;
         QByteArray data;
@@ -132,11 +132,11 @@ TEST(GifDecoder, BadInputIsAnErrorNotACrash) {
         {"cut in the first frame", valid.left(valid.size() / 3)},
         {"cut in the last frame", valid.left(valid.size() - 4)},
         {"wide screen",
-         WriteGif(GifSpec{QSize(20000, 1), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
+         WriteGif(GifContents{QSize(20000, 1), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
         {"screen of too many pixels",
-         WriteGif(GifSpec{QSize(8000, 8000), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
+         WriteGif(GifContents{QSize(8000, 8000), {0, 0xFFFFFF}, 0, false, {Full({0, 0, 0})}})},
         {"frame too wide", WriteGif(hugeFrame)},
-        {"empty screen", WriteGif(GifSpec{QSize(0, 0), {0, 0xFFFFFF}, 0, false, {}})},
+        {"empty screen", WriteGif(GifContents{QSize(0, 0), {0, 0xFFFFFF}, 0, false, {}})},
         {"garbage LZW", HandMadeGif(QByteArray(8, '\xFF'))},
         {"LZW ends early", HandMadeGif(QByteArray("\x44\x01", 2))},
     };
@@ -151,7 +151,7 @@ TEST(GifDecoder, BadInputIsAnErrorNotACrash) {
 }
 
 TEST(GifDecoder, EveryPrefixOfAFileDecodesOrFailsCleanly) {
-    GifFrameSpec partial{QRect(1, 0, 2, 1), {2, 2}};
+    GifFrameContents partial{QRect(1, 0, 2, 1), {2, 2}};
     partial.disposal = DISPOSE_BACKGROUND;
     partial.transparentIndex = W;
     const QByteArray valid = WriteGif(ThreeByOne({Full({0, 1, 3}), partial, Full({2, 0, 1})}));
@@ -170,10 +170,10 @@ TEST(GifDecoder, EveryPrefixOfAFileDecodesOrFailsCleanly) {
 // Damaged files as they come: a few bytes anywhere changed. Each either fails with
 // GifError or gives frames that compose (the sanitizer builds watch the memory).
 TEST(GifDecoder, DamagedBytesDecodeOrFailCleanly) {
-    GifFrameSpec partial{QRect(1, 0, 2, 1), {2, 2}};
+    GifFrameContents partial{QRect(1, 0, 2, 1), {2, 2}};
     partial.disposal = DISPOSE_PREVIOUS;
     partial.transparentIndex = W;
-    GifFrameSpec interlaced{QRect(0, 0, 3, 1), {2, 0, 1}};
+    GifFrameContents interlaced{QRect(0, 0, 3, 1), {2, 0, 1}};
     interlaced.interlaced = true;
     const QByteArray valid = WriteGif(ThreeByOne({Full({0, 1, 3}), partial, interlaced}));
     std::mt19937 random(12);

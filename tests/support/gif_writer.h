@@ -22,7 +22,7 @@ enum TestColorIndex : uint8_t { R, G, B, W };
 inline constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
                           kWhite = 0xFFFFFFFFu;
 
-struct GifFrameSpec {
+struct GifFrameContents {
     QRect area;                    // on the logical screen
     std::vector<uint8_t> indices;  // area.width() x area.height(), row by row
     int delayCs = 10;              // in hundredths of a second
@@ -32,12 +32,12 @@ struct GifFrameSpec {
     bool interlaced = false;
 };
 
-struct GifSpec {
+struct GifContents {
     QSize screen;
     std::vector<uint32_t> colors;  // the global colour table, 0xRRGGBB; at most 256
     int backgroundIndex = 0;
     bool looping = true;
-    std::vector<GifFrameSpec> frames;
+    std::vector<GifFrameContents> frames;
 };
 
 namespace gif_writer_detail {
@@ -53,7 +53,7 @@ inline void Check(int result, const char* what) {
 
 }  // namespace gif_writer_detail
 
-inline QByteArray WriteGif(const GifSpec& spec) {
+inline QByteArray WriteGif(const GifContents& contents) {
     using namespace gif_writer_detail;
     QByteArray out;
     int error = 0;
@@ -62,25 +62,25 @@ inline QByteArray WriteGif(const GifSpec& spec) {
     EGifSetGifVersion(gif, true);
 
     int tableSize = 2;
-    while (tableSize < static_cast<int>(spec.colors.size())) tableSize *= 2;
+    while (tableSize < static_cast<int>(contents.colors.size())) tableSize *= 2;
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
         GifMakeMapObject(tableSize, nullptr), GifFreeMapObject);
     for (int i = 0; i < tableSize; ++i) {
-        const uint32_t rgb = i < static_cast<int>(spec.colors.size()) ? spec.colors[i] : 0;
+        const uint32_t rgb = i < static_cast<int>(contents.colors.size()) ? contents.colors[i] : 0;
         map->Colors[i] =
             GifColorType{GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)};
     }
-    Check(EGifPutScreenDesc(gif, spec.screen.width(), spec.screen.height(), 8, spec.backgroundIndex,
-                            map.get()),
+    Check(EGifPutScreenDesc(gif, contents.screen.width(), contents.screen.height(), 8,
+                            contents.backgroundIndex, map.get()),
           "screen");
-    if (spec.looping) {
+    if (contents.looping) {
         const GifByteType repeat[] = {1, 0, 0};
         Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "loop");
         Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "loop");
         Check(EGifPutExtensionBlock(gif, 3, repeat), "loop");
         Check(EGifPutExtensionTrailer(gif), "loop");
     }
-    for (const GifFrameSpec& frame : spec.frames) {
+    for (const GifFrameContents& frame : contents.frames) {
         if (frame.controlBlock) {
             const GraphicsControlBlock control{frame.disposal, false, frame.delayCs,
                                                frame.transparentIndex};
@@ -113,14 +113,15 @@ inline QByteArray WriteGif(const GifSpec& spec) {
 // Full frames of one colour each: frame i in colors[i] (0xRRGGBB), shown delaysCs[i].
 inline QByteArray SolidFramesGif(QSize size, const std::vector<uint32_t>& colors,
                                  const std::vector<int>& delaysCs, bool looping = true) {
-    GifSpec spec{size, colors, 0, looping, {}};
+    GifContents contents{size, colors, 0, looping, {}};
     for (size_t i = 0; i < colors.size(); ++i) {
-        GifFrameSpec frame{QRect(QPoint(), size),
-                           std::vector<uint8_t>(size_t(size.width() * size.height()), uint8_t(i))};
+        GifFrameContents frame{
+            QRect(QPoint(), size),
+            std::vector<uint8_t>(size_t(size.width() * size.height()), uint8_t(i))};
         frame.delayCs = delaysCs.at(i);
-        spec.frames.push_back(std::move(frame));
+        contents.frames.push_back(std::move(frame));
     }
-    return WriteGif(spec);
+    return WriteGif(contents);
 }
 
 }  // namespace ss::test
