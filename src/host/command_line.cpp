@@ -20,6 +20,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
     // The name as typed may be relative to another folder or found through PATH.
     result.ProgramFile = ownExecutable;
     if (!arguments.isEmpty()) result.StartName = arguments.front();
+    bool choose = false;
+    bool packageGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         auto value = [&]() -> QString {
@@ -29,12 +31,18 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
         };
         if (argument == QLatin1String("--help")) {
             result.Help = true;
+        } else if (argument == QLatin1String("--version")) {
+            result.Version = true;
         } else if (argument == QLatin1String("--verbose")) {
             result.Verbose = true;
+        } else if (argument == QLatin1String("--choose")) {
+            choose = true;
         } else if (argument == QLatin1String("--package")) {
             result.ProgramFile = result.StartName = value();
+            packageGiven = true;
         } else if (argument.startsWith(QLatin1String("--package="))) {
             result.ProgramFile = result.StartName = argument.mid(10);
+            packageGiven = true;
         } else if (argument == QLatin1String("-window-id") ||
                    argument == QLatin1String("--window-id")) {
             result.Arguments << QStringLiteral("/p") << DecimalWindowId(value());
@@ -48,12 +56,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
     }
     if (result.Arguments.isEmpty() && !xscreensaverWindow.isEmpty())
         result.Arguments << QStringLiteral("/p") << DecimalWindowId(xscreensaverWindow);
+    result.ChoosePackage = choose && !packageGiven;
     return result;
 }
 
 QString HelpText() {
     return QStringLiteral(
-        "Usage: ssplayer [--package FILE] [MODE [WINDOW]]\n"
+        "Usage: ssplayer [--package FILE | --choose] [OPTION]... [MODE [WINDOW]]\n"
         "Plays the screen-saver package at the end of the program's own file.\n"
         "\n"
         "Modes (the character after the first one decides, so /s, -s and /S are alike):\n"
@@ -68,11 +77,16 @@ QString HelpText() {
         "  -window-id ID    as /p ID, with ID in decimal or 0x-hex (xscreensaver)\n"
         "  -root            as /s (xscreensaver); with XSCREENSAVER_WINDOW set, the show\n"
         "                   fills that window instead of a window of its own\n"
+        "  --choose         without --package, ask for FILE in a file chooser first;\n"
+        "                   the program ends when none is chosen\n"
         "  --verbose        a line on stderr for every music track started\n"
         "  --help           this text\n"
+        "  --version        the program's version\n"
         "\n"
         "Without a mode argument, XSCREENSAVER_WINDOW (when set) names the preview window.\n"
         "A full-screen show ends as its settings say (mouse move, button, key, Esc).\n");
 }
+
+QString VersionText() { return QStringLiteral("ssplayer " SSPLAYER_VERSION "\n"); }
 
 }  // namespace ss

@@ -23,6 +23,9 @@ struct CommandLine {
     // the preview's parent window, or for "/s" the window xscreensaver draws in.
     QStringList Arguments;
     bool Help = false;
+    bool Version = false;
+    // --choose without --package: the package is asked for in a file chooser first.
+    bool ChoosePackage = false;
     // --verbose: a line on stderr for every music track started.
     bool Verbose = false;
 };
@@ -35,5 +38,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
                              const QString& ownExecutable);
 
 QString HelpText();
+// "ssplayer VERSION", the answer to --version.
+QString VersionText();
 
 }  // namespace ss

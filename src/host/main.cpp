@@ -7,6 +7,7 @@
 #include "flash/flash_scheme.h"
 #include "host/command_line.h"
 #include "host/mode_component.h"
+#include "host/package_chooser.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
 #include "panel/media_sound_preview.h"
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
     auto early = ParseOrReport(rawArguments);
     if (!early) return 2;
-    if (early->Help) {
-        std::fputs(qPrintable(ss::HelpText()), stdout);
+    if (early->Help || early->Version) {
+        std::fputs(qPrintable(early->Help ? ss::HelpText() : ss::VersionText()), stdout);
         return 0;
     }
 
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
     QApplication::setWindowIcon(ss::ProgramIcon());
     ss::SetVerboseLog(commandLine->Verbose);
+    if (commandLine->ChoosePackage) {
+        // A menu entry names no file: without a choice there is nothing to play.
+        const QString chosen = ss::ChoosePackageFile();
+        if (chosen.isEmpty()) return 0;
+        commandLine->ProgramFile = commandLine->StartName = chosen;
+    }
 
     try {
         ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,

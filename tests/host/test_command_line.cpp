@@ -14,6 +14,8 @@ struct CommandLineCase {
     QStringList modeArguments;
     bool help;
     bool verbose = false;
+    bool version = false;
+    bool choosePackage = false;
 };
 
 // Test listings show the case by its name.
@@ -55,6 +57,26 @@ const CommandLineCase kCases[] = {
      {"/s", "16"},
      false},
     {"ModeWinsOverXscreensaverWindow", {"/c"}, "0x10", kExecutable, kStartName, {"/c"}, false},
+    {"VersionTakenOut", {"--version", "/s"}, "", kExecutable, kStartName, {"/s"}, false, false,
+     true},
+    {"ChooseWithoutPackageAsks",
+     {"--choose", "/s"},
+     "",
+     kExecutable,
+     kStartName,
+     {"/s"},
+     false,
+     false,
+     false,
+     true},
+    // The desktop entry for a file passes --package: a named file is never asked for.
+    {"ChooseWithPackageDoesNotAsk",
+     {"/s", "--package", "a.scr", "--choose"},
+     "",
+     "a.scr",
+     "a.scr",
+     {"/s"},
+     false},
 };
 
 class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
@@ -68,6 +90,8 @@ TEST_P(CommandLineTable, TakesOutTheOwnOptions) {
     EXPECT_EQ(line.Arguments, c.modeArguments);
     EXPECT_EQ(line.Help, c.help);
     EXPECT_EQ(line.Verbose, c.verbose);
+    EXPECT_EQ(line.Version, c.version);
+    EXPECT_EQ(line.ChoosePackage, c.choosePackage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
