@@ -7,7 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -17,13 +19,15 @@ struct Result {
     QString err;
 };
 
-Result RunSspack(const QStringList& args) {
+Result Run(const QString& program, const QStringList& args) {
     QProcess process;
-    process.start(SSPACK_PATH, args);
+    process.start(program, args);
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+Result RunSspack(const QStringList& args) { return Run(SSPACK_PATH, args); }
 
 QByteArray Content(const QString& name) {
     QByteArray bytes;
@@ -275,6 +279,144 @@ TEST_F(SspackTest, FileWithoutAPackageIsAnError) {
     const Result result = RunSspack({"list", dir_.filePath("in/a.jpg")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("no package")) << result.err.toStdString();
+}
+
+TEST_F(SspackTest, OptionsGoAnywhereAfterTheCommand) {
+    const QString out = dir_.filePath("early.scr");
+    ASSERT_EQ(RunSspack({"build", "-o", out, WriteManifest(FullManifest())}).exitCode, 0);
+
+    const Result before = RunSspack({"list", "--json", out});
+    const Result after = RunSspack({"list", out, "--json"});
+
+    EXPECT_EQ(before.exitCode, 0) << before.err.toStdString();
+    EXPECT_FALSE(QJsonDocument::fromJson(before.out).object().isEmpty());
+    EXPECT_EQ(before.out, after.out);
+}
+
+TEST_F(SspackTest, CommandLineMistakesNameTheArgumentAndExitWithStatus2) {
+    const QString package = Build();
+    const QString manifest = dir_.filePath("in/manifest.json");
+    const struct {
+        QStringList args;
+        const char* named;
+    } cases[] = {
+        {{}, "no command"},
+        {{"frob"}, "frob"},
+        {{"list", "--bogus", package}, "bogus"},
+        {{"list"}, "FILE"},
+        {{"list", package, "extra"}, "extra"},
+        {{"extract", package}, "DIR"},
+        {{"build", manifest}, "-o"},
+        {{"build", manifest, "-o"}, "-o"},
+        {{"xscreensaver"}, "SAVER"},
+        {{"xscreensaver", package, "--dir"}, "dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result result = RunSspack(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.contains(c.named)) << result.err.toStdString();
+    }
+}
+
+TEST(Sspack, EveryCommandDescribesItsOwnOptions) {
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{"--help"}, {"build", "list", "extract", "xscreensaver", "--version"}},
+        {{"build", "--help"}, {"MANIFEST", "--output", "--player"}},
+        {{"list", "x", "--help"}, {"FILE", "--json"}},
+        {{"extract", "--help"}, {"FILE", "DIR"}},
+        {{"xscreensaver", "--help"}, {"SAVER", "--dir", "--player"}},
+    };
+    for (const auto& [args, mentioned] : cases) {
+        const Result result = RunSspack(args);
+        EXPECT_EQ(result.exitCode, 0) << args.join(' ').toStdString();
+        for (const QString& word : mentioned)
+            EXPECT_TRUE(result.out.contains(word.toUtf8()))
+                << args.join(' ').toStdString() << " lacks " << word.toStdString();
+    }
+    const Result version = RunSspack({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(version.out).contains(QRegularExpression("^sspack \\d+\\.\\d+")))
+        << version.out.toStdString();
+}
+
+struct Hack {
+    QString name, label;
+    QStringList commandArgs;
+    QString description;
+};
+
+Hack ReadHack(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    Hack hack;
+    EXPECT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), QLatin1String("screensaver"));
+    hack.name = xml.attributes().value("name").toString();
+    hack.label = xml.attributes().value("_label").toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("command")) {
+            hack.commandArgs << xml.attributes().value("arg").toString();
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("_description")) {
+            hack.description = xml.readElementText();
+        } else {
+            ADD_FAILURE() << "unknown element " << xml.name().toString().toStdString();
+            xml.skipCurrentElement();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return hack;
+}
+
+// The words /bin/sh makes of `command`, as xscreensaver runs it.
+QStringList ShellWords(const QString& command) {
+    const Result result = Run("/bin/sh", {"-c", "printf '%s\\n' " + command});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return QString::fromUtf8(result.out).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(SspackTest, XscreensaverHackRunsThePlayerOnTheSaver) {
+    // A folder and a name the shell must be kept from splitting or expanding.
+    const QString folder = dir_.filePath("my savers $HOME");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString saver = folder + "/it's.scr";
+    ASSERT_TRUE(QFile::copy(Build(), saver));
+    const struct {
+        QStringList player;
+        QString program, file;
+    } cases[] = {
+        {{}, "ssplayer", "ssplayer.xml"},
+        {{"--player", "/opt/Saver Kit/ssplayer"},
+         "/opt/Saver Kit/ssplayer",
+         "_opt_saver_kit_ssplayer.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const QString hacks = dir_.filePath("hacks");
+        QDir(hacks).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(hacks));
+
+        const Result result =
+            RunSspack(QStringList{"xscreensaver", saver, "--dir", hacks} + c.player);
+
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(QDir(hacks).entryList(QDir::Files), QStringList{c.file});
+        const Hack hack = ReadHack(hacks + "/" + c.file);
+        EXPECT_EQ(hack.name, c.program);
+        EXPECT_EQ(hack.label, QString::fromUtf8("Sommer Grüße"));
+        EXPECT_TRUE(hack.description.contains(saver)) << hack.description.toStdString();
+
+        static const QRegularExpression entry("^\\s*\"([^\"]*)\"\\s+(.*) \\\\n\\\\\n$");
+        const QRegularExpressionMatch line = entry.match(QString::fromUtf8(result.out));
+        ASSERT_TRUE(line.hasMatch()) << result.out.toStdString();
+        EXPECT_EQ(line.captured(1), hack.label);
+        const QStringList expected{c.program, "--package", saver, "-root"};
+        EXPECT_EQ(ShellWords(line.captured(2)), expected);
+        // The settings program rebuilds the command from the description's arguments.
+        EXPECT_EQ(ShellWords(hack.commandArgs.join(' ')), expected.mid(1));
+    }
 }
 
 }  // namespace
