@@ -2,7 +2,8 @@
 // Watches the X display in $DISPLAY for SECONDS and writes what it showed under
 // DIR: every grab (frames/), a contact sheet of the distinct still pictures
 // (contact-sheet.png) and a few frames caught during transitions
-// (transition-N.png). Prints the paths of the sheet and the transition frames.
+// (transition-N.png), and the first still picture at full size (still.png). Prints
+// the paths of the sheet, the still and the transition frames.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -36,6 +37,12 @@ double Difference(const QImage& a, const QImage& b) {
                    std::abs(qBlue(pa[x]) - qBlue(pb[x]));
     }
     return double(sum) / (3.0 * a.width() * a.height());
+}
+
+QString CopyGrab(const Grab& grab, const QString& copy) {
+    QFile::remove(copy);
+    QFile::copy(grab.path, copy);
+    return copy;
 }
 
 QImage ContactSheet(const std::vector<QImage>& pictures) {
@@ -87,20 +94,22 @@ int main(int argc, char** argv) {
     std::vector<QString> transitions;
     for (size_t i = 0; i + 1 < grabs.size(); ++i) {
         bool stable = Difference(grabs[i].thumb, grabs[i + 1].thumb) < 1.0;
-        if (stable && (stills.empty() || Difference(stills.back(), grabs[i].thumb) > 4.0))
+        if (stable && (stills.empty() || Difference(stills.back(), grabs[i].thumb) > 4.0)) {
+            if (stills.empty()) CopyGrab(grabs[i], dir.filePath(QStringLiteral("still.png")));
             stills.push_back(grabs[i].thumb);
+        }
         bool changing = i > 0 && !stable && Difference(grabs[i - 1].thumb, grabs[i].thumb) > 1.0;
         if (changing && int(transitions.size()) < kMaxTransitionFrames) {
-            QString copy =
-                dir.filePath(QStringLiteral("transition-%1.png").arg(transitions.size() + 1));
-            QFile::remove(copy);
-            QFile::copy(grabs[i].path, copy);
-            transitions.push_back(copy);
+            transitions.push_back(CopyGrab(
+                grabs[i],
+                dir.filePath(QStringLiteral("transition-%1.png").arg(transitions.size() + 1))));
         }
     }
     const QString sheetPath = dir.filePath(QStringLiteral("contact-sheet.png"));
     ContactSheet(stills).save(sheetPath);
     std::printf("%s (%zu pictures)\n", qPrintable(QDir(sheetPath).absolutePath()), stills.size());
+    if (!stills.empty())
+        std::printf("%s\n", qPrintable(QDir(dir.filePath(QStringLiteral("still.png"))).absolutePath()));
     for (const QString& path : transitions)
         std::printf("%s\n", qPrintable(QDir(path).absolutePath()));
     return 0;
