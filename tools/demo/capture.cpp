@@ -1,6 +1,7 @@
 // ssdemo-capture DIR SECONDS
 // Watches the X display in $DISPLAY for SECONDS and writes what it showed under
-// DIR: every grab (frames/), a contact sheet of the distinct still pictures
+// DIR: every grab (frames/), a contact sheet of the distinct still pictures, blank
+// screens left out
 // (contact-sheet.png) and a few frames caught during transitions
 // (transition-N.png), and the first still picture at full size (still.png). Prints
 // the paths of the sheet, the still and the transition frames.
@@ -37,6 +38,15 @@ double Difference(const QImage& a, const QImage& b) {
                    std::abs(qBlue(pa[x]) - qBlue(pb[x]));
     }
     return double(sum) / (3.0 * a.width() * a.height());
+}
+
+// The empty screen before the show's window appears.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return false;
+    return true;
 }
 
 QString CopyGrab(const Grab& grab, const QString& copy) {
@@ -94,7 +104,8 @@ int main(int argc, char** argv) {
     std::vector<QString> transitions;
     for (size_t i = 0; i + 1 < grabs.size(); ++i) {
         bool stable = Difference(grabs[i].thumb, grabs[i + 1].thumb) < 1.0;
-        if (stable && (stills.empty() || Difference(stills.back(), grabs[i].thumb) > 4.0)) {
+        if (stable && !Blank(grabs[i].thumb) &&
+            (stills.empty() || Difference(stills.back(), grabs[i].thumb) > 4.0)) {
             if (stills.empty()) CopyGrab(grabs[i], dir.filePath(QStringLiteral("still.png")));
             stills.push_back(grabs[i].thumb);
         }
