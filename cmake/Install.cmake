@@ -35,11 +35,11 @@ set(CPACK_PACKAGE_VENDOR "ssplayer developers")
 set(CPACK_PACKAGE_CONTACT "ssplayer developers <ssplayer@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "player for screen-saver content packages")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Plays the content package at the end of a screen-saver file - pictures, animated GIFs,\n"
-    "videos, Flash movies and music - as a full-screen slide show with 120 transition\n"
-    "effects, a live preview and a configuration panel; sspack builds, lists and unpacks\n"
-    "such packages and adds them to xscreensaver.")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "Plays the content package at the end of a screen-saver file (pictures, animated GIFs,\n\
+videos, Flash movies and music) as a full-screen slide show with 120 transition\n\
+effects, a live preview and a configuration panel. sspack builds, lists and unpacks\n\
+such packages and adds them to xscreensaver.")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

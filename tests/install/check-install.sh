@@ -43,11 +43,21 @@ cd "$SCRATCH"
 printf 'BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0\0\0\0\0\x10\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0''\xff\0\0\0\xff\0\0\0''\0\0\xff\xff\xff\xff\0\0' >picture.bmp
 echo '{"strings": {"SaverName": "Install Check"}, "items": [{"file": "picture.bmp"}]}' >manifest.json
 "$BIN/sspack" build manifest.json -o saver.scr
-status=0
 mkdir -m 700 runtime
 env QT_QPA_PLATFORM=offscreen SSPLAYER_NO_DIALOGS=1 SSPLAYER_AUDIO=null \
   SSPLAYER_CONFIG_DIR="$SCRATCH/config" XDG_RUNTIME_DIR="$SCRATCH/runtime" \
-  timeout -s TERM --preserve-status 3 "$BIN/ssplayer" --package saver.scr /s 2>player.log || status=$?
+  "$BIN/ssplayer" --package saver.scr /s 2>player.log &
+player=$!
+# The show is under way once its first item went through the temporary folder; a busy
+# machine may take long to get there.
+for _ in $(seq 150); do
+  [ -d runtime/ssplayer ] || ! kill -0 "$player" 2>/dev/null && break
+  sleep 0.2
+done
+sleep 1
+kill -TERM "$player" 2>/dev/null || true
+status=0
+wait "$player" || status=$?
 [ "$status" -eq 0 ] || { fail "installed player ended with $status"; cat player.log >&2; }
 
 # Manual pages: no warnings from man or groff, and every option --help prints.
