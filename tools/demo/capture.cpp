@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
     ContactSheet(stills).save(sheetPath);
     std::printf("%s (%zu pictures)\n", qPrintable(QDir(sheetPath).absolutePath()), stills.size());
     if (!stills.empty())
-        std::printf("%s\n", qPrintable(QDir(dir.filePath(QStringLiteral("still.png"))).absolutePath()));
+        std::printf("%s\n",
+                    qPrintable(QDir(dir.filePath(QStringLiteral("still.png"))).absolutePath()));
     for (const QString& path : transitions)
         std::printf("%s\n", qPrintable(QDir(path).absolutePath()));
     return 0;

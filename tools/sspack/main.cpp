@@ -105,8 +105,8 @@ int Build(const QStringList& arguments) {
                        {{"MANIFEST", "the manifest, a JSON file"}});
     const auto& out = command.Add(
         {{QStringLiteral("o"), QStringLiteral("output")}, "Write the package to OUT.", "OUT"});
-    const auto& player = command.Add(
-        {QStringLiteral("player"), "Put a copy of BIN before the package.", "BIN"});
+    const auto& player =
+        command.Add({QStringLiteral("player"), "Put a copy of BIN before the package.", "BIN"});
     const auto given = command.Parse(arguments);
     if (!given) return 0;
     if (!command.IsSet(out)) throw UsageError("build needs -o OUT");
