@@ -29,8 +29,10 @@ QStringList RuffleFolderCandidates() {
     if (QCoreApplication::instance())
         folders << QDir(QCoreApplication::applicationDirPath())
                        .filePath(QStringLiteral("../share/ssplayer/ruffle"));
-    folders << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
+    folders << QStringLiteral(SSPLAYER_RUFFLE_INSTALL_DIR)
+            << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
     folders.removeAll(QString());
+    folders.removeDuplicates();
     return folders;
 }
 

@@ -7,8 +7,9 @@
 namespace ss {
 
 // Where the player's files are looked for, in order: $SSPLAYER_RUFFLE_DIR;
-// share/ssplayer/ruffle beside the program's folder (an installed player); the
-// folder the build was configured with.
+// share/ssplayer/ruffle beside the program's folder; the folder the player
+// installs them in (a saver can live anywhere); the folder the build was
+// configured with.
 QStringList RuffleFolderCandidates();
 
 // The first of `candidates` holding the player's "ruffle.js" (and its core

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "flash/flash_scheme.h"
+#include "flash/flash_plugin_loader.h"
 #include "host/command_line.h"
 #include "host/mode_component.h"
+#include "package/package_reader.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
 #include "panel/media_sound_preview.h"
@@ -15,6 +16,7 @@
 #include "platform/termination_signals.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
+#include "show/media_panel.h"
 #include "show/message_box.h"
 #include "show/saver_window.h"
 #include "sound/mpv_player.h"
@@ -28,6 +30,17 @@ std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
     } catch (const ss::CommandLineError& error) {
         std::fprintf(stderr, "ssplayer: %s\n\n%s", error.what(), qPrintable(ss::HelpText()));
         return std::nullopt;
+    }
+}
+
+// Only a show of a package with Flash items loads the Flash host. A package that
+// cannot be read needs none: the show reports it.
+bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
+    if (!ss::StartsShow(commandLine)) return false;
+    try {
+        return ss::NeedsFlashHost(ss::ReadPackage(commandLine.ProgramFile.toStdString(), true));
+    } catch (const ss::PackageError&) {
+        return false;
     }
 }
 
@@ -45,9 +58,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The Flash host's page scheme must be known before the application exists;
-    // the web engine itself starts only for a package with Flash items.
-    ss::RegisterFlashScheme();
+    // The web engine must be set up before the application object exists.
+    if (ShowNeedsFlashHost(*early))
+        ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));
     QApplication app(argc, argv);
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;
