@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
+#include <optional>
 #include <utility>
 
 namespace ss {
@@ -14,8 +15,8 @@ namespace {
 
 const QString CannotStart = QStringLiteral("the Flash host cannot start: ");
 
-FlashPluginLoader*& ProcessLoader() {
-    static FlashPluginLoader* loader = nullptr;
+std::optional<FlashPluginLoader>& ProcessLoader() {
+    static std::optional<FlashPluginLoader> loader;
     return loader;
 }
 
@@ -66,13 +67,13 @@ FlashPlugin* FlashPluginLoader::Load() {
 }
 
 void PrepareFlashHost(const QStringList& pluginFolders) {
-    static FlashPluginLoader loader(pluginFolders);
-    if (FlashPlugin* plugin = loader.Load()) plugin->PrepareProcess();
-    ProcessLoader() = &loader;
+    std::optional<FlashPluginLoader>& loader = ProcessLoader();
+    loader.emplace(pluginFolders);
+    if (FlashPlugin* plugin = loader->Load()) plugin->PrepareProcess();
 }
 
 FlashPlugin* PreparedFlashHost(QString& problem) {
-    FlashPluginLoader* loader = ProcessLoader();
+    std::optional<FlashPluginLoader>& loader = ProcessLoader();
     if (!loader) {
         problem = CannotStart + QStringLiteral("its plugin was not loaded at program start");
         return nullptr;
