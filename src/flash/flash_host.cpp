@@ -31,7 +31,7 @@ QString BackgroundArgument(std::optional<uint32_t> rgb) {
 
 }  // namespace
 
-FlashHost::FlashHost(QWidget* parent) : QWidget(parent) {
+FlashHost::FlashHost(QWidget* parent) : FlashPlayer(parent) {
     clock_.start();
     // Off the record: nothing of the page is kept on disk.
     profile_ = new QWebEngineProfile(this);
@@ -72,7 +72,7 @@ FlashHost::FlashHost(QWidget* parent) : QWidget(parent) {
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         pageReady_ = false;
         ForgetMovie();
-        emit MovieFailed(QStringLiteral("the web engine's page process ended"));
+        ReportFailure(QStringLiteral("the web engine's page process ended"));
         LoadPage();
     });
     LoadPage();
@@ -115,7 +115,7 @@ void FlashHost::SetMovie(const QString& path) {
     }
     if (!prepared) {
         RunScript(QStringLiteral("ssClose()"));
-        emit MovieFailed(QStringLiteral("%1 is not a Flash movie that can be read").arg(path));
+        ReportFailure(QStringLiteral("%1 is not a Flash movie that can be read").arg(path));
         return;
     }
     const QUrl url = scheme_->SetMovie(QByteArray(
@@ -134,6 +134,10 @@ void FlashHost::ForgetMovie() {
     watch_.Reset();
     playing_ = false;
     hasMovie_ = false;
+}
+
+void FlashHost::ReportFailure(const QString& reason) {
+    if (OnMovieFailed) OnMovieFailed(reason);
 }
 
 void FlashHost::Play() {
@@ -171,7 +175,7 @@ void FlashHost::OnConsoleLine(const QString& line) {
     if (!message || message->Serial != movieSerial_ || !hasMovie_) return;
     if (message->Type == FlashPageMessage::Kind::LoadFailed) {
         ForgetMovie();
-        emit MovieFailed(message->Text);
+        ReportFailure(message->Text);
     } else if (const auto frame = ParseFrameReport(message->Text.toStdString())) {
         watch_.FrameReported(*frame, Now());
         emit FrameReported(*frame);

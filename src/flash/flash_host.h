@@ -1,22 +1,17 @@
-// A widget that plays one Flash movie at a time in the web build of an open
-// Flash player, filling the widget. Make one when the show starts (when it has
-// Flash items) and reuse it for every movie: the first movie pays for starting
-// the web engine, later ones only for loading.
-//
-// Control as the show expects it: Movie (a file path; "none" closes), Play,
-// Stop, Playing, IsPlaying. IsPlaying follows the movie's timeline, not the
-// player: see FlashEndWatch for when a movie counts as stopped.
+// The FlashPlayer of the web build of an open Flash player. Make one when the
+// show starts (when it has Flash items) and reuse it for every movie: the first
+// movie pays for starting the web engine, later ones only for loading.
 //
 // Needs RegisterFlashScheme() before the application object exists, and an
 // empty FlashHostProblem().
 #pragma once
 
 #include "flash/flash_end_watch.h"
+#include "flash/flash_player.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
@@ -28,39 +23,30 @@ namespace ss {
 class FlashPage;
 class FlashSchemeHandler;
 
-class FlashHost : public QWidget {
+class FlashHost : public FlashPlayer {
     Q_OBJECT
 public:
     explicit FlashHost(QWidget* parent = nullptr);
     ~FlashHost() override;
 
-    // Loads the movie file at `path` and lets it play; "none" (or empty) closes
-    // the current movie. A file that is not a movie leaves nothing playing.
-    void SetMovie(const QString& path);
-    QString Movie() const { return movie_; }
+    void SetMovie(const QString& path) override;
+    QString Movie() const override { return movie_; }
 
-    void Play();
-    void Stop();
-    bool Playing() const { return playing_; }
-    void SetPlaying(bool playing) { playing ? Play() : Stop(); }
-    bool IsPlaying() const;
+    void Play() override;
+    void Stop() override;
+    bool Playing() const override { return playing_; }
+    bool IsPlaying() const override;
 
-    // Sound: volume 0..1, muted overrides it.
-    void SetVolume(double volume);
-    void SetMuted(bool muted);
+    void SetVolume(double volume) override;
+    void SetMuted(bool muted) override;
 
-    // False for a movie whose end cannot be seen (ActionScript 3): it plays
-    // until closed. Feeds PlanFlashItem's endObservable.
-    bool EndObservable() const { return endObservable_; }
+    bool EndObservable() const override { return endObservable_; }
 
     bool PageReady() const { return pageReady_; }
     std::optional<int> LastFrame() const { return watch_.LastFrame(); }
 
 signals:
     void FrameReported(int frame);
-    // The movie cannot be played (not a movie, the player refused it, the web
-    // engine's process ended); the reason is one line.
-    void MovieFailed(const QString& reason);
     void PageLoaded(bool ok);
 
 private:
@@ -69,6 +55,7 @@ private:
     void OnConsoleLine(const QString& line);
     void ApplyVolume();
     void ForgetMovie();
+    void ReportFailure(const QString& reason);
     int64_t Now() const { return clock_.elapsed(); }
 
     QWebEngineProfile* profile_ = nullptr;

@@ -1,5 +1,7 @@
 #include "flash/ruffle_files.h"
 
+#include "flash/installed_player.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +31,11 @@ QStringList RuffleFolderCandidates() {
     if (QCoreApplication::instance())
         folders << QDir(QCoreApplication::applicationDirPath())
                        .filePath(QStringLiteral("../share/ssplayer/ruffle"));
-    folders << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
+    folders << BesideInstalledPlayer(QStringLiteral("../share/ssplayer/ruffle"))
+            << QStringLiteral(SSPLAYER_RUFFLE_INSTALL_DIR)
+            << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
     folders.removeAll(QString());
+    folders.removeDuplicates();
     return folders;
 }
 

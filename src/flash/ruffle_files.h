@@ -7,8 +7,9 @@
 namespace ss {
 
 // Where the player's files are looked for, in order: $SSPLAYER_RUFFLE_DIR;
-// share/ssplayer/ruffle beside the program's folder (an installed player); the
-// folder the build was configured with.
+// share/ssplayer/ruffle beside the program's folder; then, as a saver can live
+// anywhere, beside the player on PATH and in the folder the player installs them
+// in; the folder the build was configured with.
 QStringList RuffleFolderCandidates();
 
 // The first of `candidates` holding the player's "ruffle.js" (and its core

@@ -1,5 +1,8 @@
 #include "host/command_line.h"
 
+#include "host/mode_component.h"
+#include "show/saver_window.h"
+
 namespace ss {
 namespace {
 
@@ -11,6 +14,26 @@ QString DecimalWindowId(const QString& text) {
     if (!ok || id == 0) throw CommandLineError("not a window id: " + text.toStdString());
     return QString::number(id);
 }
+
+// Qt's own options, which the application object takes out; the parse before it
+// exists must skip them too. Qt accepts them with one dash or two.
+const QStringList kQtOptionsWithValue = {"-platform",
+                                         "-platformpluginpath",
+                                         "-platformtheme",
+                                         "-plugin",
+                                         "-qwindowgeometry",
+                                         "-geometry",
+                                         "-qwindowtitle",
+                                         "-title",
+                                         "-qwindowicon",
+                                         "-icon",
+                                         "-session",
+                                         "-style",
+                                         "-stylesheet",
+                                         "-display",
+                                         "-name",
+                                         "-visual"};
+const QStringList kQtFlags = {"-reverse", "-testability", "-sync", "-nograb", "-dograb"};
 
 }  // namespace
 
@@ -24,6 +47,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
     bool packageGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        const QString oneDash =
+            argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
+        if (kQtOptionsWithValue.contains(oneDash)) {
+            ++i;
+            continue;
+        }
+        if (kQtFlags.contains(oneDash)) continue;
         auto value = [&]() -> QString {
             if (i + 1 >= arguments.size())
                 throw CommandLineError(argument.toStdString() + " needs a value");
@@ -58,6 +88,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
         result.Arguments << QStringLiteral("/p") << DecimalWindowId(xscreensaverWindow);
     result.ChoosePackage = choose && !packageGiven;
     return result;
+}
+
+bool StartsShow(const CommandLine& commandLine) {
+    return IsPresentationName(commandLine.StartName) ||
+           ModeComponent::ModeLetterOf(commandLine.Arguments) == QLatin1String("S");
 }
 
 QString HelpText() {

@@ -30,12 +30,16 @@ struct CommandLine {
     bool Verbose = false;
 };
 
-// `arguments` as the application received them, the program path first.
+// `arguments` as the program received them, the program path first; Qt's own
+// options (-display, -platform, ...) are skipped.
 // `xscreensaverWindow` is the XSCREENSAVER_WINDOW variable (empty when unset);
 // `ownExecutable` the file of the running program.
 // Throws CommandLineError for an option without its value or a bad window id.
 CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow,
                              const QString& ownExecutable);
+
+// True when the run shows the package full screen: the "/s" mode, or a presentation.
+bool StartsShow(const CommandLine& commandLine);
 
 QString HelpText();
 // "ssplayer VERSION", the answer to --version.

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "flash/flash_scheme.h"
+#include "flash/flash_plugin_loader.h"
 #include "host/command_line.h"
 #include "host/mode_component.h"
 #include "host/package_chooser.h"
+#include "package/package_reader.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
 #include "panel/media_sound_preview.h"
@@ -16,6 +17,7 @@
 #include "platform/termination_signals.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
+#include "show/media_panel.h"
 #include "show/message_box.h"
 #include "show/saver_window.h"
 #include "sound/mpv_player.h"
@@ -29,6 +31,17 @@ std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
     } catch (const ss::CommandLineError& error) {
         std::fprintf(stderr, "ssplayer: %s\n\n%s", error.what(), qPrintable(ss::HelpText()));
         return std::nullopt;
+    }
+}
+
+// Only a show of a package with Flash items loads the Flash host. A package that
+// cannot be read needs none: the show reports it.
+bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
+    if (!ss::StartsShow(commandLine)) return false;
+    try {
+        return ss::NeedsFlashHost(ss::ReadPackage(commandLine.ProgramFile.toStdString(), true));
+    } catch (const ss::PackageError&) {
+        return false;
     }
 }
 
@@ -46,9 +59,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The Flash host's page scheme must be known before the application exists;
-    // the web engine itself starts only for a package with Flash items.
-    ss::RegisterFlashScheme();
+    // The web engine must be set up before the application object exists.
+    if (ShowNeedsFlashHost(*early))
+        ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));
     QApplication app(argc, argv);
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;
@@ -56,10 +69,12 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ss::ProgramIcon());
     ss::SetVerboseLog(commandLine->Verbose);
     if (commandLine->ChoosePackage) {
-        // A menu entry names no file: without a choice there is nothing to play.
+        // A menu entry names no file: without a choice there is nothing to play. The
+        // choice plays in a new process, as a package with Flash items needs its host
+        // set up before the application object exists.
         const QString chosen = ss::ChoosePackageFile();
         if (chosen.isEmpty()) return 0;
-        commandLine->ProgramFile = commandLine->StartName = chosen;
+        return ss::PlayChosenPackage(chosen, *commandLine) ? 0 : 1;
     }
 
     try {

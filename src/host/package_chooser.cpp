@@ -1,7 +1,13 @@
 #include "host/package_chooser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QProcess>
+
+#include <cstdio>
+
+#include "host/command_line.h"
 
 namespace ss {
 
@@ -9,6 +15,17 @@ QString ChoosePackageFile() {
     return QFileDialog::getOpenFileName(
         nullptr, QStringLiteral("Choose a screen saver"), QDir::homePath(),
         QStringLiteral("Screen savers (*.scr *.SCR *.exe *.EXE);;All files (*)"));
+}
+
+bool PlayChosenPackage(const QString& file, const CommandLine& commandLine) {
+    QStringList arguments{QStringLiteral("--package"), file};
+    if (commandLine.Verbose) arguments << QStringLiteral("--verbose");
+    arguments += commandLine.Arguments;
+    const QString program = QCoreApplication::applicationFilePath();
+    if (QProcess::startDetached(program, arguments)) return true;
+    std::fprintf(stderr, "ssplayer: cannot start %s to play %s\n", qPrintable(program),
+                 qPrintable(file));
+    return false;
 }
 
 }  // namespace ss

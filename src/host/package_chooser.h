@@ -5,7 +5,13 @@
 
 namespace ss {
 
+struct CommandLine;
+
 // The saver file the user picked, absolute; empty when the chooser was cancelled.
 QString ChoosePackageFile();
+
+// Starts the player anew on `file` with the rest of `commandLine` (mode, --verbose);
+// false, said on stderr, when it cannot be started.
+bool PlayChosenPackage(const QString& file, const CommandLine& commandLine);
 
 }  // namespace ss

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "flash/flash_host.h"
-#include "flash/ruffle_files.h"
+#include "flash/flash_player.h"
+#include "flash/flash_plugin_loader.h"
 #include "flash/swf_format.h"
 #include "platform/media_types.h"
 #include "platform/x11_display.h"
@@ -28,6 +28,8 @@ bool HasItemsOf(const Package& package, ItemKind kind) {
 }
 
 }  // namespace
+
+bool NeedsFlashHost(const Package& package) { return HasItemsOf(package, ItemKind::FlashMovie); }
 
 MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& package,
                        const Settings& settings, RandomSource& random)
@@ -53,29 +55,29 @@ MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& packag
         videoPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Video);
         video_ = std::make_unique<VideoItemPlayer>(*videoPlayer_);
     }
-    // The control file in the package only says that the author used Flash; nothing
-    // of it is written or run.
-    if (package.Header.FlashOcxSize > 0 || HasItemsOf(package, ItemKind::FlashMovie))
-        StartFlashHost();
+    // The control file in the package is neither written nor run, and without Flash
+    // items there is nothing to warm the host up for.
+    if (NeedsFlashHost(package)) StartFlashHost();
 }
 
 MediaPanel::~MediaPanel() = default;
 
 void MediaPanel::StartFlashHost() {
-    const QString problem = FlashHostProblem();
-    if (!problem.isEmpty()) {
+    QString problem;
+    FlashPlugin* plugin = PreparedFlashHost(problem);
+    if (!plugin) {
         std::fprintf(stderr, "ssplayer: %s; Flash items are left out\n", qPrintable(problem));
         return;
     }
     // Started hidden now, so the first movie finds the web engine warm. It is no
     // child of the panel: the web view draws through OpenGL, which the show window
     // sets up for it, while the panel's own X window (for mpv) could not.
-    flash_ = std::make_unique<FlashHost>(&window_);
+    flash_ = plugin->CreatePlayer(&window_);
     flash_->hide();
     flash_->SetMuted(settings_.Mute);
-    connect(flash_.get(), &FlashHost::MovieFailed, this, [](const QString& reason) {
+    flash_->OnMovieFailed = [](const QString& reason) {
         std::fprintf(stderr, "ssplayer: the Flash movie cannot play: %s\n", qPrintable(reason));
-    });
+    };
 }
 
 void MediaPanel::Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural) {

@@ -9,6 +9,7 @@
 //
 // A player is made only when the package has items of its kind: a package without
 // Flash items never starts the web engine, one without videos never starts mpv.
+// The Flash player comes from the plugin main() prepared (see PrepareFlashHost).
 #pragma once
 
 #include <QObject>
@@ -28,9 +29,12 @@
 
 namespace ss {
 
-class FlashHost;
+class FlashPlayer;
 class MpvPlayer;
 class VideoItemPlayer;
+
+// Whether a show of `package` needs the Flash host: it has Flash items.
+bool NeedsFlashHost(const Package& package);
 
 class MediaPanel : public QObject {
     Q_OBJECT
@@ -85,7 +89,7 @@ private:
     RandomSource& random_;
     // Declared first, so the players (rendering into it) go before it.
     std::unique_ptr<QWidget> panel_;
-    std::unique_ptr<FlashHost> flash_;
+    std::unique_ptr<FlashPlayer> flash_;
     std::unique_ptr<MpvPlayer> videoPlayer_;
     std::unique_ptr<VideoItemPlayer> video_;
     FlashItemTimer flashItem_;

@@ -71,6 +71,10 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
+bool IsPresentationName(const QString& startName) {
+    return QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
+}
+
 SaverWindow::SaverWindow(QString programFile, const QString& startName,
                          const ModeFactory& modeFactory)
     : programFile_(std::move(programFile)) {
@@ -104,7 +108,7 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
                           [this] { ScreenSaverMainSaverActive(); },
                           [this] { ScreenSaverConfigBoxActive(); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
-    presentationMode_ = QFileInfo(startName).suffix().toUpper() == QLatin1String("EXE");
+    presentationMode_ = IsPresentationName(startName);
     if (presentationMode_) {
         screenSaver_->ActivateMainSaver();
         cursor_.Set(false);

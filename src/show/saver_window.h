@@ -36,6 +36,10 @@ class MpvPlayer;
 class MusicPlaylist;
 class PrintScreenGrab;
 
+// The presentation rule: a program started under a name ending in ".EXE" runs as
+// a presentation, the full-screen show whatever the mode argument says.
+bool IsPresentationName(const QString& startName);
+
 class SaverWindow final : public QWidget,
                           private ShowControl,
                           private SlideTimer,

@@ -76,6 +76,8 @@ public:
     // runs with `arguments`.
     void Start(const QStringList& arguments, const QProcessEnvironment& extra = {},
                const QString& program = QStringLiteral(SSPLAYER_BIN));
+    // The running player's process id; 0 when none runs.
+    qint64 Pid() const { return process_.processId(); }
     // Sends SIGTERM, as xscreensaver does on every unblank.
     void Terminate() { process_.terminate(); }
     // True when the player ended within `ms`.

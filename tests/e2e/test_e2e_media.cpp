@@ -181,5 +181,74 @@ TEST(E2eFlash, AMovieWithDurationMinusTwoStaysUntilARightClickEndsTheShow) {
     EXPECT_EQ(run.ExitCode(), 0);
 }
 
+// Whether the process maps a library whose file name starts with `name`.
+bool MapsLibrary(qint64 pid, const QByteArray& name) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name);
+}
+
+struct WebEngineCase {
+    const char* name;
+    bool flashItem;
+    const char* mode;
+    QColor firstFrame;  // invalid: no show to wait for
+    bool mapped;
+};
+
+void PrintTo(const WebEngineCase& c, std::ostream* os) { *os << c.name; }
+
+const WebEngineCase kWebEngineCases[] = {
+    {"ShowWithoutFlash", false, "/s", kItemColors[0], false},
+    {"ShowWithFlash", true, "/s", kYellow, true},
+    {"ConfigurationOfAPackageWithFlash", true, "/c", QColor(), false},
+};
+
+class E2eFlashCost : public testing::TestWithParam<WebEngineCase> {};
+
+// The web engine costs every process that maps it a lot of memory, from start on.
+TEST_P(E2eFlashCost, OnlyAShowWithFlashItemsMapsTheWebEngine) {
+    const WebEngineCase& c = GetParam();
+    TestShow show;
+    if (c.flashItem) show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -2}};
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(show), c.mode}, NullAudio());
+    // The plugin is loaded, if at all, before Qt's platform plugin.
+    ASSERT_TRUE(test::WaitUntil([&] { return MapsLibrary(run.Pid(), "libQt6XcbQpa"); }, 10000))
+        << run.Stderr().toStdString();
+    if (c.firstFrame.isValid()) {
+        ASSERT_TRUE(CentreBecomes(c.firstFrame, 15000)) << run.Stderr().toStdString();
+    }
+    EXPECT_EQ(MapsLibrary(run.Pid(), "libQt6WebEngineCore"), c.mapped);
+    run.Terminate();
+    EXPECT_TRUE(run.WaitForExit(4000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, E2eFlashCost, testing::ValuesIn(kWebEngineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(E2eFlash, ABrokenPluginLeavesTheFlashItemsOutAndSaysSo) {
+    TestShow show;
+    show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -1}};
+    PlayerRun run;
+    const QString plugins = QDir(run.Folder()).filePath(QStringLiteral("plugins"));
+    QDir().mkpath(plugins);
+    QFile broken(QDir(plugins).filePath(QStringLiteral("flash-host.so")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library\n");
+    broken.close();
+    QProcessEnvironment env = NullAudio();
+    env.insert(QStringLiteral("SSPLAYER_PLUGIN_DIR"), plugins);
+    run.Start({"--package", run.WritePackage(show), "/s"}, env);
+
+    ASSERT_TRUE(CentreBecomes(kItemColors[0], 10000)) << run.Stderr().toStdString();
+    const QString stderrText = run.Stderr();
+    EXPECT_EQ(stderrText.count(QStringLiteral("the Flash host cannot start")), 1)
+        << stderrText.toStdString();
+    EXPECT_TRUE(stderrText.contains(broken.fileName())) << stderrText.toStdString();
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
 }  // namespace
 }  // namespace ss::e2e

@@ -193,11 +193,10 @@ TEST_F(FlashHostTest, StopPausesAndPlayResumes) {
 
 TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
     std::optional<QString> failure;
-    QObject::connect(
-        host_, &FlashHost::MovieFailed, host_, [&](const QString& why) { failure = why; },
-        Qt::SingleShotConnection);
+    host_->OnMovieFailed = [&](const QString& why) { failure = why; };
     host_->SetMovie(Write("text.swf", {'h', 'e', 'l', 'l', 'o'}));
     host_->Play();
+    host_->OnMovieFailed = nullptr;
     EXPECT_TRUE(failure);
     EXPECT_FALSE(host_->IsPlaying());
 }

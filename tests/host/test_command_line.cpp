@@ -84,6 +84,14 @@ const CommandLineCase kCases[] = {
      "a.scr",
      {"/s"},
      false},
+    // Read before Qt takes out its own options.
+    {"QtOptionsSkipped",
+     {"-display", ":1", "--platform", "xcb", "-reverse", "/s", "-style", "fusion"},
+     "",
+     kExecutable,
+     kStartName,
+     {"/s"},
+     false},
 };
 
 class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
@@ -112,6 +120,29 @@ TEST(CommandLine, RejectsMissingValuesAndBadWindowIds) {
                      CommandLineError)
             << arguments.join(' ').toStdString();
     EXPECT_THROW(ParseCommandLine({"ssplayer"}, "garbage", kExecutable), CommandLineError);
+}
+
+TEST(CommandLine, StartsShowForTheShowModeAndForAPresentation) {
+    const struct {
+        QString startName;
+        QStringList arguments;
+        bool show;
+    } cases[] = {
+        {"saver.scr", {"/s"}, true},
+        {"saver.scr", {"-S", "77"}, true},
+        {"saver.scr", {"-platform", "xcb", "/s"}, true},
+        {"saver.scr", {"/c"}, false},
+        {"saver.scr", {"/p", "77"}, false},
+        {"saver.scr", {}, false},
+        {"Show.exe", {}, true},
+        {"Show.EXE", {"/c"}, true},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line =
+            ParseCommandLine(QStringList{c.startName} + c.arguments, {}, kExecutable);
+        EXPECT_EQ(StartsShow(line), c.show)
+            << (c.startName + ' ' + c.arguments.join(' ')).toStdString();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The Flash player as the show drives it, and the plugin that makes it. The
+// player runs on a web engine that costs every process linking it a lot of
+// memory from the start, so it lives in a plugin that only a show with Flash
+// items loads (see FlashPluginLoader).
+//
+// The plugin carries its own copy of everything it links, so nothing here may
+// depend on one copy only: no signals, no casts by type, plain virtual calls.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <QtPlugin>
+
+#include <functional>
+#include <memory>
+
+namespace ss {
+
+// Plays one Flash movie at a time, filling the widget; one player is reused for
+// every movie of the show.
+//
+// Control as the show expects it: Movie (a file path; "none" closes), Play,
+// Stop, Playing, IsPlaying. IsPlaying follows the movie's timeline, not the
+// player: see FlashEndWatch for when a movie counts as stopped.
+class FlashPlayer : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // Loads the movie file at `path` and lets it play; "none" (or empty) closes
+    // the current movie. A file that is not a movie leaves nothing playing.
+    virtual void SetMovie(const QString& path) = 0;
+    virtual QString Movie() const = 0;
+
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual bool Playing() const = 0;
+    void SetPlaying(bool playing) { playing ? Play() : Stop(); }
+    virtual bool IsPlaying() const = 0;
+
+    // Sound: volume 0..1, muted overrides it.
+    virtual void SetVolume(double volume) = 0;
+    virtual void SetMuted(bool muted) = 0;
+
+    // False for a movie whose end cannot be seen (ActionScript 3): it plays
+    // until closed. Feeds PlanFlashItem's endObservable.
+    virtual bool EndObservable() const = 0;
+
+    // The movie cannot be played (not a movie, the player refused it, the web
+    // engine's process ended); the reason is one line.
+    std::function<void(const QString& reason)> OnMovieFailed;
+};
+
+class FlashPlugin {
+public:
+    virtual ~FlashPlugin() = default;
+    // Runs before the application object exists: the web engine must learn its
+    // URL scheme and OpenGL sharing by then.
+    virtual void PrepareProcess() = 0;
+    // Empty when a player can start; otherwise one line naming what is missing.
+    virtual QString Problem() const = 0;
+    virtual std::unique_ptr<FlashPlayer> CreatePlayer(QWidget* parent) = 0;
+};
+
+}  // namespace ss
+
+#define SSPLAYER_FLASH_PLUGIN_IID "org.ssplayer.FlashPlugin/1"
+Q_DECLARE_INTERFACE(ss::FlashPlugin, SSPLAYER_FLASH_PLUGIN_IID)
