@@ -27,7 +27,8 @@ SHARE=$ROOT/usr/share
 for file in "$BIN/ssplayer" "$BIN/sspack" "$SHARE/man/man1/ssplayer.1" "$SHARE/man/man1/sspack.1" \
             "$SHARE/applications/ssplayer.desktop" "$SHARE/mime/packages/ssplayer-saver.xml" \
             "$SHARE/icons/hicolor/scalable/apps/ssplayer.svg" \
-            "$SHARE/icons/hicolor/64x64/apps/ssplayer.png" "$SHARE/ssplayer/ruffle/ruffle.js"; do
+            "$SHARE/icons/hicolor/64x64/apps/ssplayer.png" "$SHARE/ssplayer/ruffle/ruffle.js" \
+            "$ROOT/usr/lib/ssplayer/flash-host.so"; do
   [ -f "$file" ] || fail "not installed: ${file#"$ROOT"}"
 done
 if find "$ROOT" -name 'test_*' -o -name 'bench_*' -o -name 'ssdemo-*' | grep -q .; then
