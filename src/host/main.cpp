@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A session manager or xscreensaver may stop the player while the show is
+    // still being set up; that ends it in order too.
+    ss::CatchTerminationSignals();
+
     // The web engine must be set up before the application object exists.
     if (ShowNeedsFlashHost(*early))
         ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));

@@ -18,8 +18,21 @@ void NotifyEventLoop(int) {
 
 }  // namespace
 
+void CatchTerminationSignals() {
+    if (g_signalSocket[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = NotifyEventLoop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 void FinishOnTerminationSignals(QObject& context, std::function<void()> finish) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSocket) != 0) return;
+    CatchTerminationSignals();
+    if (g_signalSocket[1] < 0) return;
+    // A signal that came earlier waits in the socket: the loop sees it at once.
     auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &context);
     QObject::connect(notifier, &QSocketNotifier::activated, &context,
                      [notifier, finish = std::move(finish)] {
@@ -28,12 +41,6 @@ void FinishOnTerminationSignals(QObject& context, std::function<void()> finish) 
                          notifier->setEnabled(false);
                          finish();
                      });
-    struct sigaction action {};
-    action.sa_handler = NotifyEventLoop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace ss

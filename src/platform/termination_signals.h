@@ -7,8 +7,13 @@
 
 namespace ss {
 
+// Holds SIGTERM and SIGINT from now on, so one that arrives while the show is
+// still being set up is not lost: it is handed to FinishOnTerminationSignals.
+void CatchTerminationSignals();
+
 // Runs `finish` from the event loop (in `context`'s thread) when one of the
-// signals arrives; later signals are ignored.
+// signals arrives, or at once from the loop when one came since
+// CatchTerminationSignals; later signals are ignored.
 void FinishOnTerminationSignals(QObject& context, std::function<void()> finish);
 
 }  // namespace ss
