@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
