@@ -19,6 +19,7 @@ configure_tsan_tree() {
     -DSSPLAYER_BUILD_BENCH=OFF -DSSPLAYER_SANITIZE=thread >/dev/null
 }
 
-# What the tests labelled "threads" need.
+# The show: its window, scheduler, transitions, media and GIF timers, and the player
+# for the end-to-end tests of the show, the panel and the windows.
 TSAN_TARGETS=(ssplayer test_transitions test_item_scheduler test_exit_conditions test_saver_window
               test_two_monitors test_e2e_show)
