@@ -38,10 +38,7 @@ namespace {
 
 // Input as the exit rules see it. Only events addressed to a window count: Qt
 // hands the same input on to widgets afterwards, and each input counts once.
-// Receivers include the web engine's own objects, built without type information,
-// which the sanitizer's vptr check takes for broken ones.
-__attribute__((no_sanitize("vptr"))) InputKind ClassifyInput(const QObject* receiver,
-                                                             const QEvent* event) {
+InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
     if (event->type() == QEvent::ApplicationStateChange)
         return static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() ==
                        Qt::ApplicationActive
