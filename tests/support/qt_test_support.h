@@ -7,20 +7,17 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
-#include <algorithm>
 #include <functional>
 #include <string>
 
 namespace ss::test {
 
-// Serves events until `done` holds or `ms` have passed; returns `done()`. Sanitizer
-// runs are several times slower: SSPLAYER_TEST_WAIT_SCALE stretches every wait.
+// Serves events until `done` holds or `ms` have passed; returns `done()`.
 inline bool WaitUntil(const std::function<bool()>& done, int ms) {
-    static const int scale = std::max(1, qEnvironmentVariableIntValue("SSPLAYER_TEST_WAIT_SCALE"));
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > qint64{ms} * scale) return false;
+        if (clock.elapsed() > ms) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
