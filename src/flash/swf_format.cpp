@@ -17,6 +17,7 @@ constexpr size_t SwfHeaderBytes = 8;  // signature, version, file length
 constexpr size_t LzmaExtraBytes = 9;  // ZWS: compressed length and the 5 property bytes
 constexpr size_t MaxRectBytes = 17;   // 5 + 4 × 31 bits
 constexpr size_t HeaderReadLimit = 64 * 1024;
+constexpr size_t DecodeBlock = 256 * 1024;  // decompressed bodies grow by this much at a time
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
     return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
@@ -47,10 +48,9 @@ void Inflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& ou
     if (inflateInit(&stream) != Z_OK) return;
     stream.next_in = const_cast<Bytef*>(in.data());
     stream.avail_in = uInt(std::min<size_t>(in.size(), UINT32_MAX));
-    constexpr size_t Block = 256 * 1024;
     while (out.size() < limit) {
         const size_t start = out.size();
-        out.resize(std::min(limit, start + Block));
+        out.resize(std::min(limit, start + DecodeBlock));
         stream.next_out = out.data() + start;
         stream.avail_out = uInt(out.size() - start);
         const int result = inflate(&stream, Z_NO_FLUSH);
@@ -62,6 +62,7 @@ void Inflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& ou
 
 // ZWS keeps the LZMA property bytes but not the size field of the classic
 // ".lzma" header; the decoder gets that header rebuilt with the expected size.
+// The output grows block by block as Inflate's does: a tiny file may claim any length.
 void InflateLzma(std::span<const uint8_t> properties, std::span<const uint8_t> in, size_t limit,
                  std::vector<uint8_t>& out) {
     lzma_stream stream = LZMA_STREAM_INIT;
@@ -71,18 +72,23 @@ void InflateLzma(std::span<const uint8_t> properties, std::span<const uint8_t> i
     uint8_t header[13];
     std::copy(properties.begin(), properties.end(), header);
     for (int i = 0; i < 8; ++i) header[5 + i] = uint8_t(uint64_t(limit) >> (8 * i));
-    out.resize(limit);
-    stream.next_out = out.data();
-    stream.avail_out = limit;
-    for (std::span<const uint8_t> part : {std::span<const uint8_t>(header), in}) {
+    // False once the stream ends or fails.
+    const auto decode = [&](std::span<const uint8_t> part) {
         stream.next_in = part.data();
         stream.avail_in = part.size();
-        lzma_ret result = LZMA_OK;
-        while (stream.avail_in > 0 && stream.avail_out > 0 && result == LZMA_OK)
-            result = lzma_code(&stream, LZMA_RUN);
-        if (result != LZMA_OK) break;
-    }
-    out.resize(limit - stream.avail_out);
+        // A full block may leave output pending after the last input byte.
+        while ((stream.avail_in > 0 || stream.avail_out == 0) && out.size() < limit) {
+            const size_t start = out.size();
+            out.resize(std::min(limit, start + DecodeBlock));
+            stream.next_out = out.data() + start;
+            stream.avail_out = out.size() - start;
+            const lzma_ret result = lzma_code(&stream, LZMA_RUN);
+            out.resize(out.size() - stream.avail_out);
+            if (result != LZMA_OK) return false;
+        }
+        return true;
+    };
+    if (decode(header)) decode(in);
     lzma_end(&stream);
 }
 

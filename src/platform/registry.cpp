@@ -178,9 +178,10 @@ std::optional<RegistryValue> ParseValue(std::string_view text) {
         std::string bytes;
         for (size_t pos = 0; pos < list.size(); pos += 3) {
             int byte = HexByteAt(list, pos);
+            if (byte < 0) return std::nullopt;
             bool separatorOk =
                 pos + 2 == list.size() || (list[pos + 2] == ',' && pos + 3 < list.size());
-            if (byte < 0 || !separatorOk) return std::nullopt;
+            if (!separatorOk) return std::nullopt;
             bytes += static_cast<char>(byte);
         }
         return RegistryValue::FromBinary(std::move(bytes));

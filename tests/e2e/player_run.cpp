@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <gtest/gtest.h>
 
 #include "sound/generated_media.h"
 #include "support/qt_test_support.h"
@@ -90,6 +91,11 @@ PlayerRun::~PlayerRun() {
         process_.kill();
         process_.waitForFinished(3000);
     }
+    // A player built with a sanitizer says what it found on stderr, which most tests
+    // never read; the run fails on it even when the show looked right.
+    const QString err = Stderr();
+    if (err.contains(QStringLiteral("Sanitizer")) || err.contains(QStringLiteral("runtime error:")))
+        ADD_FAILURE() << "the player's sanitizer report:\n" << err.toStdString();
 }
 
 QString PlayerRun::WritePackage(const PackageContents& contents) {

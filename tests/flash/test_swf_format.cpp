@@ -1,5 +1,6 @@
 #include "flash/swf_format.h"
 #include "flash/swf_writer.h"
+#include "package/allocation_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,13 @@ std::vector<FrameSizeCase> FrameSizeCases() {
     };
 }
 
-class ReadSwfFrameSizeTest : public testing::TestWithParam<FrameSizeCase> {};
+class ReadSwfFrameSizeTest : public ::testing::TestWithParam<FrameSizeCase> {};
 
 TEST_P(ReadSwfFrameSizeTest, GivesSizeOrNothing) {
     EXPECT_EQ(ReadSwfFrameSize(GetParam().File), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movies, ReadSwfFrameSizeTest, testing::ValuesIn(FrameSizeCases()),
+INSTANTIATE_TEST_SUITE_P(Movies, ReadSwfFrameSizeTest, ::testing::ValuesIn(FrameSizeCases()),
                          [](const auto& info) { return info.param.Name; });
 
 TEST(ReadSwfFrameSizeFile, ReadsCompressedFileAndRefusesMissingOne) {
@@ -118,6 +119,19 @@ TEST(DecodeSwf, RefusesHugeLengthClaimWithoutInflating) {
     auto file = SwfWriter(400 * 20, 300 * 20).ShowFrame().Build(SwfEncoding::Lzma);
     for (int i = 4; i < 8; ++i) file[size_t(i)] = 0xff;
     EXPECT_FALSE(DecodeSwf(file));
+}
+
+// A few bytes may claim the largest length allowed: the body grows only as far as
+// the stream really goes.
+TEST(DecodeSwf, AllocatesWhatItDecodesNotWhatTheLengthClaims) {
+    for (SwfEncoding encoding : {SwfEncoding::Zlib, SwfEncoding::Lzma}) {
+        auto file = SwfWriter(400 * 20, 300 * 20).ShowFrame().Build(encoding);
+        const uint32_t claimed = 8 + MaxSwfBodyBytes;
+        for (int i = 0; i < 4; ++i) file[size_t(4 + i)] = uint8_t(claimed >> (8 * i));
+        testing::AllocationProbe probe;
+        EXPECT_TRUE(DecodeSwf(file));
+        EXPECT_LT(probe.Largest(), size_t{1} << 20);
+    }
 }
 
 TEST(ReadSwfTags, StopsBeforeATagRunningPastTheEnd) {

@@ -95,6 +95,7 @@ TEST(RegistryTreeTest, DamagedTextNamesTheLine) {
         {"[K]\n\"A\"=\"x\" trailing\n", "line 2:"},
         {"[K]\n\"A\"=hex:1,2\n", "line 2:"},
         {"[K]\n\"A\"=hex:01,\n", "line 2:"},
+        {"[K]\n\"A\"=hex:0", "line 2:"},  // a lone digit at the very end of the text
         {"[K]\nA=dword:1\n", "line 2:"},
         {"[K]\n\n\"A\"\n", "line 3:"},
         {"[%zz]\n", "line 1:"},

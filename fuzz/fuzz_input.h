@@ -1,0 +1,56 @@
+// What the fuzz targets share: a private folder for the inputs that the code under
+// test reads by path, and a reader that cuts the input into fields.
+#pragma once
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace ss::fuzz {
+
+// Made on first use, only this process writes there, removed at exit.
+inline const std::string& PrivateFolder() {
+    static QTemporaryDir folder;
+    static const std::string path = folder.path().toStdString();
+    if (!folder.isValid()) std::abort();
+    return path;
+}
+
+inline std::string PrivatePath(const std::string& name) { return PrivateFolder() + "/" + name; }
+
+// Writes `bytes` to `name` in the private folder and returns its path.
+inline std::string WriteInput(const std::string& name, std::string_view bytes) {
+    const std::string path = PrivatePath(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// Takes fixed-size fields from the front of the input; what is left is the payload.
+// A field past the end reads as zero bytes, so every input is usable.
+class InputReader {
+public:
+    InputReader(const uint8_t* data, size_t size)
+        : rest_(reinterpret_cast<const char*>(data), size) {}
+
+    template <class T>
+    T Take() {
+        T value{};
+        const size_t n = std::min(sizeof(T), rest_.size());
+        std::memcpy(&value, rest_.data(), n);
+        rest_.remove_prefix(n);
+        return value;
+    }
+
+    std::string_view Rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+};
+
+}  // namespace ss::fuzz

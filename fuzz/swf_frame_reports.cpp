@@ -1,0 +1,16 @@
+// The rewriting that puts a frame report before every top-level frame. What it
+// serves must itself be a movie the decoder takes, with a complete tag stream.
+#include <cstdlib>
+#include <string_view>
+
+#include "flash/frame_reports.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ss::ParseFrameReport(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto prepared = ss::PrepareMovie(std::span<const uint8_t>(data, size));
+    if (!prepared || !prepared->ReportsFrames) return 0;
+    const auto served = ss::DecodeSwf(prepared->Bytes);
+    if (!served || served->Bytes != prepared->Bytes) std::abort();
+    if (!ss::ReadSwfTags(served->Bytes, served->FirstTagOffset).Complete) std::abort();
+    return 0;
+}
