@@ -35,6 +35,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
     const QImage opaqueView(surface_.constBits(), surface_.width(), surface_.height(),
                             surface_.bytesPerLine(), QImage::Format_RGB32);
     painter.drawImage(area.topLeft(), opaqueView, area);
+    if (trace_) trace_->Mark(FrameTrace::Drawn);
 }
 
 QImage FrameView::Snapshot(const QSize& size) const {

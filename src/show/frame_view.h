@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "transitions/effect_run.h"
+#include "transitions/frame_trace.h"
 
 namespace ss {
 
@@ -30,12 +31,16 @@ public:
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
     QImage Snapshot(const QSize& size) const override;
 
+    // Where paints mark the moment their pixels are in the backing store; none by default.
+    void SetTrace(FrameTrace* trace) { trace_ = trace; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage bitmap_;
     QImage surface_;
+    FrameTrace* trace_ = nullptr;
 };
 
 }  // namespace ss

@@ -36,6 +36,7 @@ void TransitionRun::Execute() {
     } catch (...) {
         ReportCaughtError("transition effect " + std::to_string(Effect) + ", closing frame");
     }
+    if (services_.trace) services_.trace->EndTransition(Effect);
 }
 
 void TransitionRun::RunEffect() {
@@ -48,12 +49,25 @@ void TransitionRun::RunEffect() {
 }
 
 void TransitionRun::Paint(const QImage& source) {
-    services_.ui.RunBlocking([&] { target_.Paint(source, SrcRect, DstRect); });
+    Request([&] { target_.Paint(source, SrcRect, DstRect); });
+}
+
+void TransitionRun::Request(const std::function<void()>& paint) {
+    Trace(FrameTrace::Requested);
+    services_.ui.RunBlocking([&] {
+        Trace(FrameTrace::Painting);
+        paint();
+        Trace(FrameTrace::Shown);
+    });
 }
 
 bool TransitionRun::StopRequested() const { return flags_.abort || flags_.skip; }
 
-uint32_t TransitionRun::TickMs() { return services_.clock.TickMs(); }
+uint32_t TransitionRun::TickMs() {
+    // Every frame starts by reading the clock.
+    Trace(FrameTrace::FrameStart);
+    return services_.clock.TickMs();
+}
 
 void TransitionRun::WaitFrame(uint32_t frameStart) {
     // Tick counts wrap; the unsigned difference is the elapsed time across a wrap too.
