@@ -9,6 +9,7 @@
 //   build/bin/bench_pacing [--benchmark_filter=pacing/115/]
 // Every run starts its own Xvfb; the machine's load counts, so repeat
 // (--benchmark_repetitions) and compare runs made under the same load.
+// SSPLAYER_BENCH_PLAYER names another player binary to measure (an older build).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
@@ -43,8 +44,10 @@ const QSize kSizes[] = {{1920, 1080}, {3840, 2160}};
 // The crossfade and fade to black, a fade wipe, zooms from the centre, an edge and
 // four centres, random strips and random rectangles.
 const int kEffects[] = {115, 116, 117, 103, 108, 114, 96, 98};
-// A burst of frames has ended when the screen stays still this long.
-constexpr int kQuietMs = 400;
+// A burst of frames has ended when the screen stays still this long: longer than
+// any stall of a loaded machine, shorter than an item's display time.
+constexpr int kQuietMs = 1500;
+constexpr int kItemSeconds = 4;
 
 // One X server for the size being measured: the benchmarks run size by size.
 class Server {
@@ -109,7 +112,7 @@ private:
     int eventBase_ = 0;
 };
 
-// Two demo pictures of the screen's size, one effect, speed 4, a second per item.
+// Two demo pictures of the screen's size, one effect, speed 4.
 std::string WriteShow(const QDir& dir, QSize size, int effect) {
     static std::map<int, std::vector<std::string>> pictures;  // encoded, by width
     std::vector<std::string>& encoded = pictures[size.width()];
@@ -117,7 +120,7 @@ std::string WriteShow(const QDir& dir, QSize size, int effect) {
         encoded.push_back(demo::EncodePicture(demo::DemoPicture(i, size), "JPG", 90));
     PackageContents contents;
     PackageHeader& h = contents.Header;
-    h.DefaultSeconds = 1;
+    h.DefaultSeconds = kItemSeconds;
     h.DefaultStretch = 1;
     h.DefaultEffectSpeed = kSpeed;
     h.DefaultMute = true;
@@ -205,14 +208,14 @@ void BM_Transition(benchmark::State& state, QSize size, int effect) {
         env.insert("SSPLAYER_FRAME_TRACE", trace);
         env.insert("QT_QPA_PLATFORM", "xcb");
         player.setProcessEnvironment(env);
-        player.start(QStringLiteral(SSPLAYER_BIN),
+        player.start(qEnvironmentVariable("SSPLAYER_BENCH_PLAYER", QStringLiteral(SSPLAYER_BIN)),
                      {"--package", QString::fromStdString(package), "/s"});
         if (!player.waitForStarted()) return state.SkipWithError("the player did not start");
 
         // The first item may come in more than one burst; the transition to the
         // second is the first burst of many frames.
         std::vector<long> frames = damage.NextBurst(60000);
-        while (!frames.empty() && frames.size() < 8) frames = damage.NextBurst(5000);
+        while (!frames.empty() && frames.size() < 8) frames = damage.NextBurst(60000);
         const long peakKb = PeakResidentKb(player.processId());
         player.terminate();
         player.waitForFinished(5000);
@@ -220,6 +223,7 @@ void BM_Transition(benchmark::State& state, QSize size, int effect) {
             return state.SkipWithError("no transition reached the screen");
 
         const FrameBreakdown breakdown = ReadTrace(trace);
+        if (breakdown.frames == 0) return state.SkipWithError("the player wrote no frame trace");
         const double shownMs = double(frames.back() - frames.front());
         const double nominalMs = double(breakdown.frames) * kFrameDelayMs;
         state.SetIterationTime(shownMs / 1000.0);

@@ -13,7 +13,8 @@ TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& pict
                              int steps, const TransitionServices& services,
                              const TransitionFlags& flags)
     : Effect(effect), target_(target), services_(services), flags_(flags) {
-    NewFrame = raster::CopyBitmap(picture);
+    // Shared, not copied: the caller's later changes to its picture copy it away.
+    NewFrame = picture.format() == QImage::Format_ARGB32 ? picture : raster::CopyBitmap(picture);
     FrameWidth = NewFrame.width();
     FrameHeight = NewFrame.height();
     OldFrame = target.Snapshot(NewFrame.size());
@@ -50,6 +51,10 @@ void TransitionRun::RunEffect() {
 
 void TransitionRun::Paint(const QImage& source) {
     Request([&] { target_.Paint(source, SrcRect, DstRect); });
+}
+
+void TransitionRun::PaintComposed(const FrameComposition& compose) {
+    Request([&] { target_.PaintComposed(QSize(FrameWidth, FrameHeight), compose); });
 }
 
 void TransitionRun::Request(const std::function<void()>& paint) {
