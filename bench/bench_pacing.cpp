@@ -5,7 +5,8 @@
 // the nominal frames x 9 ms. The player's frame trace (SSPLAYER_FRAME_TRACE) gives
 // the mean per frame of each stage: computing the frame, handing it to the UI
 // thread, painting it into the window's backing store, flushing that to the
-// server; and /proc gives the player's peak resident memory.
+// server, and the processor time the player spent per frame, which a loaded
+// machine leaves alone; /proc gives the player's peak resident memory.
 //   build/bin/bench_pacing [--benchmark_filter=pacing/115/]
 // Every run starts its own Xvfb; the machine's load counts, so repeat
 // (--benchmark_repetitions) and compare runs made under the same load.
@@ -149,11 +150,11 @@ long PeakResidentKb(qint64 pid) {
 // Means per frame of the trace's stages, over the first transition it holds.
 struct FrameBreakdown {
     int frames = 0;
-    double computeMs = 0, handOverMs = 0, paintMs = 0, flushMs = 0;
+    double computeMs = 0, handOverMs = 0, paintMs = 0, flushMs = 0, cpuMs = 0;
 };
 
 FrameBreakdown ReadTrace(const QString& path) {
-    enum { Effect, Frame, Start, Requested, Painting, Drawn, Shown, kFields };
+    enum { Effect, Frame, Start, Requested, Painting, Drawn, Shown, Cpu, kFields };
     FrameBreakdown result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return result;
@@ -177,11 +178,12 @@ FrameBreakdown ReadTrace(const QString& path) {
         const long long drawn = v[Drawn] >= 0 ? v[Drawn] : v[Painting];
         result.paintMs += (drawn - v[Painting]) / 1000.0;
         result.flushMs += (v[Shown] - drawn) / 1000.0;
+        result.cpuMs = v[Cpu] / 1000.0;
     }
     result.frames = lastFrame + 1;
     if (result.frames > 0)
         for (double* sum :
-             {&result.computeMs, &result.handOverMs, &result.paintMs, &result.flushMs})
+             {&result.computeMs, &result.handOverMs, &result.paintMs, &result.flushMs, &result.cpuMs})
             *sum /= result.frames;
     return result;
 }
@@ -233,6 +235,7 @@ void BM_Transition(benchmark::State& state, QSize size, int effect) {
         state.counters["handover_ms"] = breakdown.handOverMs;
         state.counters["paint_ms"] = breakdown.paintMs;
         state.counters["flush_ms"] = breakdown.flushMs;
+        state.counters["cpu_ms"] = breakdown.cpuMs;
         state.counters["peak_rss_mb"] = double(peakKb) / 1024.0;
     }
 }

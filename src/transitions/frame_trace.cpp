@@ -18,19 +18,22 @@ void FrameTrace::Mark(Stage stage) {
         // Paints outside a transition (a GIF frame, the first item) are not traced.
         if (stage != FrameStart) return;
         origin_ = now;
+        cpuOrigin_ = std::clock();
     }
     const int64_t at = std::chrono::duration_cast<std::chrono::microseconds>(now - origin_).count();
     if (stage == FrameStart) {
         ++frame_;
         frameStart_ = at;
     } else if (stage == Requested) {
-        Paint paint{frame_, {}};
+        Paint paint{frame_, {}, 0};
         paint.at.fill(-1);
         paint.at[FrameStart] = frameStart_;
         paint.at[Requested] = at;
         paints_.push_back(paint);
     } else if (!paints_.empty() && paints_.back().at[stage] < 0) {
         paints_.back().at[stage] = at;
+        if (stage == Shown)
+            paints_.back().cpu = int64_t(std::clock() - cpuOrigin_) * 1000000 / CLOCKS_PER_SEC;
     }
 }
 
@@ -40,7 +43,7 @@ void FrameTrace::EndTransition(int effect) {
         for (const Paint& paint : paints_) {
             std::fprintf(file, "%d %d", effect, paint.frame);
             for (const int64_t at : paint.at) std::fprintf(file, " %lld", static_cast<long long>(at));
-            std::fputc('\n', file);
+            std::fprintf(file, " %lld\n", static_cast<long long>(paint.cpu));
         }
         std::fclose(file);
     } else {
