@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -124,36 +127,83 @@ bool AllOpaque(const Pixel* row, int count) {
 #else
 #define SS_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #endif
-SS_AVX2_CLONE void MixOpaqueRow(const Pixel* src, Pixel* dst, int count, uint16_t weight) {
+SS_AVX2_CLONE void MixOpaqueRow(const Pixel* over, const Pixel* under, Pixel* out, int count,
+                                uint16_t weight) {
     using Bytes = uint8_t __attribute__((vector_size(32)));
     using Lanes = uint16_t __attribute__((vector_size(64)));
-    const auto* s = reinterpret_cast<const uint8_t*>(src);
-    auto* d = reinterpret_cast<uint8_t*>(dst);
+    const auto* s = reinterpret_cast<const uint8_t*>(over);
+    const auto* u = reinterpret_cast<const uint8_t*>(under);
+    auto* d = reinterpret_cast<uint8_t*>(out);
     const auto keep = static_cast<uint16_t>(255u - weight);
     const int bytes = count * 4;
     int i = 0;
     for (; i + int(sizeof(Bytes)) <= bytes; i += int(sizeof(Bytes))) {
-        Bytes sv, dv;
+        Bytes sv, uv;
         std::memcpy(&sv, s + i, sizeof sv);
-        std::memcpy(&dv, d + i, sizeof dv);
+        std::memcpy(&uv, u + i, sizeof uv);
         Lanes t = __builtin_convertvector(sv, Lanes) * weight +
-                  __builtin_convertvector(dv, Lanes) * keep + 128;
+                  __builtin_convertvector(uv, Lanes) * keep + 128;
         t = (t + (t >> 8)) >> 8;  // t / 255, rounded
-        const Bytes out = __builtin_convertvector(t, Bytes);
-        std::memcpy(d + i, &out, sizeof out);
+        const Bytes result = __builtin_convertvector(t, Bytes);
+        std::memcpy(d + i, &result, sizeof result);
     }
     for (; i < bytes; ++i) {
-        const auto t = static_cast<uint16_t>(s[i] * weight + d[i] * keep + 128u);
+        const auto t = static_cast<uint16_t>(s[i] * weight + u[i] * keep + 128u);
         d[i] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
     }
 }
 
-void BlendRow(const Pixel* src, Pixel* dst, int count, uint32_t masterAlpha) {
-    if (AllOpaque(src, count) && AllOpaque(dst, count)) {
-        MixOpaqueRow(src, dst, count, static_cast<uint16_t>(masterAlpha));
+// over blended onto under into out, which may be under itself.
+void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint32_t masterAlpha) {
+    if (AllOpaque(over, count) && AllOpaque(under, count)) {
+        MixOpaqueRow(over, under, out, count, static_cast<uint16_t>(masterAlpha));
         return;
     }
-    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], masterAlpha);
+    for (int i = 0; i < count; ++i) out[i] = BlendPixel(over[i], under[i], masterAlpha);
+}
+
+// Calls rows(top, bottom) for bands that together cover 0..height. A large picture
+// is split in two, the upper half worked on by a second thread: the caller's thread
+// would otherwise leave the other core idle while a frame is due.
+void ForRowBands(int height, int width, const std::function<void(int top, int bottom)>& rows) {
+    constexpr int64_t kSplitPixels = 512 * 1024;
+    if (int64_t(width) * height < kSplitPixels) return rows(0, height);
+    const int middle = height / 2;
+    std::thread upper;
+    try {
+        upper = std::thread(rows, 0, middle);
+    } catch (const std::system_error&) {
+        return rows(0, height);  // no thread to be had: all on this one
+    }
+    rows(middle, height);
+    upper.join();
+}
+
+// Rows of dst become `over` blended onto the rows underRow gives, over the part of
+// dst that over and `limit` cover, in bands on both cores.
+template <typename UnderRow>
+void BlendOntoRows(QImage& dst, const QImage& overImage, QSize limit, int masterAlpha,
+                   UnderRow underRow) {
+    if (dst.isNull()) return;
+    MakeArgb(dst);
+    const QImage over = AsArgbWords(overImage);
+    limit = limit.boundedTo(dst.size()).boundedTo(over.size());
+    const int width = limit.width();
+    const auto master = static_cast<uint32_t>(std::clamp(masterAlpha, 0, 255));
+    // Row addresses are taken here: QImage's own accessors are not for two threads.
+    uchar* const bits = dst.bits();
+    const qsizetype stride = dst.bytesPerLine();
+    ForRowBands(limit.height(), width, [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            auto* out = reinterpret_cast<Pixel*>(bits + y * stride);
+            const Pixel* under = underRow(y, out, width);
+            if (master == 0) {
+                if (under != out) std::copy_n(under, width, out);
+            } else {
+                BlendRow(Row(over, y), under, out, width, master);
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -181,7 +231,10 @@ void Clear(QImage& bitmap, Pixel pixel) {
 void SetOpaque(QImage& bitmap) {
     if (bitmap.isNull() || bitmap.format() == QImage::Format_RGB32) return;
     MakeArgb(bitmap);
+    // Rows that are opaque already are only read: a picture shared with others
+    // stays shared when nothing in it changes.
     for (int y = 0; y < bitmap.height(); ++y) {
+        if (AllOpaque(Row(std::as_const(bitmap), y), bitmap.width())) continue;
         Pixel* row = Row(bitmap, y);
         for (int x = 0; x < bitmap.width(); ++x) row[x] |= 0xFF000000u;
     }
@@ -200,8 +253,21 @@ void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& sr
     if (master == 0) return;
     Transfer(
         dst, dstRect, src, srcRect,
-        [master](const Pixel* s, Pixel* d, int count) { BlendRow(s, d, count, master); },
+        [master](const Pixel* s, Pixel* d, int count) { BlendRow(s, d, d, count, master); },
         [master](Pixel s, Pixel d) { return BlendPixel(s, d, master); });
+}
+
+void BlendOnto(QImage& dst, const QImage& underImage, const QImage& over, int masterAlpha) {
+    const QImage under = AsArgbWords(underImage);
+    BlendOntoRows(dst, over, under.size(), masterAlpha,
+                  [&](int y, Pixel*, int) { return Row(under, y); });
+}
+
+void BlendOnto(QImage& dst, Pixel under, const QImage& over, int masterAlpha) {
+    BlendOntoRows(dst, over, dst.size(), masterAlpha, [under](int, Pixel* out, int width) {
+        std::fill_n(out, width, under);
+        return static_cast<const Pixel*>(out);
+    });
 }
 
 QImage StretchLinear(const QImage& src, const QSize& size) {

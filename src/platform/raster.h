@@ -40,7 +40,8 @@ Pixel ColorToPixel(int32_t color);
 
 void Clear(QImage& bitmap, Pixel pixel);
 
-// Sets the alpha of every pixel to 255 (nothing to do for an RGB32 bitmap).
+// Sets the alpha of every pixel to 255 (nothing to do for an RGB32 bitmap, and
+// nothing written, so nothing detached, where every pixel is opaque already).
 void SetOpaque(QImage& bitmap);
 
 // Copies srcRect of src onto dstRect of dst, replacing the pixels. When the two
@@ -55,6 +56,13 @@ void CopyScaled(QImage& dst, const QRect& dstRect, const QImage& src, const QRec
 // translucent destination the colours mix by both alphas (straight alpha).
 void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
            int masterAlpha = 255);
+
+// The whole of dst becomes `over` blended onto `under` with masterAlpha: what
+// CopyScaled of under and then Blend of over give, in one pass over the pixels and,
+// for large pictures, on two threads. Only the part of dst that all the pictures
+// cover is written; under is a picture or a plain pixel.
+void BlendOnto(QImage& dst, const QImage& under, const QImage& over, int masterAlpha);
+void BlendOnto(QImage& dst, Pixel under, const QImage& over, int masterAlpha);
 
 // A linearly filtered copy of src at the given size.
 QImage StretchLinear(const QImage& src, const QSize& size);

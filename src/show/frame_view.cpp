@@ -19,8 +19,25 @@ void FrameView::SetBitmapSize(const QSize& size) {
 }
 
 void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
-    raster::CopyScaled(surface_, dstRect, source, srcRect);
+    const bool wholePicture = source.constBits() == bitmap_.constBits() &&
+                              srcRect == bitmap_.rect() && dstRect == srcRect &&
+                              bitmap_.size() == surface_.size() &&
+                              bitmap_.format() == QImage::Format_ARGB32;
+    // The picture's later changes (a GIF's frames) copy it away from the surface.
+    if (wholePicture)
+        surface_ = bitmap_;
+    else
+        raster::CopyScaled(surface_, dstRect, source, srcRect);
     repaint(dstRect);
+}
+
+void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {
+    if (size != surface_.size()) return PaintTarget::PaintComposed(size, compose);
+    // Every pixel is written anew: a surface that shares its pixels gets fresh
+    // memory rather than a copy of what it held.
+    if (!surface_.isDetached()) surface_ = raster::NewBitmap(size.width(), size.height());
+    compose(surface_);
+    repaint(surface_.rect());
 }
 
 void FrameView::ShowBitmap() { Paint(bitmap_, bitmap_.rect(), bitmap_.rect()); }
@@ -35,6 +52,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
     const QImage opaqueView(surface_.constBits(), surface_.width(), surface_.height(),
                             surface_.bytesPerLine(), QImage::Format_RGB32);
     painter.drawImage(area.topLeft(), opaqueView, area);
+    if (trace_) trace_->Mark(FrameTrace::Drawn);
 }
 
 QImage FrameView::Snapshot(const QSize& size) const {

@@ -2,13 +2,16 @@
 // the next frame is prepared) apart from the surface the screen shows; paint
 // requests copy into the surface and repaint that rectangle at once, so a
 // transition reveals the new frame over the old one. The transition worker's
-// requests reach it on this thread through the engine's UI invoker.
+// requests reach it on this thread through the engine's UI invoker. At 4K every
+// frame-sized picture is 33 MB: a surface showing the whole picture shares its
+// pixels, and whole frames composed for the screen are written onto the surface.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
 #include "transitions/effect_run.h"
+#include "transitions/frame_trace.h"
 
 namespace ss {
 
@@ -28,7 +31,11 @@ public:
     // neighbour when the sizes differ) and repaints that rectangle before returning.
     // As the transition's drawing surface, called on this widget's thread.
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
+    void PaintComposed(const QSize& size, const FrameComposition& compose) override;
     QImage Snapshot(const QSize& size) const override;
+
+    // Where paints mark the moment their pixels are in the backing store; none by default.
+    void SetTrace(FrameTrace* trace) { trace_ = trace; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +43,7 @@ protected:
 private:
     QImage bitmap_;
     QImage surface_;
+    FrameTrace* trace_ = nullptr;
 };
 
 }  // namespace ss

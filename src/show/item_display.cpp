@@ -23,11 +23,12 @@ ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& rand
       pictures_(package),
       composer_(package, stretch, pictures_, random),
       ui_(&mainView),
-      services_{ui_, clock_, random},
+      services_{ui_, clock_, random, trace_.get()},
       transition_(services_),
       gif_(gifTimer_, [this](const QRect& changed) {
           animationTarget_->Paint(animationTarget_->Bitmap(), changed, changed);
       }) {
+    mainView.SetTrace(trace_.get());
     composer_.PaintBackground(mainView.Bitmap().size());
     composer_.LoadLogo();
 }
@@ -35,6 +36,7 @@ ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& rand
 void ItemDisplay::SetSecondMonitorView(FrameView* image) {
     gif_.Stop();
     secondView_ = image;
+    if (image != nullptr) image->SetTrace(trace_.get());
 }
 
 ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool desktopStart) {

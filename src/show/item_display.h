@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -101,6 +102,7 @@ private:
     FrameComposer composer_;
     QtUiInvoker ui_;
     SystemFrameClock clock_;
+    std::unique_ptr<FrameTrace> trace_ = FrameTrace::FromEnvironment();
     TransitionServices services_;
     TransitionWorker transition_;
     QtFrameTimer gifTimer_{[this] { gif_.Tick(); }};

@@ -1,16 +1,23 @@
 // What an effect routine sees of the running transition: the three pictures, the
 // paint requests, the stop flags and the frame pacing. Effect routines compute
 // frames on the worker thread and paint only through PaintNewFrame, PaintOldFrame
-// and PaintScratch, which the surface owner executes while the worker waits.
+// and PaintScratch, which the surface owner executes while the worker waits, or
+// have the surface owner compute a whole frame straight onto the surface through
+// PaintComposed.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 
 #include "platform/random.h"
+#include "platform/raster.h"
 
 namespace ss {
+
+// Writes every pixel of the frame it is given, which holds nothing defined before.
+using FrameComposition = std::function<void(QImage& frame)>;
 
 // The drawing surface being animated. Paint copies srcRect of a picture onto
 // dstRect of the surface (stretched by nearest neighbour when the sizes differ)
@@ -19,6 +26,15 @@ class PaintTarget {
 public:
     virtual ~PaintTarget() = default;
     virtual void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) = 0;
+    // The surface's rectangle (0, 0, size) becomes what compose writes, and is shown
+    // before this returns. A surface of that size lets compose write it in place,
+    // sparing a frame-sized picture and its copy; by default compose writes a
+    // picture that is then painted.
+    virtual void PaintComposed(const QSize& size, const FrameComposition& compose) {
+        QImage frame = raster::NewBitmap(size.width(), size.height());
+        compose(frame);
+        Paint(frame, frame.rect(), frame.rect());
+    }
     // A copy of the surface's rectangle (0, 0, size); what the surface showed before.
     virtual QImage Snapshot(const QSize& size) const = 0;
 };
@@ -51,6 +67,9 @@ public:
     virtual void PaintNewFrame() = 0;
     virtual void PaintOldFrame() = 0;
     virtual void PaintScratch() = 0;
+    // The whole frame (0, 0, W, H) becomes what compose writes, on the thread that
+    // paints: for frames computed anew in full, with no Scratch between.
+    virtual void PaintComposed(const FrameComposition& compose) = 0;
 
     // The transition was asked to abort or to skip to its end.
     virtual bool StopRequested() const = 0;

@@ -28,6 +28,8 @@ const std::array<FadeWipe, 4> kFadeWipes = {{
     {false, true, OpaqueEdge::Bottom},  // 120 Fade Unfold From Bottom
 }};
 
+constexpr raster::Pixel kBlack = 0xFF000000u;
+
 }  // namespace
 
 void RunFadeEffect(EffectRun& run) {
@@ -39,21 +41,18 @@ void RunFadeEffect(EffectRun& run) {
     if (throughBlack) raster::SetOpaque(run.OldFrame);
     RunPacedFrames(run, 254 / d, [&](int frameIndex) {
         const int v = d * (frameIndex + 1);
-        if (!throughBlack) {
-            raster::CopyScaled(run.Scratch, frame, run.OldFrame, frame);
-            raster::Blend(run.Scratch, frame, run.NewFrame, frame, v);
-        } else {
+        run.SrcRect = run.DstRect = frame;
+        // Every pixel of every frame is blended anew, straight onto the surface.
+        run.PaintComposed([&](QImage& shown) {
+            if (!throughBlack) return raster::BlendOnto(shown, run.OldFrame, run.NewFrame, v);
             // The old picture darkens to black over the first half, the new one
             // brightens from black over the second. The black is opaque: a blend
             // over transparent pixels would keep the picture's colour at full strength.
-            raster::Clear(run.Scratch, 0xFF000000u);
             if (v > 126)
-                raster::Blend(run.Scratch, frame, run.NewFrame, frame, std::min(255, 2 * v - 254));
+                raster::BlendOnto(shown, kBlack, run.NewFrame, std::min(255, 2 * v - 254));
             else
-                raster::Blend(run.Scratch, frame, run.OldFrame, frame, 255 - 2 * v);
-        }
-        run.SrcRect = run.DstRect = frame;
-        run.PaintScratch();
+                raster::BlendOnto(shown, kBlack, run.OldFrame, 255 - 2 * v);
+        });
     });
 }
 

@@ -26,6 +26,11 @@ void ImageTarget::Paint(const QImage& source, const QRect& srcRect, const QRect&
     }
 }
 
+void ImageTarget::PaintComposed(const QSize& size, const FrameComposition& compose) {
+    if (surface_.size() != size) return PaintTarget::PaintComposed(size, compose);
+    compose(surface_);
+}
+
 QImage ImageTarget::Snapshot(const QSize& size) const {
     return surface_.copy(0, 0, size.width(), size.height());
 }

@@ -12,6 +12,7 @@ public:
     explicit ImageTarget(QImage surface);
 
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
+    void PaintComposed(const QSize& size, const FrameComposition& compose) override;
     QImage Snapshot(const QSize& size) const override;
 
     const QImage& Surface() const { return surface_; }

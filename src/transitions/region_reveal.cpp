@@ -56,12 +56,16 @@ RevealCanvas::RevealCanvas(EffectRun& run)
 }
 
 void RevealCanvas::Reveal(const QRegion& region) {
-    CopyRegion(run_.Scratch, run_.NewFrame, region.intersected(frame_));
+    const QRegion shown = region.intersected(frame_);
+    CopyRegion(run_.Scratch, run_.NewFrame, shown);
+    changed_ |= shown.boundingRect();
 }
 
 void RevealCanvas::Paint() {
-    run_.SrcRect = run_.DstRect = QRect(0, 0, run_.FrameWidth, run_.FrameHeight);
+    // Scratch and the surface agree outside what changed since the last paint.
+    run_.SrcRect = run_.DstRect = changed_;
     run_.PaintScratch();
+    changed_ = QRect();
 }
 
 void RunRevealEffect(EffectRun& run, int frameCount,

@@ -33,16 +33,18 @@ public:
     // Shows the new picture on Scratch wherever region lies on the frame.
     void Reveal(const QRegion& region);
 
-    // Paints the whole of Scratch.
+    // Paints the part of Scratch that Reveal changed since the last Paint: the surface
+    // shows the rest already (an empty rectangle when nothing changed).
     void Paint();
 
 private:
     EffectRun& run_;
     QRect frame_;
+    QRect changed_;
 };
 
 // Runs frameCount frames of a reveal effect: frame i shows the new picture inside
-// regionOfFrame(i) as well as everything earlier frames showed, and paints Scratch whole.
+// regionOfFrame(i) as well as everything earlier frames showed, painted from Scratch.
 void RunRevealEffect(EffectRun& run, int frameCount,
                      const std::function<QRegion(int frame)>& regionOfFrame);
 

@@ -13,7 +13,8 @@ TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& pict
                              int steps, const TransitionServices& services,
                              const TransitionFlags& flags)
     : Effect(effect), target_(target), services_(services), flags_(flags) {
-    NewFrame = raster::CopyBitmap(picture);
+    // Shared, not copied: the caller's later changes to its picture copy it away.
+    NewFrame = picture.format() == QImage::Format_ARGB32 ? picture : raster::CopyBitmap(picture);
     FrameWidth = NewFrame.width();
     FrameHeight = NewFrame.height();
     OldFrame = target.Snapshot(NewFrame.size());
@@ -36,6 +37,7 @@ void TransitionRun::Execute() {
     } catch (...) {
         ReportCaughtError("transition effect " + std::to_string(Effect) + ", closing frame");
     }
+    if (services_.trace) services_.trace->EndTransition(Effect);
 }
 
 void TransitionRun::RunEffect() {
@@ -48,12 +50,29 @@ void TransitionRun::RunEffect() {
 }
 
 void TransitionRun::Paint(const QImage& source) {
-    services_.ui.RunBlocking([&] { target_.Paint(source, SrcRect, DstRect); });
+    Request([&] { target_.Paint(source, SrcRect, DstRect); });
+}
+
+void TransitionRun::PaintComposed(const FrameComposition& compose) {
+    Request([&] { target_.PaintComposed(QSize(FrameWidth, FrameHeight), compose); });
+}
+
+void TransitionRun::Request(const std::function<void()>& paint) {
+    Trace(FrameTrace::Requested);
+    services_.ui.RunBlocking([&] {
+        Trace(FrameTrace::Painting);
+        paint();
+        Trace(FrameTrace::Shown);
+    });
 }
 
 bool TransitionRun::StopRequested() const { return flags_.abort || flags_.skip; }
 
-uint32_t TransitionRun::TickMs() { return services_.clock.TickMs(); }
+uint32_t TransitionRun::TickMs() {
+    // Every frame starts by reading the clock.
+    Trace(FrameTrace::FrameStart);
+    return services_.clock.TickMs();
+}
 
 void TransitionRun::WaitFrame(uint32_t frameStart) {
     // Tick counts wrap; the unsigned difference is the elapsed time across a wrap too.

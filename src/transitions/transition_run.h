@@ -4,6 +4,7 @@
 #pragma once
 
 #include "transitions/effect_run.h"
+#include "transitions/frame_trace.h"
 #include "transitions/transition_flags.h"
 #include "transitions/ui_invoker.h"
 
@@ -14,6 +15,7 @@ struct TransitionServices {
     UiInvoker& ui;         // executes paint requests and the completion handler
     FrameClock& clock;     // frame pacing
     RandomSource& random;  // effect choice for out-of-range numbers, random patterns
+    FrameTrace* trace = nullptr;  // where the frames' times go, when they are traced
 };
 
 class TransitionRun final : public EffectRun {
@@ -33,6 +35,7 @@ public:
     void PaintNewFrame() override { Paint(NewFrame); }
     void PaintOldFrame() override { Paint(OldFrame); }
     void PaintScratch() override { Paint(Scratch); }
+    void PaintComposed(const FrameComposition& compose) override;
     bool StopRequested() const override;
     uint32_t TickMs() override;
     void WaitFrame(uint32_t frameStart) override;
@@ -40,7 +43,12 @@ public:
 
 private:
     void Paint(const QImage& source);
+    // Has the UI thread run paint while this thread waits.
+    void Request(const std::function<void()>& paint);
     void RunEffect();
+    void Trace(FrameTrace::Stage stage) {
+        if (services_.trace) services_.trace->Mark(stage);
+    }
 
     PaintTarget& target_;
     TransitionServices services_;

@@ -193,6 +193,58 @@ TEST(Raster, BlendOverTranslucentDestinationMixesByBothAlphas) {
     }
 }
 
+// Fades write whole frames in one pass, large ones on two threads: every row must come
+// out as a copy of the lower picture and a blend over it would leave it, and nothing
+// of what the destination held before may show.
+TEST(Raster, BlendOntoGivesWhatACopyAndABlendGive) {
+    auto picture = [](int width, int height, int seed, bool translucentRows) {
+        QImage image = NewBitmap(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Pixel alpha = translucentRows && y % 5 == 2 ? (x * 7 + seed) % 256 : 255;
+                Row(image, y)[x] = alpha << 24 | ((x * 31 + y * seed) % 256) << 16 |
+                                   ((y * 17 + seed) % 256) << 8 | ((x ^ y) % 256);
+            }
+        return image;
+    };
+    struct Case {
+        QSize size;  // the larger one is split between two threads
+        bool translucent;
+    };
+    for (const Case c : {Case{{37, 9}, false}, Case{{37, 9}, true}, Case{{1024, 520}, true}}) {
+        const int w = c.size.width(), h = c.size.height();
+        const QImage under = picture(w, h, 3, c.translucent);
+        const QImage over = picture(w, h, 11, c.translucent);
+        for (const int master : {0, 1, 128, 255}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " master " << master);
+            QImage expected = NewBitmap(w, h);
+            CopyScaled(expected, expected.rect(), under, under.rect());
+            Blend(expected, expected.rect(), over, over.rect(), master);
+            QImage blended = picture(w, h, 5, false);
+            BlendOnto(blended, under, over, master);
+            EXPECT_TRUE(blended == expected);
+
+            Clear(expected, 0xFF000000u);
+            Blend(expected, expected.rect(), over, over.rect(), master);
+            BlendOnto(blended, 0xFF000000u, over, master);
+            EXPECT_TRUE(blended == expected);
+        }
+    }
+}
+
+// A picture that is opaque already stays shared: at 4K a needless write costs a 33 MB copy.
+TEST(Raster, SetOpaqueWritesNothingIntoAnOpaquePicture) {
+    QImage picture = NewBitmap(4, 3);
+    Clear(picture, kGrey);
+    const QImage shared = picture;
+    SetOpaque(picture);
+    EXPECT_EQ(picture.constBits(), shared.constBits());
+    Row(picture, 2)[1] = 0x10203040u;
+    SetOpaque(picture);
+    EXPECT_EQ(Row(picture, 2)[1], 0xFF203040u);
+    EXPECT_EQ(Row(shared, 2)[1], kGrey);
+}
+
 TEST(Raster, StretchLinearInterpolates) {
     QImage src = NewBitmap(2, 1);
     Row(src, 0)[0] = 0xFF000000u;

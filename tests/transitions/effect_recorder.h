@@ -13,7 +13,7 @@
 
 namespace ss::test {
 
-enum class PaintSource { New, Old, Scratch };
+enum class PaintSource { New, Old, Scratch, Composed };
 
 struct PaintRequest {
     int frame;
@@ -52,6 +52,11 @@ public:
     void PaintNewFrame() override { Paint(PaintSource::New, NewFrame); }
     void PaintOldFrame() override { Paint(PaintSource::Old, OldFrame); }
     void PaintScratch() override { Paint(PaintSource::Scratch, Scratch); }
+    void PaintComposed(const FrameComposition& compose) override {
+        const QRect frame(0, 0, FrameWidth, FrameHeight);
+        paints_.push_back({frames_ - 1, PaintSource::Composed, frame, frame});
+        compose(surface_);
+    }
     bool StopRequested() const override { return false; }
     // Every frame begins by reading the clock, so the reads count the frames.
     uint32_t TickMs() override {
