@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/temp_config_folder.h"
+#include "support/small_disk.h"
 
 namespace ss {
 namespace {
@@ -242,6 +246,19 @@ TEST_F(UserSettingsTest, ASaveInterruptedBeforeTheReplaceKeepsThePreviousSetting
     EXPECT_EQ(effective.settings, next) << "a stray temporary file does not block the next save";
 }
 
+std::string ReadFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Settings that tell save `number` from the one before it in values at the start,
 // the middle and the end of the key.
 Settings SaveNumber(int32_t number) {
@@ -339,12 +356,47 @@ TEST_F(UserSettingsTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewSettings) 
     }
 
     WriteUserSettings(registry_, "Demo A", SaveNumber(0));
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"registry.ini", "registry.ini.lock"}))
+    EXPECT_EQ(FileNames(folder_.Path()),
+              (std::vector<std::string>{"registry.ini", "registry.ini.lock"}))
         << "the temporary files of killed saves stay behind";
+}
+
+// A save that cannot be written says why, and the settings saved before stay whole.
+TEST(SettingsOnABrokenDisk, ASaveThatCannotBeWrittenNamesTheCauseAndKeepsTheOldFile) {
+    const struct {
+        const char* name;
+        void (*breakDisk)(test::SmallDisk&);
+        int error;
+    } cases[] = {
+        {"a full disk", [](test::SmallDisk& disk) { disk.FillSpace(); }, ENOSPC},
+        {"a read-only disk", [](test::SmallDisk& disk) { ASSERT_TRUE(disk.MakeReadOnly()); },
+         EROFS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+        Registry registry(disk.Path() / "registry.ini");
+        WriteUserSettings(registry, "Demo", ChangedSettings());
+        const std::vector<std::string> files = FileNames(disk.Path());
+        const std::string saved = ReadFileText(registry.File());
+        c.breakDisk(disk);
+
+        try {
+            WriteUserSettings(registry, "Demo", SaveNumber(7));
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const RegistryError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(c.error)), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(ReadFileText(registry.File()), saved);
+        std::vector<std::string> after = FileNames(disk.Path());
+        std::erase(after, "filler");
+        EXPECT_EQ(after, files) << "a temporary file stays behind";
+        Effective effective;
+        effective.ReadFrom(registry);
+        EXPECT_EQ(effective.settings, ChangedSettings());
+    }
 }
 
 TEST_F(UserSettingsTest, SavingKeepsOtherKeysOfTheStore) {
