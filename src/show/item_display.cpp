@@ -109,7 +109,12 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     const ItemRecord& item = package_.ItemTable[index];
     // Every item shares this name pattern: one of the same extension overwrites it.
     const std::string file = TempFilePath("SSIMG", item.Extension);
-    ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+    if (std::string failure = ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+        !failure.empty()) {
+        std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
+                     item.Extension.c_str(), failure.c_str());
+        return Outcome::Unchanged;
+    }
     if (!PlayMedia(index, kind, file, composer_.SizeMode(index))) return Outcome::Unchanged;
     // The background and the logo surround the panel; media play on the primary
     // monitor and leave MonitorToggle alone.

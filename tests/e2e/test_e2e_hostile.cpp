@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QtEndian>
+#include <filesystem>
 #include <functional>
 
 #include "player_run.h"
 #include "support/gif_writer.h"
 #include "support/qt_test_support.h"
+#include "support/small_disk.h"
 
 namespace ss::e2e {
 namespace {
@@ -233,6 +237,36 @@ TEST(E2eHostile, AHostileItemIsLeftOutWithALineAndTheShowGoesOn) {
         EXPECT_EQ(run.LeftoverFiles(), QStringList{});
         EXPECT_EQ(WrittenOutside(run, before), QStringList{});
     }
+}
+
+// A private folder on a disk too small for an item: the item is left out with the
+// cause, the rest of the show plays from the same folder.
+TEST(E2eHostile, AnItemTheDiskCannotTakeIsLeftOutWithItsCause) {
+    test::SmallDisk disk(256);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+    QImage noise(320, 320, QImage::Format_RGB32);  // a 400 KB bitmap that does not shrink
+    uint32_t state = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, state = state * 1664525 + 1013904223);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "BMP");
+
+    PlayerRun run;
+    ShowPackage(run, {".bmp", bmp.toStdString()});
+    QProcessEnvironment env = PrivateTmp(run);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(disk.Path().string()));
+    run.Start({"--package", QDir(run.Folder()).filePath(QStringLiteral("show.scr")), "/s"}, env);
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 6000))
+        << run.Stderr().toStdString();
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_TRUE(run.Stderr().startsWith(QLatin1String("ssplayer: item 0 (.bmp) cannot be shown: cannot write ")))
+        << run.Stderr().toStdString();
+    EXPECT_NE(run.Stderr().indexOf(QLatin1String("No space left on device")), -1);
+    EXPECT_TRUE(std::filesystem::is_empty(disk.Path() / "ssplayer")) << "files stay behind";
 }
 
 }  // namespace

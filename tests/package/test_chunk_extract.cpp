@@ -116,6 +116,46 @@ TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
     ExtractChunk(Path("missing"), dir_.path().toStdString(), false, 0, 10, 10);  // a folder
 }
 
+// A disk that cannot take the file is named in the result; data missing from the
+// package is not a failure of the disk.
+TEST_F(ChunkExtractTest, ADiskThatCannotTakeTheFileIsNamed) {
+    const std::string data = Pattern(600000);  // more than the disk holds
+    const std::string packed = testing::Zlib(data);
+    const std::string plainSource = Write("plain", data);
+    const std::string packedSource = Write("packed", packed);
+    const int64_t size = static_cast<int64_t>(data.size());
+    const int64_t packedSize = static_cast<int64_t>(packed.size());
+    const struct {
+        const char* name;
+        bool readOnly;
+        bool compressed;
+        const char* cause;
+    } cases[] = {
+        {"a full disk, plain", false, false, "cannot write"},
+        {"a full disk, compressed", false, true, "cannot write"},
+        {"a read-only disk", true, false, "cannot create"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+        if (c.readOnly) {
+            ASSERT_TRUE(disk.MakeReadOnly());
+        }
+        const std::string dest = (disk.Path() / "SSIMG.png").string();
+
+        const std::string failure =
+            c.compressed ? ExtractChunk(packedSource, dest, true, 0, packedSize, size)
+                         : ExtractChunk(plainSource, dest, false, 0, size, size);
+
+        EXPECT_TRUE(failure.starts_with(std::string(c.cause) + " " + dest)) << failure;
+        EXPECT_NE(failure.find(std::strerror(c.readOnly ? EROFS : ENOSPC)), std::string::npos)
+            << failure;
+    }
+    EXPECT_EQ(ExtractChunk(Path("missing"), Path("SSIMG.png"), false, 0, 10, 10), "");
+    EXPECT_EQ(ExtractChunk(plainSource, Path("SSIMG.png"), false, size - 5, 10, 10), "");
+}
+
 // Fixed names are predictable: a link planted at one must not redirect the write.
 TEST_F(ChunkExtractTest, NeverWritesThroughALinkAtTheDestination) {
     const std::string victim = Write("victim", "precious");

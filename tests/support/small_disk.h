@@ -26,7 +26,7 @@ public:
         }
         path_ = pattern;
         // Few inodes, so that filling them is quick too.
-        options_ = "size=" + std::to_string(kilobytes) + "k,nr_inodes=64,mode=0755";
+        options_ = "size=" + std::to_string(kilobytes) + "k,nr_inodes=64,mode=0700";
         if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options_.c_str()) != 0)
             problem_ = std::string("cannot mount a small tmpfs (root needed): ") +
                        std::strerror(errno);
