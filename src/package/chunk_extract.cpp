@@ -96,9 +96,8 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
         if (!dest.IsOpen()) return WriteFailure("cannot create", DestPath);
         const FileDescriptor source = OpenForReading(SourcePath);
         if (!source.IsOpen()) return {};
-        const bool written = Compressed
-                                 ? Inflate(source, dest, Position, PackedSize, UnpackedSize)
-                                 : CopyPlain(source, dest, Position, UnpackedSize);
+        const bool written = Compressed ? Inflate(source, dest, Position, PackedSize, UnpackedSize)
+                                        : CopyPlain(source, dest, Position, UnpackedSize);
         if (!written || !dest.Close()) return WriteFailure("cannot write", DestPath);
     } catch (const std::bad_alloc&) {
         // No memory for the two blocks: the destination stays empty, as for any failure.
@@ -108,8 +107,8 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
 
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
                          const ChunkRef& chunk) {
-    return ExtractChunk(SourcePath, DestPath, chunk.Compressed, chunk.Position,
-                        chunk.PackedSize, chunk.UnpackedSize);
+    return ExtractChunk(SourcePath, DestPath, chunk.Compressed, chunk.Position, chunk.PackedSize,
+                        chunk.UnpackedSize);
 }
 
 }  // namespace ss

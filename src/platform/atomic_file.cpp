@@ -79,7 +79,8 @@ void RemoveAbandonedTemporaries(const std::filesystem::path& file) {
             !entry.is_regular_file(error))
             continue;
         const std::string_view unique = std::string_view(name).substr(prefix.size());
-        if (std::all_of(unique.begin(), unique.end(), [](unsigned char c) { return std::isalnum(c); }))
+        if (std::all_of(unique.begin(), unique.end(),
+                        [](unsigned char c) { return std::isalnum(c); }))
             ::unlink(entry.path().c_str());
     }
 }

@@ -70,7 +70,8 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
         } catch (const std::exception& error) {
             // A GIF that fails both ways is one failure, told by the animation's reason.
             std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
-                         item.Extension.c_str(), gifProblem.empty() ? error.what() : gifProblem.c_str());
+                         item.Extension.c_str(),
+                         gifProblem.empty() ? error.what() : gifProblem.c_str());
             return Outcome::Unchanged;
         }
         if (!gifProblem.empty())

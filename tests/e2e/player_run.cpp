@@ -158,7 +158,8 @@ qint64 PlayerRun::PeakMemoryKb() const {
     QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
     if (process_.state() != QProcess::Running || !status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }

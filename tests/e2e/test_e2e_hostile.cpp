@@ -150,7 +150,8 @@ TEST(E2eHostile, ADamagedPackageGetsTheErrorBoxAndStatusOne) {
         std::function<void(QByteArray&)> damage;
     } cases[] = {
         {"truncated trailer", [](QByteArray& bytes) { bytes.chop(100); }},
-        {"wrong magic", [](QByteArray& bytes) { bytes.replace(bytes.size() - 10, 10, "VOZEdorora"); }},
+        {"wrong magic",
+         [](QByteArray& bytes) { bytes.replace(bytes.size() - 10, 10, "VOZEdorora"); }},
         {"items in the millions", [](QByteArray& b) { SetTrailerField(b, kItemCount, 5000000); }},
         {"the item section past the end",
          [](QByteArray& b) { SetTrailerField(b, kItemSectionSize, 0x7FFFFFFF); }},
@@ -198,7 +199,8 @@ TEST(E2eHostile, AHostileItemIsLeftOutWithALineAndTheShowGoesOn) {
         Patch patch;
     } cases[] = {
         // Stored as they are, then marked compressed with a claim far below what they inflate to.
-        {"a zip bomb", {".png", ZipBomb()},
+        {"a zip bomb",
+         {".png", ZipBomb()},
          [](QByteArray& bytes) {
              PutLe32(bytes, kPackedSize, int32_t(ZipBomb().size()));
              PutLe32(bytes, kUnpackedSize, 64 << 20);
@@ -207,7 +209,8 @@ TEST(E2eHostile, AHostileItemIsLeftOutWithALineAndTheShowGoesOn) {
         {"a bitmap claiming 100000 x 100000 pixels", {".bmp", HugeBmp()}, {}},
         {"a GIF on a screen of 65535 x 65535", {".gif", HugeGif()}, {}},
         {"an extension with path characters", {"/../a", HugePng()}, {}},
-        {"a chunk past the end of the file", {".png", HugePng()},
+        {"a chunk past the end of the file",
+         {".png", HugePng()},
          recordField(kChunkOffset, 0x7FFFFF00)},
         {"a negative chunk offset", {".png", HugePng()}, recordField(kChunkOffset, -4096)},
         {"a negative size", {".bmp", HugeBmp()}, recordField(kUnpackedSize, -1)},
@@ -247,7 +250,8 @@ TEST(E2eHostile, AnItemTheDiskCannotTakeIsLeftOutWithItsCause) {
     QImage noise(320, 320, QImage::Format_RGB32);  // a 400 KB bitmap that does not shrink
     uint32_t state = 1;
     for (int y = 0; y < noise.height(); ++y)
-        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, state = state * 1664525 + 1013904223);
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, state = state * 1664525 + 1013904223);
     QByteArray bmp;
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
@@ -263,7 +267,8 @@ TEST(E2eHostile, AnItemTheDiskCannotTakeIsLeftOutWithItsCause) {
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
-    EXPECT_TRUE(run.Stderr().startsWith(QLatin1String("ssplayer: item 0 (.bmp) cannot be shown: cannot write ")))
+    EXPECT_TRUE(run.Stderr().startsWith(
+        QLatin1String("ssplayer: item 0 (.bmp) cannot be shown: cannot write ")))
         << run.Stderr().toStdString();
     EXPECT_NE(run.Stderr().indexOf(QLatin1String("No space left on device")), -1);
     EXPECT_TRUE(std::filesystem::is_empty(disk.Path() / "ssplayer")) << "files stay behind";

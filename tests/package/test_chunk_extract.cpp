@@ -270,9 +270,8 @@ TEST_F(TempFolderTest, NeverUsesANameTakenByAnother) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool runtimeCase = c.taken == Path("runtime/ssplayer");
-        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", runtimeCase
-                                                               ? std::optional(Path("runtime"))
-                                                               : std::nullopt);
+        const ScopedEnvironment runtime(
+            "XDG_RUNTIME_DIR", runtimeCase ? std::optional(Path("runtime")) : std::nullopt);
         // The runtime case takes the per-user name too, to show where it leads.
         for (const std::string& name : {c.taken, Path(PerUserName())})
             if (!std::filesystem::is_symlink(name) && !std::filesystem::exists(name))

@@ -1,7 +1,7 @@
 #include "settings/user_settings.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -346,12 +346,11 @@ TEST_F(UserSettingsTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewSettings) 
             } catch (const std::exception& error) {
                 FAIL() << "round " << round << ": the store does not read: " << error.what();
             }
-            writer.stored = stored == SaveNumber(writer.finished + 1) ? writer.finished + 1
-                                                                       : writer.finished;
+            writer.stored =
+                stored == SaveNumber(writer.finished + 1) ? writer.finished + 1 : writer.finished;
             ASSERT_EQ(stored, SaveNumber(writer.stored))
-                << "round " << round << ", " << writer.saverName << ": Seconds "
-                << stored.Seconds << ", Effect " << stored.Effect << "; last finished save "
-                << writer.finished;
+                << "round " << round << ", " << writer.saverName << ": Seconds " << stored.Seconds
+                << ", Effect " << stored.Effect << "; last finished save " << writer.finished;
         }
     }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ struct PictureFormat {
 // Every picture extension the player decodes; dib and rle are bitmaps by another name,
 // fax a TIFF.
 const PictureFormat kPictureFormats[] = {
-    {".bmp", "BMP"}, {".dib", "BMP"}, {".rle", "BMP"},   {".ico", "ICO"},
-    {".jpg", "JPG"}, {".jpeg", "JPG"}, {".jpe", "JPG"},  {".jfif", "JPG"},
+    {".bmp", "BMP"}, {".dib", "BMP"},  {".rle", "BMP"},   {".ico", "ICO"},
+    {".jpg", "JPG"}, {".jpeg", "JPG"}, {".jpe", "JPG"},   {".jfif", "JPG"},
     {".png", "PNG"}, {".tif", "TIFF"}, {".tiff", "TIFF"}, {".fax", "TIFF"},
 };
 
@@ -52,17 +53,21 @@ std::string ReadFile(const std::string& path) {
 // Sizes from a thumbnail to larger than the screen, so fitting scales both ways.
 QSize PictureSize(int index, const QSize& screen) {
     switch (index % 4) {
-        case 0: return {160, 120};
-        case 1: return screen / 2;
-        case 2: return screen;
-        default: return screen * 5 / 4;
+        case 0:
+            return {160, 120};
+        case 1:
+            return screen / 2;
+        case 2:
+            return screen;
+        default:
+            return screen * 5 / 4;
     }
 }
 
 std::string Picture(int index, const PictureFormat& format, const QSize& screen) {
     // Icons hold at most 256 x 256 pixels.
-    const QSize size = std::string(format.writer) == "ICO" ? QSize(256, 192)
-                                                            : PictureSize(index, screen);
+    const QSize size =
+        std::string(format.writer) == "ICO" ? QSize(256, 192) : PictureSize(index, screen);
     return ss::demo::EncodePicture(ss::demo::DemoPicture(index, size), format.writer, 85);
 }
 
@@ -114,6 +119,19 @@ PackRecord<ss::MaskRecord> Mask(int format) {
             ss::test::SolidFramesGif({320, 240}, {0xFFFFFF, 0x000000}, {10, 10}).toStdString();
     mask.Compress = format == 0;
     return mask;
+}
+
+// Records carrying these sound files; WAV files are stored compressed.
+template <class R>
+std::vector<PackRecord<R>> RecordsOf(std::initializer_list<std::string> paths) {
+    std::vector<PackRecord<R>> records;
+    for (const std::string& path : paths) {
+        PackRecord<R> record;
+        record.File.Path = path;
+        record.Compress = path.ends_with(".wav");
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 void AddCaption(ItemRecord& record, int index, const QSize& screen) {
@@ -192,27 +210,16 @@ int main(int argc, char** argv) {
     h.BackgroundExt = ".jpg";
 
     for (int format = 0; format < 3; ++format) contents.Masks.push_back(Mask(format));
-    const std::string sounds[] = {
+    contents.EnterSounds = RecordsOf<ss::EnterSoundRecord>({
         ss::test::WriteWav(workFile("enter.wav"), 0.5),
         ss::test::WriteMidi(workFile("enter.mid"), 0.5),
         ss::test::EncodeWithFfmpeg(workFile("enter.mp3"), 0.5),
-    };
-    for (const std::string& path : sounds) {
-        PackRecord<ss::EnterSoundRecord> sound;
-        sound.File.Path = path;
-        contents.EnterSounds.push_back(std::move(sound));
-    }
-    const std::string melodies[] = {
+    });
+    contents.Melodies = RecordsOf<ss::MelodyRecord>({
         ss::test::WriteWav(workFile("melody.wav"), 20),
         ss::test::WriteMidiSong(workFile("melody.mid"), 20),
         ss::test::EncodeWithFfmpeg(workFile("melody.mp3"), 20),
-    };
-    for (const std::string& path : melodies) {
-        PackRecord<ss::MelodyRecord> melody;
-        melody.File.Path = path;
-        melody.Compress = path.ends_with(".wav");
-        contents.Melodies.push_back(std::move(melody));
-    }
+    });
 
     int pictures = 0;
     for (int i = 0; i < items; ++i) {

@@ -28,8 +28,8 @@ public:
         // Few inodes, so that filling them is quick too.
         options_ = "size=" + std::to_string(kilobytes) + "k,nr_inodes=64,mode=0700";
         if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options_.c_str()) != 0)
-            problem_ = std::string("cannot mount a small tmpfs (root needed): ") +
-                       std::strerror(errno);
+            problem_ =
+                std::string("cannot mount a small tmpfs (root needed): ") + std::strerror(errno);
     }
     ~SmallDisk() {
         if (Mounted()) ::umount2(path_.c_str(), MNT_DETACH);
@@ -66,8 +66,8 @@ public:
                 std::filesystem::remove(entry.path());
     }
     bool MakeReadOnly() {
-        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                       options_.c_str()) == 0;
+        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options_.c_str()) ==
+               0;
     }
 
 private:

@@ -249,11 +249,12 @@ TEST_F(WallpaperTest, ADiskThatCannotTakeTheFileKeepsThePreviousWallpaper) {
         EXPECT_FALSE(done);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(c.cause), std::string::npos) << err;
-        EXPECT_EQ(QImage(QString::fromStdString(file.string())).convertToFormat(
-                      QImage::Format_RGB32),
-                  before);
-        EXPECT_EQ(QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{kWallpaperFileName});
+        EXPECT_EQ(
+            QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32),
+            before);
+        EXPECT_EQ(
+            QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden),
+            QStringList{kWallpaperFileName});
         EXPECT_TRUE(runner_.calls.empty()) << "the desktop is not told of a file that failed";
         EXPECT_EQ(Value("Wallpaper"), file.string());
     }
