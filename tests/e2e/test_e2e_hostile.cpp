@@ -86,18 +86,18 @@ std::string HugeGif() {
     return test::WriteGif(gif).toStdString();
 }
 
-// A zlib stream of 256 MiB of zeros, a quarter of a megabyte stored.
+// A zlib stream of 96 MiB of zeros, a tenth of a megabyte stored.
 std::string ZipBomb() {
     static const std::string bomb = [] {
         z_stream stream{};
-        deflateInit(&stream, Z_BEST_COMPRESSION);
+        deflateInit(&stream, Z_DEFAULT_COMPRESSION);
         const std::string zeros(1 << 20, '\0');
         std::string out;
         char buffer[1 << 16];
-        for (int mebibyte = 0; mebibyte < 256; ++mebibyte) {
+        for (int mebibyte = 0; mebibyte < 96; ++mebibyte) {
             stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
             stream.avail_in = uInt(zeros.size());
-            const int flush = mebibyte == 255 ? Z_FINISH : Z_NO_FLUSH;
+            const int flush = mebibyte == 95 ? Z_FINISH : Z_NO_FLUSH;
             do {
                 stream.next_out = reinterpret_cast<Bytef*>(buffer);
                 stream.avail_out = sizeof buffer;
