@@ -225,12 +225,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < items; ++i) {
         PackRecord<ItemRecord> item;
         ItemRecord& r = item.Record;
-        if (i % 200 == 50) {
-            const int v = i / 200 % 3;
+        // Every kind comes within the first quarter, so a warm-up sees each start once.
+        if (i % 100 == 50) {
+            const int v = i / 100 % 3;
             r.Extension = kVideoExtensions[v];
             item.File.Bytes = ReadFile(videos[size_t(v)]);
             r.Stretch = 2;
-        } else if (i % 500 == 250) {
+        } else if (i % 500 == 120) {
             r.Extension = ".swf";
             item.File.Bytes = FlashMovie(i / 500);
             r.Duration = 1;
