@@ -20,7 +20,8 @@
 namespace ss::e2e {
 namespace {
 
-// The player alone shows an 800 x 600 item in well under half of this.
+// A show of 800 x 600 items peaks near 170 MB, the error box near 160 MB; a claimed
+// size taken at its word (10 GB of pixels, 64 MiB inflated in memory) goes far past.
 constexpr qint64 kPeakMemoryBoundKb = 300 * 1024;
 
 // Offsets in the 230-byte trailer (header, then magic) at the end of the file.
