@@ -21,7 +21,7 @@ namespace ss::e2e {
 namespace {
 
 // A show of 800 x 600 items peaks near 170 MB, the error box near 160 MB; a claimed
-// size taken at its word (10 GB of pixels, 64 MiB inflated in memory) goes far past.
+// size taken at its word (40 GB of pixels, 4 GB of item records) goes far past.
 constexpr qint64 kPeakMemoryBoundKb = 300 * 1024;
 
 // Offsets in the 230-byte trailer (header, then magic) at the end of the file.
