@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQuickWindow>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -47,6 +48,9 @@ void RegisterFlashScheme() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (RunningAsRoot()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     AppendChromiumFlag("--disable-gpu");
+    // The web view's scene is drawn in software too: over the show's raster windows an
+    // OpenGL scene fails on every frame, with a warning each time.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 QUrl FlashUrl(const QString& path) {

@@ -15,7 +15,8 @@ inline constexpr char FlashSchemeName[] = "ssflash";
 
 // Must run before the application object exists: registers the scheme, asks
 // for shared GL contexts, turns the web engine's sandbox off when running as
-// root (it cannot start otherwise) and its GPU use off (there may be none).
+// root (it cannot start otherwise) and its GPU use off (there may be none), in
+// the engine and in the view's scene alike.
 // Costs nothing until a FlashHost is made.
 void RegisterFlashScheme();
 

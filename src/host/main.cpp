@@ -13,6 +13,7 @@
 #include "panel/config_panel.h"
 #include "panel/media_sound_preview.h"
 #include "panel/playlist_editor.h"
+#include "platform/heap_limits.h"
 #include "platform/own_executable.h"
 #include "platform/termination_signals.h"
 #include "show/application_state.h"
@@ -48,6 +49,7 @@ bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ss::ReturnLargeBlocksToTheSystem();
     // Help and mistakes are answered before a display is needed; the mode is read
     // once Qt has taken out its own options (-display, -platform, ...).
     QStringList rawArguments;

@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <new>
+#include <system_error>
 
 #include "platform/file_io.h"
 
@@ -15,36 +18,38 @@ constexpr int64_t kBlockSize = 0x80000;
 std::unique_ptr<char[]> NewBlock() { return std::unique_ptr<char[]>(new char[kBlockSize]); }
 
 // Whole blocks only: the copy stops at the first block that cannot be read in full.
-void CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
+// False when a write failed.
+bool CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
                int64_t count) {
     if (count == 0) {
         count = FileSize(source);
     }
     if (position < 0 || count < 0) {
-        return;
+        return true;
     }
     const auto block = NewBlock();
     while (count > 0) {
         const int64_t want = std::min(count, kBlockSize);
-        if (ReadAt(source, block.get(), want, position) != want ||
-            !WriteAll(dest, block.get(), want)) {
-            return;
-        }
+        if (ReadAt(source, block.get(), want, position) != want) return true;
+        if (!WriteAll(dest, block.get(), want)) return false;
         position += want;
         count -= want;
     }
+    return true;
 }
 
 // Streams the zlib data through two fixed blocks, writing at most `unpackedSize` bytes.
-void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
+// False when a write failed.
+bool Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
              int64_t packedSize, int64_t unpackedSize) {
     if (position < 0 || packedSize <= 0 || unpackedSize <= 0) {
-        return;
+        return true;
     }
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
-        return;
+        return true;
     }
+    bool written = true;
     const auto input = NewBlock();
     const auto output = NewBlock();
     int64_t inputLeft = packedSize;
@@ -64,6 +69,7 @@ void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t p
         const int status = inflate(&stream, Z_NO_FLUSH);
         const int64_t produced = room - stream.avail_out;
         if (!WriteAll(dest, output.get(), produced)) {
+            written = false;
             break;
         }
         outputLeft -= produced;
@@ -73,32 +79,36 @@ void Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t p
         }
     }
     inflateEnd(&stream);
+    return written;
+}
+
+std::string WriteFailure(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::generic_category().message(errno);
 }
 
 }  // namespace
 
-void ExtractChunk(const std::string& SourcePath, const std::string& DestPath, bool Compressed,
-                  int64_t Position, int64_t PackedSize, int64_t UnpackedSize) {
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         bool Compressed, int64_t Position, int64_t PackedSize,
+                         int64_t UnpackedSize) {
     try {
-        const FileDescriptor dest = CreatePrivateFile(DestPath);
+        FileDescriptor dest = CreatePrivateFile(DestPath);
+        if (!dest.IsOpen()) return WriteFailure("cannot create", DestPath);
         const FileDescriptor source = OpenForReading(SourcePath);
-        if (!dest.IsOpen() || !source.IsOpen()) {
-            return;
-        }
-        if (Compressed) {
-            Inflate(source, dest, Position, PackedSize, UnpackedSize);
-        } else {
-            CopyPlain(source, dest, Position, UnpackedSize);
-        }
-    } catch (...) {
-        // Out of memory for the two blocks: the destination stays empty, as for any failure.
+        if (!source.IsOpen()) return {};
+        const bool written = Compressed ? Inflate(source, dest, Position, PackedSize, UnpackedSize)
+                                        : CopyPlain(source, dest, Position, UnpackedSize);
+        if (!written || !dest.Close()) return WriteFailure("cannot write", DestPath);
+    } catch (const std::bad_alloc&) {
+        // No memory for the two blocks: the destination stays empty, as for any failure.
     }
+    return {};
 }
 
-void ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
-                  const ChunkRef& chunk) {
-    ExtractChunk(SourcePath, DestPath, chunk.Compressed, chunk.Position, chunk.PackedSize,
-                 chunk.UnpackedSize);
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         const ChunkRef& chunk) {
+    return ExtractChunk(SourcePath, DestPath, chunk.Compressed, chunk.Position, chunk.PackedSize,
+                        chunk.UnpackedSize);
 }
 
 }  // namespace ss

@@ -16,9 +16,12 @@ namespace ss {
 // every error is swallowed: a failed extraction shows as an empty or shorter file.
 // Plain chunks with UnpackedSize 0 copy the whole source from Position.
 // Memory stays bounded by two fixed blocks whatever the sizes claim.
-void ExtractChunk(const std::string& SourcePath, const std::string& DestPath, bool Compressed,
-                  int64_t Position, int64_t PackedSize, int64_t UnpackedSize);
-void ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
-                  const ChunkRef& chunk);
+// Returns why the destination could not be created or written (a full or read-only
+// disk), else "" — also when the package's data fell short.
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         bool Compressed, int64_t Position, int64_t PackedSize,
+                         int64_t UnpackedSize);
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         const ChunkRef& chunk);
 
 }  // namespace ss

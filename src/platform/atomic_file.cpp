@@ -4,12 +4,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
 namespace ss {
 namespace {
+
+// mkstemp's part of a new file's name, after the file's own name and a dot.
+constexpr size_t kUniqueLength = 6;
 
 [[noreturn]] void ThrowSystemError(const std::string& what, const std::filesystem::path& path) {
     throw std::system_error(errno, std::generic_category(), what + " " + path.string());
@@ -49,7 +54,7 @@ FileLock::FileLock(const std::filesystem::path& lockPath)
 void ReplaceFile(const std::filesystem::path& file, std::string_view content,
                  const std::function<void()>& beforeReplace) {
     const std::filesystem::path folder = file.parent_path();
-    std::string pattern = file.string() + ".XXXXXX";
+    std::string pattern = file.string() + "." + std::string(kUniqueLength, 'X');
     FileDescriptor out(::mkstemp(pattern.data()));
     if (!out.IsOpen()) ThrowSystemError("cannot create a temporary file in", folder);
     TemporaryFile temporary(pattern);
@@ -63,6 +68,21 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view content,
         ThrowSystemError("cannot replace", file);
     temporary.Keep();
     SyncFolder(folder);
+}
+
+void RemoveAbandonedTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix) ||
+            !entry.is_regular_file(error))
+            continue;
+        const std::string_view unique = std::string_view(name).substr(prefix.size());
+        if (std::all_of(unique.begin(), unique.end(),
+                        [](unsigned char c) { return std::isalnum(c); }))
+            ::unlink(entry.path().c_str());
+    }
 }
 
 }  // namespace ss

@@ -29,4 +29,8 @@ private:
 void ReplaceFile(const std::filesystem::path& file, std::string_view content,
                  const std::function<void()>& beforeReplace);
 
+// Deletes the temporary files that saves of `file` killed before their rename left
+// beside it. Only for a writer holding the lock: every such file is a dead process's.
+void RemoveAbandonedTemporaries(const std::filesystem::path& file);
+
 }  // namespace ss

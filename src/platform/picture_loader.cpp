@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QString>
+#include <string>
 #include <utility>
 
 #include "platform/media_types.h"
@@ -16,6 +17,14 @@ QImage LoadPicture(const std::string& path, const std::string& extension) {
     // The extension decides, as it does for every item: content sniffing would let a
     // mislabelled file decode here and fail elsewhere.
     reader.setAutoDetectImageFormat(false);
+    // Both said here, rather than by the decoder's own warnings on stderr.
+    if (!reader.canRead()) throw PictureError(path + ": not a picture of its type");
+    const QSize claimed = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > limit) {
+        throw PictureError(path + ": a picture of " + std::to_string(claimed.width()) + "x" +
+                           std::to_string(claimed.height()) + " pixels is too large");
+    }
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw PictureError(path + ": " + reader.errorString().toStdString());

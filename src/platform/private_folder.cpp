@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <mutex>
 
 namespace ss {
 namespace {
@@ -36,15 +37,24 @@ std::string SystemTempPath() {
     return path;
 }
 
+// With no private folder to be had (a full disk), files go where none can be created,
+// since "/dev/null" is no folder: extraction fails and the items are left out, rather
+// than landing in a shared folder under fixed names.
+constexpr char kNowhere[] = "/dev/null/ssplayer/";
+
 // When the fixed folder is taken by someone else, a fresh unique folder serves this
-// process for its whole life.
+// process; it is made again when it went away (cleaners of the temporary folder
+// remove idle folders) or could not be made before.
 std::string ProcessFolder() {
-    static const std::string folder = [] {
+    static std::mutex guard;
+    static std::string folder;
+    const std::lock_guard lock(guard);
+    if (folder.empty() || !MakePrivateFolder(folder)) {
         std::string pattern =
             SystemTempPath() + "/ssplayer-" + std::to_string(geteuid()) + "-XXXXXX";
-        return mkdtemp(pattern.data()) ? pattern + "/" : SystemTempPath() + "/";
-    }();
-    return folder;
+        folder = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    return folder.empty() ? kNowhere : folder + "/";
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace ss {
 // $XDG_RUNTIME_DIR when that is set, else "ssplayer-<user id>" in the system temporary
 // folder ($TMPDIR, else /tmp). An existing folder is accepted only when it is a real
 // directory, not a link, owned by the user; when the name is taken otherwise, a fresh
-// folder made by mkdtemp serves the process for its whole life. Never fails.
+// folder made by mkdtemp serves the process. Never fails: when no folder can be made,
+// a path under which nothing can be created.
 std::string TempFolder();
 
 }  // namespace ss

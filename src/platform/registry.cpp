@@ -362,6 +362,7 @@ void Registry::Modify(const std::function<void(RegistryTree&)>& change) {
         // Read again under the lock: another process may have saved since we last looked.
         RegistryTree tree = Load();
         change(tree);
+        RemoveAbandonedTemporaries(file_);
         ReplaceFile(file_, tree.Serialize(), beforeReplace_);
     } catch (const std::system_error& error) {
         throw RegistryError(error.what());

@@ -37,7 +37,8 @@ QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
                                const std::string& extension, bool bmpAlpha) {
     const std::string path = TempFilePath(prefix, extension);
     const RemovedOnExit removal(path);
-    ExtractChunk(package_.FilePath, path, chunk);
+    if (std::string failure = ExtractChunk(package_.FilePath, path, chunk); !failure.empty())
+        throw PictureError(failure);
     QImage picture = LoadPicture(path, extension);
     return bmpAlpha ? WithBmpAlpha(path, std::move(picture)) : picture;
 }
@@ -51,7 +52,9 @@ GifDecoder PackagePictures::ItemGif(int itemIndex) {
     const ItemRecord& item = package_.ItemTable.at(itemIndex);
     const std::string path = TempFilePath("SSIMG", item.Extension);
     const RemovedOnExit removal(path);
-    ExtractChunk(package_.FilePath, path, ItemChunk(package_, item));
+    if (std::string failure = ExtractChunk(package_.FilePath, path, ItemChunk(package_, item));
+        !failure.empty())
+        throw GifError(failure);
     return GifDecoder::Open(QString::fromStdString(path));
 }
 

@@ -11,8 +11,9 @@
 
 namespace ss {
 
-// Each call decodes one picture the package carries; a picture that does not decode
-// throws PictureError (platform/picture_loader.h).
+// Each call decodes one picture the package carries; a picture that cannot be
+// extracted (the cause named) or does not decode throws PictureError
+// (platform/picture_loader.h).
 class PictureSource {
 public:
     virtual ~PictureSource() = default;

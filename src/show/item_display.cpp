@@ -62,17 +62,23 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
             return ShowMediaItem(index, kind, frame);
         QImage firstPicture;
         std::optional<GifDecoder> gif;
-        if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture);
+        std::string gifProblem;
+        if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture, gifProblem);
         try {
             if (gif)
                 composer_.ComposePicture(index, frame, std::move(firstPicture));
             else
                 composer_.ComposePicture(index, frame);
         } catch (const std::exception& error) {
+            // A GIF that fails both ways is one failure, told by the animation's reason.
             std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
-                         item.Extension.c_str(), error.what());
+                         item.Extension.c_str(),
+                         gifProblem.empty() ? error.what() : gifProblem.c_str());
             return Outcome::Unchanged;
         }
+        if (!gifProblem.empty())
+            std::fprintf(stderr, "ssplayer: item %d (%s) does not animate: %s\n", index,
+                         item.Extension.c_str(), gifProblem.c_str());
         shownItem_ = loadedItem_ = index;
         monitorToggle_ = secondView_ != nullptr ? !monitorToggle_ : true;
         if (!monitorToggle_) target = secondView_;
@@ -89,14 +95,14 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
     return outcome;
 }
 
-std::optional<GifDecoder> ItemDisplay::OpenGif(int index, QImage& firstPicture) {
+std::optional<GifDecoder> ItemDisplay::OpenGif(int index, QImage& firstPicture,
+                                               std::string& problem) {
     try {
         GifDecoder gif = pictures_.ItemGif(index);
         firstPicture = GifFramePicture(gif, 0, composer_.BackgroundColor());
         return gif;
     } catch (const GifError& error) {
-        std::fprintf(stderr, "ssplayer: item %d (%s) does not animate: %s\n", index,
-                     package_.ItemTable[index].Extension.c_str(), error.what());
+        problem = error.what();
         return std::nullopt;
     }
 }
@@ -106,7 +112,12 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     const ItemRecord& item = package_.ItemTable[index];
     // Every item shares this name pattern: one of the same extension overwrites it.
     const std::string file = TempFilePath("SSIMG", item.Extension);
-    ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+    if (std::string failure = ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+        !failure.empty()) {
+        std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
+                     item.Extension.c_str(), failure.c_str());
+        return Outcome::Unchanged;
+    }
     if (!PlayMedia(index, kind, file, composer_.SizeMode(index))) return Outcome::Unchanged;
     // The background and the logo surround the panel; media play on the primary
     // monitor and leave MonitorToggle alone.

@@ -91,8 +91,8 @@ private:
 
     Outcome Show(QImage& frame, FrameView& target, const ItemChange& change);
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
-    // nothing, after one line on stderr, when it does not read as one.
-    std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture);
+    // nothing when it does not read as one, with the reason in `problem`.
+    std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture, std::string& problem);
     Outcome ShowMediaItem(int index, ItemKind kind, QImage& frame);
 
     const Package& package_;

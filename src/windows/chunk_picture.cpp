@@ -30,7 +30,8 @@ private:
 QImage ExtractPicture(const std::string& programFile, const ChunkRef& chunk,
                       const std::string& prefix, const std::string& extension) {
     TemporaryFile file(TempFilePath(prefix, extension));
-    ExtractChunk(programFile, file.Path(), chunk);
+    if (std::string failure = ExtractChunk(programFile, file.Path(), chunk); !failure.empty())
+        throw PictureError(failure);
     return LoadPicture(file.Path(), extension);
 }
 

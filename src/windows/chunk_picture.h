@@ -11,8 +11,8 @@ namespace ss {
 
 // Extracts `chunk` of the program file to TempFolder() + `prefix` + `extension`,
 // decodes it by its extension and deletes the file, also when decoding failed.
-// Throws PictureError when it does not decode (a failed extraction shows as an
-// empty or short file).
+// Throws PictureError when the file cannot be written (naming the cause) or does not
+// decode (data missing from the package shows as an empty or short file).
 QImage ExtractPicture(const std::string& programFile, const ChunkRef& chunk,
                       const std::string& prefix, const std::string& extension);
 

@@ -1,11 +1,12 @@
 #include "windows/wallpaper.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
-#include <QSaveFile>
 #include <cstdio>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/registry.h"
 
 namespace ss {
@@ -46,9 +47,15 @@ std::string WriteWallpaperBitmap(const QImage& picture, const std::filesystem::p
     QImage opaque(picture.size(), QImage::Format_RGB32);
     opaque.fill(Qt::black);
     QPainter(&opaque).drawImage(0, 0, picture);
-    QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly) || !opaque.save(&out, "BMP") || !out.commit())
-        return file.string() + ": " + out.errorString().toStdString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!opaque.save(&buffer, "BMP")) return file.string() + ": the picture cannot be encoded";
+    try {
+        ReplaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size())), {});
+    } catch (const std::system_error& failure) {
+        return failure.what();
+    }
     return {};
 }
 

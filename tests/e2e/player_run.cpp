@@ -151,6 +151,25 @@ QStringList PlayerRun::LeftoverFiles() const {
     return files;
 }
 
+QStringList PlayerRun::AllFiles() const {
+    QStringList files;
+    QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(dir_.path()).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+qint64 PlayerRun::PeakMemoryKb() const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
+    if (process_.state() != QProcess::Running || !status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 QString PlayerRun::RegistryFile() const {
     return QDir(dir_.path()).filePath(QStringLiteral("config/registry.ini"));
 }
@@ -170,6 +189,17 @@ bool SameColor(const QColor& a, const QColor& b) {
 
 void Xdotool(const QStringList& arguments) {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+QString VisibleWindowTitled(const QString& title) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    search.waitForFinished();
+    return QString::fromLatin1(search.readAllStandardOutput())
+        .split(QLatin1Char('\n'))
+        .value(0)
+        .trimmed();
 }
 
 }  // namespace ss::e2e

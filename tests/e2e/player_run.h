@@ -88,6 +88,10 @@ public:
     QStringList OpenedAddresses() const;
     // Files the player left in its temporary folder.
     QStringList LeftoverFiles() const;
+    // Every file under the run's folder, by its path there.
+    QStringList AllFiles() const;
+    // The player's peak resident memory so far (VmHWM), or -1 once it has ended.
+    qint64 PeakMemoryKb() const;
     // The run's settings store.
     QString RegistryFile() const;
 
@@ -103,5 +107,7 @@ QColor ScreenColor(int x, int y);
 bool SameColor(const QColor& a, const QColor& b);
 // Runs xdotool with these arguments and waits for it.
 void Xdotool(const QStringList& arguments);
+// The id of a mapped window with this title, or "".
+QString VisibleWindowTitled(const QString& title);
 
 }  // namespace ss::e2e

@@ -60,8 +60,6 @@ TEST(E2eShow, FindsItsOwnPackageWhenStartedThroughPathOrALink) {
     }
 }
 
-QString VisibleWindowTitled(const QString& title);
-
 // A window of this test program filled with one colour: what the desktop shows.
 class ColouredWindow : public QWidget {
 public:
@@ -311,18 +309,6 @@ TEST(E2ePreview, AMissingWindowIsReportedWithStatusTwo) {
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 2);
     EXPECT_NE(run.Stderr().indexOf("does not exist"), -1);
-}
-
-// The id of a mapped window with this title, or "".
-QString VisibleWindowTitled(const QString& title) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {"search", "--onlyvisible", "--name", "^" + title + "$"});
-    search.waitForFinished();
-    return QString::fromLatin1(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'))
-        .value(0)
-        .trimmed();
 }
 
 TEST(E2eBarePlayer, ShowsTheErrorBoxAndEndsWithAFailure) {

@@ -1,13 +1,18 @@
 #include "package/chunk_extract.h"
 
 #include "package/raw_package.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace ss {
@@ -111,6 +116,46 @@ TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
     ExtractChunk(Path("missing"), dir_.path().toStdString(), false, 0, 10, 10);  // a folder
 }
 
+// A disk that cannot take the file is named in the result; data missing from the
+// package is not a failure of the disk.
+TEST_F(ChunkExtractTest, ADiskThatCannotTakeTheFileIsNamed) {
+    const std::string data = Pattern(600000);  // more than the disk holds
+    const std::string packed = testing::Zlib(data);
+    const std::string plainSource = Write("plain", data);
+    const std::string packedSource = Write("packed", packed);
+    const int64_t size = static_cast<int64_t>(data.size());
+    const int64_t packedSize = static_cast<int64_t>(packed.size());
+    const struct {
+        const char* name;
+        bool readOnly;
+        bool compressed;
+        const char* cause;
+    } cases[] = {
+        {"a full disk, plain", false, false, "cannot write"},
+        {"a full disk, compressed", false, true, "cannot write"},
+        {"a read-only disk", true, false, "cannot create"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+        if (c.readOnly) {
+            ASSERT_TRUE(disk.MakeReadOnly());
+        }
+        const std::string dest = (disk.Path() / "SSIMG.png").string();
+
+        const std::string failure =
+            c.compressed ? ExtractChunk(packedSource, dest, true, 0, packedSize, size)
+                         : ExtractChunk(plainSource, dest, false, 0, size, size);
+
+        EXPECT_TRUE(failure.starts_with(std::string(c.cause) + " " + dest)) << failure;
+        EXPECT_NE(failure.find(std::strerror(c.readOnly ? EROFS : ENOSPC)), std::string::npos)
+            << failure;
+    }
+    EXPECT_EQ(ExtractChunk(Path("missing"), Path("SSIMG.png"), false, 0, 10, 10), "");
+    EXPECT_EQ(ExtractChunk(plainSource, Path("SSIMG.png"), false, size - 5, 10, 10), "");
+}
+
 // Fixed names are predictable: a link planted at one must not redirect the write.
 TEST_F(ChunkExtractTest, NeverWritesThroughALinkAtTheDestination) {
     const std::string victim = Write("victim", "precious");
@@ -189,18 +234,88 @@ TEST_F(TempFolderTest, NarrowsAnOwnFolderThatOthersCouldWrite) {
     ExpectPrivateFolder(TempFolder());
 }
 
-TEST_F(TempFolderTest, NeverFollowsALinkPlantedAtItsName) {
+// The fixed names are predictable: whatever another user put there first, the folder
+// in use is a private one of our own and an extraction never writes elsewhere.
+TEST_F(TempFolderTest, NeverUsesANameTakenByAnother) {
     const ScopedEnvironment tmp("TMPDIR", dir_.path().toStdString());
-    const ScopedEnvironment unset("XDG_RUNTIME_DIR", std::nullopt);
+    ASSERT_EQ(mkdir(Path("runtime").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0777), 0);
-    ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path(PerUserName()).c_str()), 0);
+    const std::string source = Write("source", "chunk bytes");
+    const struct {
+        const char* name;
+        std::string taken;  // its name; the runtime one leads to the per-user one
+        void (*take)(const std::string& name, const std::string& elsewhere);
+    } cases[] = {
+        {"a link to a folder", Path(PerUserName()),
+         [](const std::string& name, const std::string& elsewhere) {
+             ASSERT_EQ(symlink(elsewhere.c_str(), name.c_str()), 0);
+         }},
+        {"a link at the runtime name", Path("runtime/ssplayer"),
+         [](const std::string& name, const std::string& elsewhere) {
+             ASSERT_EQ(symlink(elsewhere.c_str(), name.c_str()), 0);
+         }},
+        {"a dangling link", Path(PerUserName()),
+         [](const std::string& name, const std::string& elsewhere) {
+             ASSERT_EQ(symlink((elsewhere + "/new").c_str(), name.c_str()), 0);
+         }},
+        {"a folder of another user", Path(PerUserName()),
+         [](const std::string& name, const std::string&) {
+             ASSERT_EQ(mkdir(name.c_str(), 0777), 0);
+             if (chown(name.c_str(), geteuid() + 1, getegid()) != 0)
+                 GTEST_SKIP() << "cannot give a folder away: " << std::strerror(errno);
+         }},
+        {"a file", Path(PerUserName()),
+         [](const std::string& name, const std::string&) { std::ofstream(name) << "taken"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool runtimeCase = c.taken == Path("runtime/ssplayer");
+        const ScopedEnvironment runtime(
+            "XDG_RUNTIME_DIR", runtimeCase ? std::optional(Path("runtime")) : std::nullopt);
+        // The runtime case takes the per-user name too, to show where it leads.
+        for (const std::string& name : {c.taken, Path(PerUserName())})
+            if (!std::filesystem::is_symlink(name) && !std::filesystem::exists(name))
+                c.take(name, Path("elsewhere"));
 
+        const std::string folder = TempFolder();
+        EXPECT_NE(folder, c.taken + "/");
+        EXPECT_NE(folder, Path(PerUserName()) + "/");
+        ExpectPrivateFolder(folder);
+        EXPECT_EQ(TempFolder(), folder);
+        ExtractChunk(source, TempFilePath("SSIMG", ".jpg"), false, 0, 5, 5);
+        EXPECT_EQ(testing::ReadFile(folder + "SSIMG.jpg"), "chunk");
+        EXPECT_TRUE(std::filesystem::is_empty(Path("elsewhere")));
+
+        std::filesystem::remove(c.taken);
+        std::filesystem::remove(Path(PerUserName()));
+    }
+}
+
+// A disk too full for a folder: nothing is written until a private folder can be made,
+// least of all into the shared temporary folder itself.
+TEST_F(TempFolderTest, WithNoRoomForAFolderNothingIsWrittenOutsideOne) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+    const ScopedEnvironment tmp("TMPDIR", disk.Path().string());
+    const ScopedEnvironment unset("XDG_RUNTIME_DIR", std::nullopt);
+    const std::string perUser = (disk.Path() / PerUserName()).string();
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), perUser.c_str()), 0);  // taken, too
+    const std::string source = Write("source", "chunk bytes");
+    disk.FillInodes();
+
+    const std::string full = TempFolder();
+    EXPECT_FALSE(full.starts_with(disk.Path().string())) << full;
+    ExtractChunk(source, TempFilePath("SSIMG", ".jpg"), false, 0, 5, 5);
+    EXPECT_FALSE(std::filesystem::exists(full + "SSIMG.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(disk.Path() / "SSIMG.jpg"));
+
+    disk.Empty();
     const std::string folder = TempFolder();
-
-    EXPECT_NE(folder, Path(PerUserName() + "/"));
-    EXPECT_EQ(folder.find(Path("elsewhere")), std::string::npos);
+    EXPECT_TRUE(folder.starts_with(perUser + "-")) << folder;
     ExpectPrivateFolder(folder);
-    EXPECT_EQ(TempFolder(), folder);
+    ExtractChunk(source, TempFilePath("SSIMG", ".jpg"), false, 0, 5, 5);
+    EXPECT_EQ(testing::ReadFile(folder + "SSIMG.jpg"), "chunk");
+    EXPECT_FALSE(std::filesystem::exists(disk.Path() / "SSIMG.jpg"));
 }
 
 TEST_F(TempFolderTest, HostileExtensionsStayInsideTheFolder) {

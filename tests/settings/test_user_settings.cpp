@@ -1,11 +1,22 @@
 #include "settings/user_settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/temp_config_folder.h"
+#include "support/small_disk.h"
 
 namespace ss {
 namespace {
@@ -233,6 +244,158 @@ TEST_F(UserSettingsTest, ASaveInterruptedBeforeTheReplaceKeepsThePreviousSetting
     WriteUserSettings(registry_, "Demo", next);
     effective.ReadFrom(registry_);
     EXPECT_EQ(effective.settings, next) << "a stray temporary file does not block the next save";
+}
+
+std::string ReadFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Settings that tell save `number` from the one before it in values at the start,
+// the middle and the end of the key.
+Settings SaveNumber(int32_t number) {
+    Settings settings = ChangedSettings();
+    settings.Seconds = number;
+    settings.Effect = std::to_string(number);
+    settings.DisableTwoMonitors = number % 2 == 0;
+    return settings;
+}
+
+// A process saving SaveNumber(stored + 1), SaveNumber(stored + 2), ... under its own
+// saver name until it is killed; it writes each number to a pipe once its save returned.
+struct SavingProcess {
+    std::string saverName;
+    int32_t stored = 0;  // the save the store is known to hold
+    pid_t pid = -1;
+    int done = -1;
+    int32_t finished = 0;  // the last save it reported
+
+    void Start() {
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            try {
+                Registry registry = Registry::CurrentUser();
+                for (int32_t number = stored + 1;; ++number) {
+                    WriteUserSettings(registry, saverName, SaveNumber(number));
+                    if (::write(fds[1], &number, sizeof number) != sizeof number) ::_exit(1);
+                }
+            } catch (const std::exception&) {
+                ::_exit(2);
+            }
+        }
+        ::close(fds[1]);
+        done = fds[0];
+        finished = stored;
+    }
+
+    // False when the process ended without finishing a save.
+    bool ReadReport() {
+        int32_t number = 0;
+        if (::read(done, &number, sizeof number) != sizeof number) return false;
+        finished = number;
+        return true;
+    }
+
+    void Kill() {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the saving process ended by itself with status " << status;
+        while (ReadReport()) {
+        }
+        ::close(done);
+    }
+};
+
+// Processes killed at any moment of a save leave a store that reads, with each
+// saver's settings whole from its last finished save or the one it was making; two
+// processes saving at once keep each other's keys.
+TEST_F(UserSettingsTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewSettings) {
+    const Package package = PackageWithDefaults();
+    SavingProcess writers[] = {{"Demo A"}, {"Demo B"}};
+    for (SavingProcess& writer : writers)
+        WriteUserSettings(registry_, writer.saverName, SaveNumber(writer.stored));
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // A save takes a few milliseconds: the kill lands anywhere in one of the next ones.
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+
+    for (int round = 0; round < 300; ++round) {
+        for (SavingProcess& writer : writers) writer.Start();
+        for (SavingProcess& writer : writers) ASSERT_TRUE(writer.ReadReport());
+        for (SavingProcess& writer : writers) {
+            ::usleep(static_cast<useconds_t>(delayUs(random)));
+            writer.Kill();
+            Settings stored;
+            try {
+                stored = ReadStoredSettings(registry_, writer.saverName, DefaultSettings(package));
+            } catch (const std::exception& error) {
+                FAIL() << "round " << round << ": the store does not read: " << error.what();
+            }
+            writer.stored =
+                stored == SaveNumber(writer.finished + 1) ? writer.finished + 1 : writer.finished;
+            ASSERT_EQ(stored, SaveNumber(writer.stored))
+                << "round " << round << ", " << writer.saverName << ": Seconds " << stored.Seconds
+                << ", Effect " << stored.Effect << "; last finished save " << writer.finished;
+        }
+    }
+
+    WriteUserSettings(registry_, "Demo A", SaveNumber(0));
+    EXPECT_EQ(FileNames(folder_.Path()),
+              (std::vector<std::string>{"registry.ini", "registry.ini.lock"}))
+        << "the temporary files of killed saves stay behind";
+}
+
+// A save that cannot be written says why, and the settings saved before stay whole.
+TEST(SettingsOnABrokenDisk, ASaveThatCannotBeWrittenNamesTheCauseAndKeepsTheOldFile) {
+    const struct {
+        const char* name;
+        void (*breakDisk)(test::SmallDisk&);
+        int error;
+    } cases[] = {
+        {"a full disk", [](test::SmallDisk& disk) { disk.FillSpace(); }, ENOSPC},
+        {"a read-only disk", [](test::SmallDisk& disk) { ASSERT_TRUE(disk.MakeReadOnly()); },
+         EROFS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+        Registry registry(disk.Path() / "registry.ini");
+        WriteUserSettings(registry, "Demo", ChangedSettings());
+        const std::vector<std::string> files = FileNames(disk.Path());
+        const std::string saved = ReadFileText(registry.File());
+        c.breakDisk(disk);
+
+        try {
+            WriteUserSettings(registry, "Demo", SaveNumber(7));
+            ADD_FAILURE() << "the save succeeded";
+        } catch (const RegistryError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(c.error)), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(ReadFileText(registry.File()), saved);
+        std::vector<std::string> after = FileNames(disk.Path());
+        std::erase(after, "filler");
+        EXPECT_EQ(after, files) << "a temporary file stays behind";
+        Effective effective;
+        effective.ReadFrom(registry);
+        EXPECT_EQ(effective.settings, ChangedSettings());
+    }
 }
 
 TEST_F(UserSettingsTest, SavingKeepsOtherKeysOfTheStore) {

@@ -14,6 +14,7 @@
 #include "package/package_reader.h"
 #include "platform/registry.h"
 #include "sspack/package_writer.h"
+#include "support/small_disk.h"
 #include "windows/chunk_picture.h"
 
 #include <X11/Xatom.h>
@@ -210,6 +211,53 @@ TEST_F(WallpaperTest, AFailedStepCostsOneLineAndTouchesNothingAfterIt) {
     EXPECT_EQ(Set(picture, WallpaperPlacement::Stretched), 1) << "the desktop refuses it";
     EXPECT_TRUE(std::filesystem::exists(File()));
     EXPECT_EQ(Value("WallpaperStyle"), "2");
+}
+
+// The wallpaper file on a disk that fills up or turns read-only: the step fails with
+// its cause on one line, the wallpaper set before stays whole and stays the setting.
+TEST_F(WallpaperTest, ADiskThatCannotTakeTheFileKeepsThePreviousWallpaper) {
+    const struct {
+        const char* name;
+        void (*breakDisk)(test::SmallDisk&);
+        const char* cause;
+    } cases[] = {
+        {"a full disk", [](test::SmallDisk& disk) { disk.FillSpace(); }, "No space left"},
+        {"a read-only disk", [](test::SmallDisk& disk) { ASSERT_TRUE(disk.MakeReadOnly()); },
+         "Read-only"},
+    };
+    QImage before(8, 8, QImage::Format_RGB32);
+    before.fill(Qt::blue);
+    QImage next(300, 200, QImage::Format_RGB32);  // larger than the space left
+    next.fill(Qt::yellow);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk;
+        if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+        const std::filesystem::path folder = disk.Path() / "ssplayer";
+        const std::filesystem::path file = folder / kWallpaperFileName;
+        const auto set = [&](const QImage& picture) {
+            ::testing::internal::CaptureStderr();
+            const bool set = WallpaperSetter(folder, settings_, DesktopFamily::Gnome, runner_)
+                                 .Set(picture, WallpaperPlacement::Stretched);
+            return std::make_pair(set, ::testing::internal::GetCapturedStderr());
+        };
+        ASSERT_TRUE(set(before).first);
+        runner_.calls.clear();
+        c.breakDisk(disk);
+
+        const auto [done, err] = set(next);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.cause), std::string::npos) << err;
+        EXPECT_EQ(
+            QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32),
+            before);
+        EXPECT_EQ(
+            QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden),
+            QStringList{kWallpaperFileName});
+        EXPECT_TRUE(runner_.calls.empty()) << "the desktop is not told of a file that failed";
+        EXPECT_EQ(Value("Wallpaper"), file.string());
+    }
 }
 
 TEST(WallpaperFolderTest, UnderTheDataHomeElseTheHomeFolder) {
