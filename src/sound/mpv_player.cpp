@@ -16,6 +16,7 @@ namespace {
 constexpr char kMidiProtocol[] = "ssmidi";
 constexpr char kMidiPrefix[] = "ssmidi://";
 constexpr auto kOpenTimeout = std::chrono::seconds(10);
+constexpr auto kLongestStandstill = std::chrono::milliseconds(4000);
 constexpr char kVideoOutputs[] = "xv,x11,gpu";
 
 // Once one player found no audio device, later ones go to the null output directly
@@ -98,6 +99,8 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
     mpv_initialize(mpv_);
     mpv_stream_cb_add_ro(mpv_, kMidiProtocol, nullptr, OpenMidiStream);
     mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+    endCheck_.setInterval(500);
+    connect(&endCheck_, &QTimer::timeout, this, [this] { CheckForEnd(); });
     mpv_set_wakeup_callback(
         mpv_,
         [](void* self) {
@@ -168,6 +171,34 @@ void MpvPlayer::Play(EndHandler onEnd) {
     playStartPts_ = -1;
     mpv_get_property(mpv_, "audio-pts", MPV_FORMAT_DOUBLE, &playStartPts_);
     mpv_set_property_string(mpv_, "pause", "no");
+    lastPosition_ = -1;
+    stillChecks_ = 0;
+    endCheck_.start();
+}
+
+void MpvPlayer::CheckForEnd() {
+    if (!onEnd_ || load_ != Load::Loaded) {
+        endCheck_.stop();
+        return;
+    }
+    int atEnd = 0;
+    if (mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &atEnd) >= 0 && atEnd) {
+        atEnd_ = true;
+        ReportEnd(PlayEnd::Successful);
+        return;
+    }
+    // A video whose output never gets ready stands still at its first frame, and the
+    // show would wait for its end for good.
+    double position = -1;
+    mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &position);
+    if (kind_ != Kind::Video || position != lastPosition_) {
+        lastPosition_ = position;
+        stillChecks_ = 0;
+    } else if (++stillChecks_ * endCheck_.interval() >= kLongestStandstill.count()) {
+        std::fprintf(stderr, "ssplayer: the video %s stands still, it is left out\n",
+                     fileName_.c_str());
+        ReportEnd(PlayEnd::Failed);
+    }
 }
 
 void MpvPlayer::Stop() {

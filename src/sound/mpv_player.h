@@ -10,6 +10,7 @@
 #include "sound/media_player.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -50,6 +51,10 @@ private:
     void CheckAudioOutput();
     // Hands the pending end to its handler through the event loop.
     void ReportEnd(PlayEnd end);
+    // While a play waits for its end: reads the end straight from the player, as a
+    // change notification can be folded into a later one, and gives up a video that
+    // stands still.
+    void CheckForEnd();
 
     Kind kind_;
     mpv_handle* mpv_ = nullptr;
@@ -63,6 +68,9 @@ private:
     bool awaitingSound_ = false;  // played, but no sound out yet
     double playStartPts_ = 0;     // a file may hold its first samples at a later time
     QSize naturalSize_;
+    QTimer endCheck_;
+    double lastPosition_ = -1;  // for the end check: where the play stood last time
+    int stillChecks_ = 0;
 };
 
 }  // namespace ss

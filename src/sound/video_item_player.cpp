@@ -33,13 +33,14 @@ void VideoItemPlayer::Play(WId panel, bool onlyItem, std::function<void()> onFin
 }
 
 void VideoItemPlayer::OnEnd(PlayEnd end) {
-    if (end != PlayEnd::Successful) return;
+    // A video that fails while it plays ends its item as its end would.
+    if (end != PlayEnd::Successful && end != PlayEnd::Failed) return;
     player_.CancelEndNotification();
     if (!playing_) {
         player_.Close();
         return;
     }
-    if (onlyItem_) {
+    if (onlyItem_ && end == PlayEnd::Successful) {
         player_.Rewind();
         player_.Play([this](PlayEnd next) { OnEnd(next); });
         return;

@@ -14,6 +14,11 @@ constexpr WId kPanel = 0x2a0001;
 class VideoItemPlayerTest : public ::testing::Test {
 protected:
     VideoItemPlayerTest() : path_(dir_.path().toStdString() + "/SSIMG.avi"), video_(player_) {
+        PutFile();
+    }
+
+    // The extracted video, as the show writes it before every play.
+    void PutFile() {
         QFile file(QString::fromStdString(path_));
         file.open(QIODevice::WriteOnly);
         file.write("video");
@@ -74,14 +79,30 @@ TEST_F(VideoItemPlayerTest, ThePackagesOnlyItemStartsOver) {
     EXPECT_TRUE(FileThere());
 }
 
-TEST_F(VideoItemPlayerTest, OnlyASuccessfulEndMovesOn) {
-    for (const PlayEnd end : {PlayEnd::Superseded, PlayEnd::Aborted, PlayEnd::Failed}) {
+TEST_F(VideoItemPlayerTest, AReplacedOrAbortedPlayDoesNotMoveOn) {
+    for (const PlayEnd end : {PlayEnd::Superseded, PlayEnd::Aborted}) {
         ASSERT_TRUE(video_.Open(path_, false));
         video_.Play(kPanel, false, [this] { ++finished_; });
         player_.End(end);
         EXPECT_EQ(finished_, 0);
         EXPECT_TRUE(video_.Playing());
         EXPECT_TRUE(FileThere());
+    }
+}
+
+// A video that fails while it plays (its output never gets ready) must not hold the
+// show for good, not even as the package's only item, which would otherwise loop.
+TEST_F(VideoItemPlayerTest, AFailureWhilePlayingMovesOnAsTheEndWould) {
+    for (const bool onlyItem : {false, true}) {
+        finished_ = 0;
+        PutFile();
+        ASSERT_TRUE(video_.Open(path_, false));
+        video_.Play(kPanel, onlyItem, [this] { ++finished_; });
+        player_.End(PlayEnd::Failed);
+        EXPECT_EQ(finished_, 1) << "only item: " << onlyItem;
+        EXPECT_FALSE(video_.Playing());
+        EXPECT_FALSE(FileThere());
+        EXPECT_EQ(player_.rewinds, 0);
     }
 }
 
