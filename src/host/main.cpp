@@ -61,10 +61,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A session manager or xscreensaver may stop the player while the show is
-    // still being set up; that ends it in order too.
-    ss::CatchTerminationSignals();
-
     // The web engine must be set up before the application object exists.
     if (ShowNeedsFlashHost(*early))
         ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));
@@ -82,6 +78,9 @@ int main(int argc, char** argv) {
         if (chosen.isEmpty()) return 0;
         return ss::PlayChosenPackage(chosen, *commandLine) ? 0 : 1;
     }
+    // A session manager or xscreensaver may stop the player while the show is
+    // still being set up; that ends it in order too.
+    ss::CatchTerminationSignals();
 
     try {
         ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
