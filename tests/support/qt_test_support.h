@@ -7,17 +7,28 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
+#include <QtGlobal>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 namespace ss::test {
 
-// Serves events until `done` holds or `ms` have passed; returns `done()`.
+// How much longer a wait for something may take: sanitizer builds run several
+// times slower, so their runs set SSPLAYER_TEST_WAIT_SCALE. Waits that check
+// how long something took must not be scaled.
+inline int WaitScale() {
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("SSPLAYER_TEST_WAIT_SCALE"));
+    return scale;
+}
+
+// Serves events until `done` holds or `ms` (scaled) have passed; returns `done()`.
 inline bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const qint64 limit = qint64(ms) * WaitScale();
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > limit) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
