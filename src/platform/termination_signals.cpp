@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 
@@ -35,10 +36,14 @@ void FinishOnTerminationSignals(QObject& context, std::function<void()> finish) 
     // A signal that came earlier waits in the socket: the loop sees it at once.
     auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &context);
     QObject::connect(notifier, &QSocketNotifier::activated, &context,
-                     [notifier, finish = std::move(finish)] {
+                     [finished = false, finish = std::move(finish)]() mutable {
                          char byte = 0;
                          [[maybe_unused]] ssize_t got = ::read(g_signalSocket[1], &byte, 1);
-                         notifier->setEnabled(false);
+                         if (finished) {
+                             QCoreApplication::exit(0);
+                             return;
+                         }
+                         finished = true;
                          finish();
                      });
 }

@@ -95,14 +95,21 @@ TEST(E2ePresentation, TheBarFollowsThePointerAndItsButtonsWork) {
     EXPECT_EQ(run.ExitCode(), 0);
 }
 
-TEST(E2eExitBanner, FollowsEscAndAClickOpensItsAddressOnce) {
-    const QColor banner(255, 0, 255);
+const QColor kBannerColor(255, 0, 255);
+
+// The test show with a 300x200 exit banner that opens an address when clicked.
+PackageContents ShowWithExitBanner() {
     PackageContents contents = ContentsOf(TestShow{});
-    contents.ExitBanner = PackFile{{}, test::SolidPng(banner, {300, 200})};
+    contents.ExitBanner = PackFile{{}, test::SolidPng(kBannerColor, {300, 200})};
     contents.Header.ExitBannerExt = ".png";
     contents.Strings.Strings[StringBlock::kExitBannerUrl] = "https://example.org/banner?a=1&b=2";
+    return contents;
+}
+
+TEST(E2eExitBanner, FollowsEscAndAClickOpensItsAddressOnce) {
+    const QColor banner = kBannerColor;
     PlayerRun run;
-    run.Start({"--package", run.WritePackage(contents), "/s"});
+    run.Start({"--package", run.WritePackage(ShowWithExitBanner()), "/s"});
     ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000))
         << run.Stderr().toStdString();
 
@@ -116,6 +123,22 @@ TEST(E2eExitBanner, FollowsEscAndAClickOpensItsAddressOnce) {
     EXPECT_EQ(run.ExitCode(), 0);
     test::WaitUntil([] { return false; }, 500);  // a second opening would show up by now
     EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|https://example.org/banner?a=1&b=2"});
+}
+
+TEST(E2eExitBanner, FollowsSigtermAndASecondSigtermEndsTheProgram) {
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(ShowWithExitBanner()), "/s"});
+    ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000))
+        << run.Stderr().toStdString();
+
+    run.Terminate();
+    ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kBannerColor); }, 3000));
+    EXPECT_FALSE(run.WaitForExit(300)) << "the banner waits for the user";
+
+    run.Terminate();
+    ASSERT_TRUE(run.WaitForExit(3000)) << "a second signal does not wait for the click";
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.OpenedAddresses(), QStringList{});
 }
 
 TEST(E2ePreview, ShowsThePreviewPictureInItsSmallWindow) {
