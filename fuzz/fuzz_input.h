@@ -31,6 +31,14 @@ inline std::string WriteInput(const std::string& name, std::string_view bytes) {
     return path;
 }
 
+// True for about one input in 64, the same ones every run: for checks too slow to
+// make on every input, such as reading the input back through a file.
+inline bool Sampled(const uint8_t* data, size_t size) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash % 64 == 0;
+}
+
 // Takes fixed-size fields from the front of the input; what is left is the payload.
 // A field past the end reads as zero bytes, so every input is usable.
 class InputReader {

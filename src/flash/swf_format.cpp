@@ -17,7 +17,10 @@ constexpr size_t SwfHeaderBytes = 8;  // signature, version, file length
 constexpr size_t LzmaExtraBytes = 9;  // ZWS: compressed length and the 5 property bytes
 constexpr size_t MaxRectBytes = 17;   // 5 + 4 × 31 bits
 constexpr size_t HeaderReadLimit = 64 * 1024;
-constexpr size_t DecodeBlock = 256 * 1024;  // decompressed bodies grow by this much at a time
+// Decompressed bodies grow by as much as they hold, within these bounds: a small
+// body never costs a large buffer, a large one grows in few steps.
+constexpr size_t MinDecodeStep = 4 * 1024;
+constexpr size_t MaxDecodeStep = 256 * 1024;
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
     return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
@@ -26,6 +29,13 @@ uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
 
 uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) {
     return uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+// Makes room for the next piece of decoded output; returns where it starts.
+size_t Grow(std::vector<uint8_t>& out, size_t limit) {
+    const size_t start = out.size();
+    out.resize(std::min(limit, start + std::clamp(start, MinDecodeStep, MaxDecodeStep)));
+    return start;
 }
 
 std::optional<Encoding> SignatureEncoding(std::span<const uint8_t> file) {
@@ -49,8 +59,7 @@ void Inflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& ou
     stream.next_in = const_cast<Bytef*>(in.data());
     stream.avail_in = uInt(std::min<size_t>(in.size(), UINT32_MAX));
     while (out.size() < limit) {
-        const size_t start = out.size();
-        out.resize(std::min(limit, start + DecodeBlock));
+        const size_t start = Grow(out, limit);
         stream.next_out = out.data() + start;
         stream.avail_out = uInt(out.size() - start);
         const int result = inflate(&stream, Z_NO_FLUSH);
@@ -62,15 +71,24 @@ void Inflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& ou
 
 // ZWS keeps the LZMA property bytes but not the size field of the classic
 // ".lzma" header; the decoder gets that header rebuilt with the expected size.
-// The output grows block by block as Inflate's does: a tiny file may claim any length.
+// The output grows step by step as Inflate's does: a tiny file may claim any length.
 void InflateLzma(std::span<const uint8_t> properties, std::span<const uint8_t> in, size_t limit,
                  std::vector<uint8_t>& out) {
     lzma_stream stream = LZMA_STREAM_INIT;
-    // The properties choose the dictionary size: a hostile one must not allocate gigabytes.
+    // Bounds the decoder's memory whatever the properties say.
     constexpr uint64_t MemoryLimit = uint64_t(MaxSwfBodyBytes) + (64u << 20);
     if (lzma_alone_decoder(&stream, MemoryLimit) != LZMA_OK) return;
     uint8_t header[13];
     std::copy(properties.begin(), properties.end(), header);
+    // The decoder allocates the whole dictionary the properties ask for at once, but
+    // it never needs more than the output: a tiny movie may ask for gigabytes. LZMA makes
+    // at most about 7,000 bytes of one input byte (longest repeats at the most skewed
+    // odds), so the input bounds the output too.
+    constexpr uint64_t MaxLzmaExpansion = 16384;
+    const uint64_t mostOutput = std::min<uint64_t>(limit, (in.size() + 1) * MaxLzmaExpansion);
+    const uint32_t dictionary =
+        std::min<uint64_t>(ReadU32(properties, 1), std::max<uint64_t>(mostOutput, MinDecodeStep));
+    for (int i = 0; i < 4; ++i) header[1 + i] = uint8_t(dictionary >> (8 * i));
     for (int i = 0; i < 8; ++i) header[5 + i] = uint8_t(uint64_t(limit) >> (8 * i));
     // False once the stream ends or fails.
     const auto decode = [&](std::span<const uint8_t> part) {
@@ -78,8 +96,7 @@ void InflateLzma(std::span<const uint8_t> properties, std::span<const uint8_t> i
         stream.avail_in = part.size();
         // A full block may leave output pending after the last input byte.
         while ((stream.avail_in > 0 || stream.avail_out == 0) && out.size() < limit) {
-            const size_t start = out.size();
-            out.resize(std::min(limit, start + DecodeBlock));
+            const size_t start = Grow(out, limit);
             stream.next_out = out.data() + start;
             stream.avail_out = out.size() - start;
             const lzma_ret result = lzma_code(&stream, LZMA_RUN);
