@@ -39,6 +39,18 @@ inline bool Sampled(const uint8_t* data, size_t size) {
     return hash % 64 == 0;
 }
 
+// Whether a movie's header claims a file of at most `most` bytes. The decoders bound
+// larger ones only by their limit; tiny inputs that inflate to megabytes of repeated
+// bytes would take the fuzzer's time without reaching any new code.
+inline bool ClaimsAtMost(const uint8_t* data, size_t size, uint32_t most) {
+    if (size < 8) return true;
+    const uint32_t length = uint32_t(data[4]) | uint32_t(data[5]) << 8 |
+                            uint32_t(data[6]) << 16 | uint32_t(data[7]) << 24;
+    return length <= most;
+}
+
+inline constexpr uint32_t kFuzzedMovieBytes = 1u << 20;
+
 // Takes fixed-size fields from the front of the input; what is left is the payload.
 // A field past the end reads as zero bytes, so every input is usable.
 class InputReader {
