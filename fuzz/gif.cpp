@@ -1,6 +1,7 @@
 // The GIF decoder and frame composer, then the animation drawing the frames into a
 // small display the way the show does. Large logical screens are legal and only slow
-// to compose, so composition stops after a fixed number of pixels per input.
+// to compose, so composition stops after a fixed number of pixels per input: enough
+// for every frame of a screen of a few hundred pixels a side.
 #include <QImage>
 
 #include "render/gif_animation.h"
@@ -16,7 +17,7 @@ public:
     bool running = false;
 };
 
-constexpr int64_t kComposedPixelBudget = int64_t{8} << 20;
+constexpr int64_t kComposedPixelBudget = int64_t{1} << 20;
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 // The rewriting that puts a frame report before every top-level frame. What it
-// serves must itself be a movie the decoder takes, with a complete tag stream.
+// serves must itself be a movie the decoder takes, with a complete tag stream. Movies
+// claiming more than a megabyte are left to the unit tests.
 #include <cstdlib>
 #include <string_view>
 
 #include "flash/frame_reports.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ss::ParseFrameReport(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!ss::fuzz::ClaimsAtMost(data, size, ss::fuzz::kFuzzedMovieBytes)) return 0;
     const auto prepared = ss::PrepareMovie(std::span<const uint8_t>(data, size));
     if (!prepared || !prepared->ReportsFrames) return 0;
     const auto served = ss::DecodeSwf(prepared->Bytes);

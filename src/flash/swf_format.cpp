@@ -17,7 +17,10 @@ constexpr size_t SwfHeaderBytes = 8;  // signature, version, file length
 constexpr size_t LzmaExtraBytes = 9;  // ZWS: compressed length and the 5 property bytes
 constexpr size_t MaxRectBytes = 17;   // 5 + 4 × 31 bits
 constexpr size_t HeaderReadLimit = 64 * 1024;
-constexpr size_t DecodeBlock = 256 * 1024;  // decompressed bodies grow by this much at a time
+// Decompressed bodies grow by as much as they hold, within these bounds: a small
+// body never costs a large buffer, a large one grows in few steps.
+constexpr size_t MinDecodeStep = 4 * 1024;
+constexpr size_t MaxDecodeStep = 256 * 1024;
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
     return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
@@ -26,6 +29,13 @@ uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
 
 uint16_t ReadU16(std::span<const uint8_t> bytes, size_t at) {
     return uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+// Makes room for the next piece of decoded output; returns where it starts.
+size_t Grow(std::vector<uint8_t>& out, size_t limit) {
+    const size_t start = out.size();
+    out.resize(std::min(limit, start + std::clamp(start, MinDecodeStep, MaxDecodeStep)));
+    return start;
 }
 
 std::optional<Encoding> SignatureEncoding(std::span<const uint8_t> file) {
@@ -49,8 +59,7 @@ void Inflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& ou
     stream.next_in = const_cast<Bytef*>(in.data());
     stream.avail_in = uInt(std::min<size_t>(in.size(), UINT32_MAX));
     while (out.size() < limit) {
-        const size_t start = out.size();
-        out.resize(std::min(limit, start + DecodeBlock));
+        const size_t start = Grow(out, limit);
         stream.next_out = out.data() + start;
         stream.avail_out = uInt(out.size() - start);
         const int result = inflate(&stream, Z_NO_FLUSH);
@@ -60,26 +69,37 @@ void Inflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& ou
     inflateEnd(&stream);
 }
 
+// Decodes a ZWS body into `out` until it ends, fails or `out` holds `limit` bytes.
 // ZWS keeps the LZMA property bytes but not the size field of the classic
 // ".lzma" header; the decoder gets that header rebuilt with the expected size.
-// The output grows block by block as Inflate's does: a tiny file may claim any length.
+// The output grows step by step as Inflate's does: a tiny file may claim any length.
 void InflateLzma(std::span<const uint8_t> properties, std::span<const uint8_t> in, size_t limit,
                  std::vector<uint8_t>& out) {
     lzma_stream stream = LZMA_STREAM_INIT;
-    // The properties choose the dictionary size: a hostile one must not allocate gigabytes.
+    // Bounds the decoder's memory whatever the properties say.
     constexpr uint64_t MemoryLimit = uint64_t(MaxSwfBodyBytes) + (64u << 20);
     if (lzma_alone_decoder(&stream, MemoryLimit) != LZMA_OK) return;
+    const size_t bodyLimit = limit - std::min(limit, out.size());
     uint8_t header[13];
     std::copy(properties.begin(), properties.end(), header);
-    for (int i = 0; i < 8; ++i) header[5 + i] = uint8_t(uint64_t(limit) >> (8 * i));
+    // The decoder allocates the whole dictionary the properties ask for at once, but
+    // it never needs more than the output: a tiny movie may ask for gigabytes. LZMA makes
+    // at most about 7,000 bytes of one input byte (longest repeats at the most skewed
+    // odds), so the input bounds the output too.
+    constexpr uint64_t MaxLzmaExpansion = 16384;
+    const uint64_t mostOutput =
+        std::min<uint64_t>(bodyLimit, (in.size() + 1) * MaxLzmaExpansion);
+    const uint32_t dictionary =
+        std::min<uint64_t>(ReadU32(properties, 1), std::max<uint64_t>(mostOutput, MinDecodeStep));
+    for (int i = 0; i < 4; ++i) header[1 + i] = uint8_t(dictionary >> (8 * i));
+    for (int i = 0; i < 8; ++i) header[5 + i] = uint8_t(uint64_t(bodyLimit) >> (8 * i));
     // False once the stream ends or fails.
     const auto decode = [&](std::span<const uint8_t> part) {
         stream.next_in = part.data();
         stream.avail_in = part.size();
         // A full block may leave output pending after the last input byte.
         while ((stream.avail_in > 0 || stream.avail_out == 0) && out.size() < limit) {
-            const size_t start = out.size();
-            out.resize(std::min(limit, start + DecodeBlock));
+            const size_t start = Grow(out, limit);
             stream.next_out = out.data() + start;
             stream.avail_out = out.size() - start;
             const lzma_ret result = lzma_code(&stream, LZMA_RUN);
@@ -92,32 +112,36 @@ void InflateLzma(std::span<const uint8_t> properties, std::span<const uint8_t> i
     lzma_end(&stream);
 }
 
-// The body after the 8-byte header, decoded as far as `limit` bytes; nothing when
-// the file is not a movie or claims more than MaxSwfBodyBytes.
-std::optional<std::vector<uint8_t>> DecodeBody(std::span<const uint8_t> file, size_t limit) {
+// The movie as a plain ("FWS") file: its 8-byte header, the length field still as
+// the file has it, then the body decoded as far as `limit` bytes. Nothing when the
+// file is not a movie or claims more than MaxSwfBodyBytes. The body is decoded in
+// place, so a large movie is never held twice.
+std::optional<std::vector<uint8_t>> DecodePlain(std::span<const uint8_t> file, size_t limit) {
     const auto encoding = SignatureEncoding(file);
     if (!encoding) return std::nullopt;
     const uint32_t fileLength = ReadU32(file, 4);
     if (fileLength < SwfHeaderBytes || fileLength - SwfHeaderBytes > MaxSwfBodyBytes)
         return std::nullopt;
     limit = std::min<size_t>(limit, fileLength - SwfHeaderBytes);
-    std::vector<uint8_t> body;
+    std::vector<uint8_t> plain(file.begin(), file.begin() + SwfHeaderBytes);
+    plain[0] = 'F';
     switch (*encoding) {
         case Encoding::Plain: {
             const auto rest = file.subspan(SwfHeaderBytes);
-            body.assign(rest.begin(), rest.begin() + std::min(limit, rest.size()));
+            plain.insert(plain.end(), rest.begin(), rest.begin() + std::min(limit, rest.size()));
             break;
         }
         case Encoding::Zlib:
-            Inflate(file.subspan(SwfHeaderBytes), limit, body);
+            Inflate(file.subspan(SwfHeaderBytes), SwfHeaderBytes + limit, plain);
             break;
         case Encoding::Lzma:
             if (file.size() < SwfHeaderBytes + LzmaExtraBytes) return std::nullopt;
             InflateLzma(file.subspan(SwfHeaderBytes + 4, 5),
-                        file.subspan(SwfHeaderBytes + LzmaExtraBytes), limit, body);
+                        file.subspan(SwfHeaderBytes + LzmaExtraBytes), SwfHeaderBytes + limit,
+                        plain);
             break;
     }
-    return body;
+    return plain;
 }
 
 // The frame-size rectangle at the start of a body: its size in pixels and its
@@ -162,9 +186,9 @@ bool IsFlashExtension(const std::string& extension) {
 }
 
 std::optional<SwfFrameSize> ReadSwfFrameSize(std::span<const uint8_t> file) {
-    const auto body = DecodeBody(file, MaxRectBytes);
-    if (!body) return std::nullopt;
-    const auto rect = ReadRect(*body);
+    const auto plain = DecodePlain(file, MaxRectBytes);
+    if (!plain) return std::nullopt;
+    const auto rect = ReadRect(std::span(*plain).subspan(SwfHeaderBytes));
     if (!rect) return std::nullopt;
     return CheckedSize(rect->Size);
 }
@@ -179,29 +203,23 @@ std::optional<SwfFrameSize> ReadSwfFrameSize(const std::string& path) {
 }
 
 std::optional<SwfMovie> DecodeSwf(std::span<const uint8_t> file) {
-    auto body = DecodeBody(file, MaxSwfBodyBytes);
-    if (!body) return std::nullopt;
-    const auto rect = ReadRect(*body);
-    if (!rect || body->size() < rect->Bytes + 4) return std::nullopt;
+    auto plain = DecodePlain(file, MaxSwfBodyBytes);
+    if (!plain) return std::nullopt;
+    const std::span<const uint8_t> body = std::span(*plain).subspan(SwfHeaderBytes);
+    const auto rect = ReadRect(body);
+    if (!rect || body.size() < rect->Bytes + 4) return std::nullopt;
 
     SwfMovie movie;
     movie.Version = file[3];
     movie.FrameSize = CheckedSize(rect->Size).value_or(SwfFrameSize{});
-    const uint16_t rate = ReadU16(*body, rect->Bytes);
+    const uint16_t rate = ReadU16(body, rect->Bytes);
     movie.FrameRate = (rate >> 8) + (rate & 0xff) / 256.0;
-    movie.FrameCount = ReadU16(*body, rect->Bytes + 2);
+    movie.FrameCount = ReadU16(body, rect->Bytes + 2);
     movie.FirstTagOffset = SwfHeaderBytes + rect->Bytes + 4;
 
-    const uint32_t length = uint32_t(SwfHeaderBytes + body->size());
-    movie.Bytes = {'F',
-                   'W',
-                   'S',
-                   movie.Version,
-                   uint8_t(length),
-                   uint8_t(length >> 8),
-                   uint8_t(length >> 16),
-                   uint8_t(length >> 24)};
-    movie.Bytes.insert(movie.Bytes.end(), body->begin(), body->end());
+    const auto length = uint32_t(plain->size());
+    for (int i = 0; i < 4; ++i) (*plain)[size_t(4 + i)] = uint8_t(length >> (8 * i));
+    movie.Bytes = std::move(*plain);
     return movie;
 }
 

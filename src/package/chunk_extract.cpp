@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -13,16 +14,40 @@
 namespace ss {
 namespace {
 
-constexpr int64_t kBlockSize = 0x80000;
+// Below the heap's mapping threshold, so the blocks come from its free lists instead
+// of a fresh mapping, faulted in page by page, for every chunk.
+constexpr int64_t kBlockSize = 0x10000;
 
 std::unique_ptr<char[]> NewBlock() { return std::unique_ptr<char[]>(new char[kBlockSize]); }
 
+class FileChunkSource : public ChunkSource {
+public:
+    explicit FileChunkSource(const FileDescriptor& file) : file_(file) {}
+    int64_t Size() const override { return FileSize(file_); }
+    int64_t ReadAt(char* buffer, int64_t length, int64_t position) const override {
+        return ss::ReadAt(file_, buffer, length, position);
+    }
+
+private:
+    const FileDescriptor& file_;
+};
+
+class FileChunkSink : public ChunkSink {
+public:
+    explicit FileChunkSink(const FileDescriptor& file) : file_(file) {}
+    bool Write(const char* bytes, int64_t length) override {
+        return WriteAll(file_, bytes, length);
+    }
+
+private:
+    const FileDescriptor& file_;
+};
+
 // Whole blocks only: the copy stops at the first block that cannot be read in full.
 // False when a write failed.
-bool CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
-               int64_t count) {
+bool CopyPlain(const ChunkSource& source, ChunkSink& dest, int64_t position, int64_t count) {
     if (count == 0) {
-        count = FileSize(source);
+        count = source.Size();
     }
     if (position < 0 || count < 0) {
         return true;
@@ -30,8 +55,8 @@ bool CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t
     const auto block = NewBlock();
     while (count > 0) {
         const int64_t want = std::min(count, kBlockSize);
-        if (ReadAt(source, block.get(), want, position) != want) return true;
-        if (!WriteAll(dest, block.get(), want)) return false;
+        if (source.ReadAt(block.get(), want, position) != want) return true;
+        if (!dest.Write(block.get(), want)) return false;
         position += want;
         count -= want;
     }
@@ -40,8 +65,8 @@ bool CopyPlain(const FileDescriptor& source, const FileDescriptor& dest, int64_t
 
 // Streams the zlib data through two fixed blocks, writing at most `unpackedSize` bytes.
 // False when a write failed.
-bool Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t position,
-             int64_t packedSize, int64_t unpackedSize) {
+bool Inflate(const ChunkSource& source, ChunkSink& dest, int64_t position, int64_t packedSize,
+             int64_t unpackedSize) {
     if (position < 0 || packedSize <= 0 || unpackedSize <= 0) {
         return true;
     }
@@ -57,7 +82,7 @@ bool Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t p
     for (;;) {
         if (stream.avail_in == 0 && inputLeft > 0) {
             const int64_t got =
-                ReadAt(source, input.get(), std::min(inputLeft, kBlockSize), position);
+                source.ReadAt(input.get(), std::min(inputLeft, kBlockSize), position);
             position += got;
             inputLeft = got > 0 ? inputLeft - got : 0;
             stream.next_in = reinterpret_cast<Bytef*>(input.get());
@@ -68,7 +93,7 @@ bool Inflate(const FileDescriptor& source, const FileDescriptor& dest, int64_t p
         stream.avail_out = room;
         const int status = inflate(&stream, Z_NO_FLUSH);
         const int64_t produced = room - stream.avail_out;
-        if (!WriteAll(dest, output.get(), produced)) {
+        if (!dest.Write(output.get(), produced)) {
             written = false;
             break;
         }
@@ -88,6 +113,22 @@ std::string WriteFailure(const std::string& what, const std::string& path) {
 
 }  // namespace
 
+int64_t MemoryChunkSource::Size() const { return static_cast<int64_t>(bytes_.size()); }
+
+int64_t MemoryChunkSource::ReadAt(char* buffer, int64_t length, int64_t position) const {
+    const auto size = static_cast<int64_t>(bytes_.size());
+    if (position < 0 || position >= size || length <= 0) return 0;
+    const int64_t count = std::min(length, size - position);
+    std::memcpy(buffer, bytes_.data() + position, static_cast<size_t>(count));
+    return count;
+}
+
+bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk) {
+    return chunk.Compressed
+               ? Inflate(source, dest, chunk.Position, chunk.PackedSize, chunk.UnpackedSize)
+               : CopyPlain(source, dest, chunk.Position, chunk.UnpackedSize);
+}
+
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
                          bool Compressed, int64_t Position, int64_t PackedSize,
                          int64_t UnpackedSize) {
@@ -96,8 +137,9 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
         if (!dest.IsOpen()) return WriteFailure("cannot create", DestPath);
         const FileDescriptor source = OpenForReading(SourcePath);
         if (!source.IsOpen()) return {};
-        const bool written = Compressed ? Inflate(source, dest, Position, PackedSize, UnpackedSize)
-                                        : CopyPlain(source, dest, Position, UnpackedSize);
+        FileChunkSink sink(dest);
+        const ChunkRef chunk{Position, PackedSize, UnpackedSize, Compressed};
+        const bool written = CopyChunk(FileChunkSource(source), sink, chunk);
         if (!written || !dest.Close()) return WriteFailure("cannot write", DestPath);
     } catch (const std::bad_alloc&) {
         // No memory for the two blocks: the destination stays empty, as for any failure.

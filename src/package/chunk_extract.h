@@ -6,9 +6,44 @@
 #include "package/temp_folder.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace ss {
+
+// Where a chunk's stored bytes are read from.
+class ChunkSource {
+public:
+    virtual ~ChunkSource() = default;
+    // The size in bytes, or -1 when it cannot be found out.
+    virtual int64_t Size() const = 0;
+    // Reads up to length bytes at position; fewer only at the end or on error.
+    virtual int64_t ReadAt(char* buffer, int64_t length, int64_t position) const = 0;
+};
+
+// Stored bytes already in memory.
+class MemoryChunkSource : public ChunkSource {
+public:
+    explicit MemoryChunkSource(std::span<const char> bytes) : bytes_(bytes) {}
+    int64_t Size() const override;
+    int64_t ReadAt(char* buffer, int64_t length, int64_t position) const override;
+
+private:
+    std::span<const char> bytes_;
+};
+
+// Where the extracted bytes go.
+class ChunkSink {
+public:
+    virtual ~ChunkSink() = default;
+    // False when not every byte could be taken.
+    virtual bool Write(const char* bytes, int64_t length) = 0;
+};
+
+// The copy that ExtractChunk makes, from any source to any sink, with the same
+// bounds. False when the sink refused bytes; a source that falls short is no failure.
+// Throws std::bad_alloc when its two blocks cannot be had.
+bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk);
 
 // Copies PackedSize stored bytes at Position to DestPath, inflating them as a zlib
 // stream when Compressed. The destination is created or truncated first; the copy

@@ -2,6 +2,7 @@
 // (platform/media_types.h).
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <stdexcept>
 #include <string>
@@ -19,5 +20,7 @@ public:
 // animation). The result is Format_ARGB32, or Format_RGB32 when the picture has no
 // alpha. Throws PictureError.
 QImage LoadPicture(const std::string& path, const std::string& extension);
+// The same from an open device; `name` stands for it in messages.
+QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension);
 
 }  // namespace ss

@@ -134,6 +134,19 @@ TEST(DecodeSwf, AllocatesWhatItDecodesNotWhatTheLengthClaims) {
     }
 }
 
+// The dictionary size in the properties is only an upper bound on how far back the
+// stream may refer: one far beyond the movie's length changes nothing.
+TEST(DecodeSwf, TakesAnLzmaDictionaryLargerThanTheMovie) {
+    SwfWriter writer(400 * 20, 300 * 20);
+    writer.Background({1, 2, 3}).ShowFrame().ShowFrame();
+    auto file = writer.Build(SwfEncoding::Lzma);
+    for (size_t i = 13; i < 17; ++i) file[i] = 0xff;  // 4 GiB, past any memory limit
+    const auto decoded = DecodeSwf(file);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Bytes, writer.Build(SwfEncoding::Plain));
+    EXPECT_EQ(ReadSwfFrameSize(file), (SwfFrameSize{400, 300}));
+}
+
 TEST(ReadSwfTags, StopsBeforeATagRunningPastTheEnd) {
     std::vector<uint8_t> stream;
     AppendSwfTagHeader(stream, swf_tag::ShowFrame, 0);

@@ -18,7 +18,7 @@
 namespace ss {
 namespace {
 
-constexpr int64_t kBlock = 524288;
+constexpr int64_t kBlock = 65536;  // the copy's block
 
 std::string Pattern(size_t size) {
     std::string bytes(size, '\0');
@@ -55,7 +55,7 @@ TEST_F(ChunkExtractTest, CopiesPlainChunksInWholeBlocks) {
         {"range over several blocks", 100, 1100000, source.substr(100, 1100000)},
         {"UnpackedSize 0 copies the whole file", 0, 0, source},
         {"the last bytes", size - 3, 3, source.substr(size - 3)},
-        {"running past the end keeps the whole blocks", 1000, 0, source.substr(1000, 2 * kBlock)},
+        {"running past the end keeps the whole blocks", 1000, 0, source.substr(1000, (size - 1000) / kBlock * kBlock)},
         {"position past the end", size + 10, 5, ""},
         {"negative position", -1, 5, ""},
         {"negative size", 0, -5, ""},
@@ -104,6 +104,70 @@ TEST_F(ChunkExtractTest, InflatesCompressedChunksUpToUnpackedSize) {
             EXPECT_LT(out.size(), data.size());
             EXPECT_TRUE(data.starts_with(out));
         }
+    }
+}
+
+// Keeps what it is given; with less room, refuses the write that does not fit.
+class StringSink : public ChunkSink {
+public:
+    explicit StringSink(int64_t room = INT64_MAX) : room_(room) {}
+    bool Write(const char* bytes, int64_t length) override {
+        if (refusals > 0 || length > room_ - static_cast<int64_t>(written.size())) {
+            ++refusals;
+            return false;
+        }
+        written.append(bytes, static_cast<size_t>(length));
+        return true;
+    }
+    std::string written;
+    int refusals = 0;
+
+private:
+    int64_t room_;
+};
+
+TEST_F(ChunkExtractTest, CopiesFromMemoryWhatItExtractsFromAFile) {
+    const std::string data = Pattern(300000);
+    const std::string packed = testing::Zlib(data);
+    const std::string source = std::string(123, 'P') + packed + Pattern(200000);
+    const std::string sourcePath = Write("source", source);
+    const int64_t at = 123;
+    const int64_t packedSize = static_cast<int64_t>(packed.size());
+    const struct {
+        const char* name;
+        ChunkRef chunk;
+    } cases[] = {
+        {"plain range", {at, packedSize, packedSize, false}},
+        {"plain, the whole file", {0, 0, 0, false}},
+        {"plain from inside the file to its end", {1000, 0, 0, false}},
+        {"plain running past the end", {at, 0, 1 << 20, false}},
+        {"compressed", {at, packedSize, 300000, true}},
+        {"compressed, cut at UnpackedSize", {at, packedSize, 100001, true}},
+        {"compressed, stored bytes cut short", {at, packedSize / 3, 300000, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringSink sink;
+        ASSERT_TRUE(CopyChunk(MemoryChunkSource(source), sink, c.chunk));
+        EXPECT_FALSE(sink.written.empty());
+        const std::string dest = Path("SSIMG.png");
+        ExtractChunk(sourcePath, dest, c.chunk);
+        EXPECT_TRUE(testing::ReadFile(dest) == sink.written);
+    }
+}
+
+TEST_F(ChunkExtractTest, StopsAtTheFirstWriteRefused) {
+    const std::string source = Pattern(5 * kBlock);
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        const std::string stored = compressed ? testing::Zlib(source) : source;
+        const auto size = static_cast<int64_t>(stored.size());
+        StringSink sink(2 * kBlock + 1);
+        EXPECT_FALSE(CopyChunk(MemoryChunkSource(stored), sink,
+                               {0, size, static_cast<int64_t>(source.size()), compressed}));
+        EXPECT_EQ(sink.refusals, 1);
+        EXPECT_GE(sink.written.size(), size_t{kBlock});
+        EXPECT_TRUE(source.starts_with(sink.written));
     }
 }
 

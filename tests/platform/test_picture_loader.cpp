@@ -103,5 +103,34 @@ TEST_F(PictureLoaderTest, UndecodableFilesFailAsDamagedPictures) {
         EXPECT_THROW(LoadPicture(c.path, c.extension), PictureError) << c.name;
 }
 
+// An open device decodes as the file with its bytes would, and names itself in errors.
+TEST_F(PictureLoaderTest, DecodesFromADeviceAsFromItsFile) {
+    const struct {
+        const char* extension;
+        const char* writer;  // nothing: garbage bytes
+    } cases[] = {{".png", "png"}, {".jpg", "jpeg"}, {".tif", "tiff"}, {".bmp", "bmp"},
+                 {".jpg", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + (c.writer ? "" : " garbage"));
+        const std::string path = c.writer ? Save(std::string("d") + c.extension, Sample(), c.writer)
+                                          : Write("g.jpg", QByteArray(300, '\x42'));
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        if (c.writer) {
+            EXPECT_EQ(LoadPicture(buffer, "in memory", c.extension), LoadPicture(path, c.extension));
+        } else {
+            try {
+                LoadPicture(buffer, "in memory", c.extension);
+                ADD_FAILURE() << "garbage decoded";
+            } catch (const PictureError& error) {
+                EXPECT_TRUE(std::string(error.what()).starts_with("in memory: "));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ss
