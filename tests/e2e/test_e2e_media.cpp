@@ -41,6 +41,8 @@ struct VideoFormat {
     QStringList codecs;  // ffmpeg's arguments choosing them
 };
 
+void PrintTo(const VideoFormat& format, std::ostream* os) { *os << format.extension; }
+
 const VideoFormat kAvi{".avi", {"-c:v", "mpeg4", "-q:v", "2"}};
 
 // A 64x48 video: 0.75 s magenta, then 0.75 s cyan, with a tone when `withSound`.
