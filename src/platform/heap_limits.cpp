@@ -10,4 +10,6 @@ void ReturnLargeBlocksToTheSystem() {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
+void GiveFreeMemoryBack() { malloc_trim(0); }
+
 }  // namespace ss

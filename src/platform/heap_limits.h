@@ -10,4 +10,10 @@ namespace ss {
 // back to the system when freed, so a long show stays at the size of what it holds.
 void ReturnLargeBlocksToTheSystem();
 
+// Gives the pages of freed small blocks back to the system, in every thread's pool.
+// The allocator only gives back what is free at the very end of a pool, so the
+// decoders' and the items' many small blocks, freed in another order than they came,
+// would keep a long show's memory growing towards its peak in each pool.
+void GiveFreeMemoryBack();
+
 }  // namespace ss

@@ -16,6 +16,7 @@
 #include "package/ui_string_table.h"
 #include "package/windows1252.h"
 #include "panel/config_panel.h"
+#include "platform/heap_limits.h"
 #include "platform/media_types.h"
 #include "platform/picture_loader.h"
 #include "platform/registry.h"
@@ -333,6 +334,8 @@ bool SaverWindow::AbortTransition() const {
 bool SaverWindow::PresentationPaused() const { return presentationMode_ && !PresentationPlaying(); }
 
 void SaverWindow::ShowItem(const ItemChange& change, bool desktopStart) {
+    // What the last item and its transition freed goes back before the next one loads.
+    GiveFreeMemoryBack();
     switch (display_->ShowItem(change, desktopStart)) {
         case ItemDisplay::Outcome::TransitionStarted:
             break;

@@ -48,7 +48,8 @@ public:
     virtual void SetMuted(bool muted) = 0;
 
     // Video only: the native window the picture fills (0: none, the picture is not
-    // drawn). May change while a file is open: the picture moves into the new window.
+    // drawn). May change while a file is open: the file is opened anew in the new
+    // window, at its start, and waits for Play.
     virtual void ShowIn(WId window) = 0;
     // The video's own size once Open succeeded; empty for sound and before.
     virtual QSize NaturalSize() const = 0;

@@ -121,11 +121,9 @@ bool MpvPlayer::Open(const std::string& path) {
     awaitingSound_ = false;
     fileName_ = path;
     naturalSize_ = {};
-    atEnd_ = false;
-    entryId_ = -1;
     load_ = Load::Failed;
 
-    std::string url = path;
+    url_ = path;
     const bool midi = IsMidiFile(path);
     if (midi) {
         static bool told = false;
@@ -133,13 +131,22 @@ bool MpvPlayer::Open(const std::string& path) {
             SayOnce(told,
                     "ssplayer: no General MIDI sound font found, MIDI files are not played\n");
             mpv_command_string(mpv_, "stop");
+            atEnd_ = false;
+            entryId_ = -1;
             return false;
         }
-        url = kMidiPrefix + path;
+        url_ = kMidiPrefix + path;
     }
     mpv_set_property_string(mpv_, "demuxer", midi ? "rawaudio" : "");
+    return LoadUrl();
+}
+
+bool MpvPlayer::LoadUrl() {
+    atEnd_ = false;
+    entryId_ = -1;
+    load_ = Load::Failed;
     mpv_set_property_string(mpv_, "pause", "yes");
-    const char* command[] = {"loadfile", url.c_str(), nullptr};
+    const char* command[] = {"loadfile", url_.c_str(), nullptr};
     if (mpv_command(mpv_, command) < 0) return false;
 
     // The caller reads the video size and places the picture right after Open, so the
@@ -234,9 +241,36 @@ void MpvPlayer::SetMuted(bool muted) {
 
 void MpvPlayer::ShowIn(WId window) {
     if (kind_ != Kind::Video) return;
+    // mpv may never draw again when its video output is exchanged under a loaded file:
+    // the play stands still at its first frame. A loaded file is opened anew instead,
+    // straight into the new output.
+    const bool reload = load_ == Load::Loaded;
+    if (reload) Unload();
     int64_t id = window ? int64_t(window) : -1;
     mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &id);
     mpv_set_property_string(mpv_, "vo", window ? kVideoOutputs : "null");
+    if (reload && !LoadUrl()) {
+        std::fprintf(stderr, "ssplayer: cannot play the video %s\n", fileName_.c_str());
+    }
+}
+
+void MpvPlayer::Unload() {
+    const int64_t entry = std::exchange(entryId_, -1);
+    load_ = Load::None;
+    atEnd_ = false;
+    mpv_command_string(mpv_, "stop");
+    // The stop takes effect on mpv's own thread: until the file is gone, an option
+    // set now would still be applied to it.
+    const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
+    for (;;) {
+        const std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+        if (left.count() <= 0) return;
+        const mpv_event& event = *mpv_wait_event(mpv_, left.count());
+        if (event.event_id == MPV_EVENT_END_FILE &&
+            static_cast<const mpv_event_end_file*>(event.data)->playlist_entry_id == entry)
+            return;
+        HandleEvent(event);
+    }
 }
 
 void MpvPlayer::SetSoundStartedHandler(std::function<void()> onStarted) {

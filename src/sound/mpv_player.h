@@ -45,6 +45,10 @@ public:
 private:
     enum class Load { None, Loading, Loaded, Failed };
 
+    // Loads url_ paused and waits until it is ready or failed.
+    bool LoadUrl();
+    // Stops the loaded file and waits until mpv has let it go.
+    void Unload();
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
     void ReadNaturalSize();
@@ -59,6 +63,7 @@ private:
     Kind kind_;
     mpv_handle* mpv_ = nullptr;
     std::string fileName_;
+    std::string url_;  // what mpv loads for fileName_
     EndHandler onEnd_;
     Load load_ = Load::None;
     uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped

@@ -36,16 +36,27 @@ std::string ReadAll(const QString& path) {
     return file.readAll().toStdString();
 }
 
-// A silent 64x48 video: 0.75 s magenta, then 0.75 s cyan. Empty when ffmpeg fails.
-std::string TwoColourVideo() {
+struct VideoFormat {
+    const char* extension;
+    QStringList codecs;  // ffmpeg's arguments choosing them
+};
+
+void PrintTo(const VideoFormat& format, std::ostream* os) { *os << format.extension; }
+
+const VideoFormat kAvi{".avi", {"-c:v", "mpeg4", "-q:v", "2"}};
+
+// A 64x48 video: 0.75 s magenta, then 0.75 s cyan, with a tone when `withSound`.
+// Empty when ffmpeg fails.
+std::string TwoColourVideo(const VideoFormat& format = kAvi, bool withSound = false) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("video.avi"));
+    const QString path = dir.filePath(QStringLiteral("video") + format.extension);
     const QString half = QStringLiteral(":s=64x48:r=25:d=0.75");
+    QStringList arguments{"-v",       "error", "-y", "-f", "lavfi", "-i", "color=c=magenta" + half,
+                          "-f",       "lavfi", "-i", "color=c=cyan" + half};
+    if (withSound) arguments << "-f" << "lavfi" << "-i" << "sine=frequency=440:duration=1.5";
+    arguments << "-filter_complex" << "[0:v][1:v]concat=n=2:v=1:a=0" << format.codecs << path;
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=magenta" + half, "-f", "lavfi",
-                  "-i", "color=c=cyan" + half, "-filter_complex", "[0:v][1:v]concat=n=2:v=1:a=0",
-                  "-c:v", "mpeg4", "-q:v", "2", path});
+    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
     if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) return {};
     return ReadAll(path);
 }
@@ -129,6 +140,40 @@ TEST(E2eVideo, TheOnlyItemOfAPackageLoops) {
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
+
+// Each showing loads the video anew into the panel shown once more; the output
+// used to come up only now and then on a later showing, so several are watched.
+class E2eVideoShowings : public testing::TestWithParam<VideoFormat> {};
+
+TEST_P(E2eVideoShowings, EveryShowingComesOnScreen) {
+    const std::string video = TwoColourVideo(GetParam(), true);
+    ASSERT_FALSE(video.empty()) << "ffmpeg could not make the video";
+    TestShow show;
+    show.media = {{GetParam().extension, video, kNaturalCentred, 0}};
+    show.itemCount = 1;  // red
+    show.seconds = 1;
+    PlayerRun run;
+    StartMediaShow(run, show);
+    constexpr int kShowings = 6;
+    for (int showing = 0; showing < kShowings; ++showing) {
+        SCOPED_TRACE(showing);
+        ASSERT_TRUE(CentreBecomes(kMagenta, 8000)) << run.Stderr().toStdString();
+        ASSERT_TRUE(CentreBecomes(kItemColors[0], 8000)) << run.Stderr().toStdString();
+    }
+    // A showing that stands still is left out after a while, and the next one may
+    // come up: the colours alone would miss it.
+    const QString stderrText = run.Stderr();
+    EXPECT_FALSE(stderrText.contains(QStringLiteral("stands still"))) << stderrText.toStdString();
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, E2eVideoShowings,
+    testing::Values(VideoFormat{".wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}},
+                    VideoFormat{".mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}}),
+    [](const auto& info) { return std::string(info.param.extension + 1); });
 
 // The web engine's cold start takes seconds: each run shows several movies.
 TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {

@@ -166,6 +166,20 @@ TEST_F(MpvPlayerTest, ARewoundVideoPlaysAgainToItsEnd) {
     }
 }
 
+// Moving an opened video to another output loads it anew: it still waits for Play,
+// keeps its size and plays all of it.
+TEST_F(MpvPlayerTest, AnOpenedVideoGivenAnotherOutputPlaysFromItsStart) {
+    MpvPlayer player(MpvPlayer::Kind::Video);
+    ASSERT_TRUE(player.Open(Clip("moved.wmv")));
+    player.ShowIn(0);
+    EXPECT_EQ(player.NaturalSize(), QSize(64, 48));
+    test::WaitUntil([] { return false; }, 300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(PlayToEnd(player), PlayEnd::Successful);
+    EXPECT_GE(clock.elapsed(), (kClipSeconds - 0.1) * 1000);
+}
+
 TEST_F(MpvPlayerTest, ACancelledEndIsNeverHeard) {
     MpvPlayer player(MpvPlayer::Kind::Sound);
     ASSERT_TRUE(player.Open(Clip("short.wav", 0.3)));
