@@ -89,7 +89,9 @@ QImage FrameComposer::BeginFrame(int index) {
         DrawLogo(gifBackdrop_);
         DrawCaption(package_.ItemTable[index], gifBackdrop_);
     }
-    return raster::CopyBitmap(background_);
+    // Shared: the first drawing onto the frame copies it, and a picture that covers
+    // the frame replaces it without that copy.
+    return background_;
 }
 
 std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
@@ -130,8 +132,18 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
 
     placementRect_ = PlacePicture(SizeMode(index), frame.width(), frame.height(),
                                   itemPicture_.width(), itemPicture_.height(), random_);
-    CompositePicture(itemPicture_, frame, placementRect_, !IsGifItem(index),
-                     itemMask_ ? &*itemMask_ : nullptr);
+    const bool opaque = !IsGifItem(index);
+    if (opaque && !itemMask_ && placementRect_ == frame.rect() &&
+        itemPicture_.size() == frame.size()) {
+        // Nothing of the background shows: the frame is the picture made opaque, and
+        // at screen size that spares a frame-sized copy.
+        raster::SetOpaque(itemPicture_);
+        itemPicture_.convertTo(QImage::Format_ARGB32);
+        frame = itemPicture_;
+    } else {
+        CompositePicture(itemPicture_, frame, placementRect_, opaque,
+                         itemMask_ ? &*itemMask_ : nullptr);
+    }
     DrawLogo(frame);
     DrawCaption(item, frame);
 }

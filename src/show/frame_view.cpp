@@ -1,5 +1,6 @@
 #include "show/frame_view.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -33,17 +34,55 @@ void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& d
 
 void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {
     if (size != surface_.size()) return PaintTarget::PaintComposed(size, compose);
+    compose_ = &compose;
+    repaint(surface_.rect());
+    // A hidden view gets no paint event: the surface keeps the frame for its showing.
+    if (compose_ != nullptr) ComposeOnSurface();
+}
+
+void FrameView::ComposeOnSurface() {
     // Every pixel is written anew: a surface that shares its pixels gets fresh
     // memory rather than a copy of what it held.
-    if (!surface_.isDetached()) surface_ = raster::NewBitmap(size.width(), size.height());
-    compose(surface_);
-    repaint(surface_.rect());
+    if (!surface_.isDetached()) surface_ = raster::NewBitmap(surface_.width(), surface_.height());
+    (*compose_)(surface_);
+    compose_ = nullptr;
+}
+
+bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    const auto& store = *static_cast<const QImage*>(device);
+    // Opaque pixels read alike in these formats.
+    const QImage::Format format = store.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform& toStore = painter.deviceTransform();
+    const QRect frame = surface_.rect();
+    if (toStore.type() > QTransform::TxTranslate || !region.contains(frame)) return false;
+    const QRect onStore = toStore.mapRect(frame);
+    if (!store.rect().contains(onStore)) return false;
+    // The engine painting the store holds its pixels detached already; bits() could
+    // copy them away from it.
+    auto* const first = const_cast<uchar*>(store.constScanLine(onStore.top())) + onStore.left() * 4;
+    QImage view(first, onStore.width(), onStore.height(), store.bytesPerLine(),
+                QImage::Format_ARGB32);
+    (*compose_)(view);
+    compose_ = nullptr;
+    return true;
 }
 
 void FrameView::ShowBitmap() { Paint(bitmap_, bitmap_.rect(), bitmap_.rect()); }
 
 void FrameView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (compose_ != nullptr) {
+        if (ComposeOnStore(painter, event->region())) {
+            if (trace_) trace_->Mark(FrameTrace::Drawn);
+            return;
+        }
+        ComposeOnSurface();
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
     if (!surface_.rect().contains(area)) painter.fillRect(area, Qt::black);
@@ -56,6 +95,8 @@ void FrameView::paintEvent(QPaintEvent* event) {
 }
 
 QImage FrameView::Snapshot(const QSize& size) const {
+    // Shared: the surface's next change copies it away from the snapshot.
+    if (size == surface_.size() && surface_.format() == QImage::Format_ARGB32) return surface_;
     QImage snapshot = raster::NewBitmap(size.width(), size.height());
     raster::CopyScaled(snapshot, snapshot.rect(), surface_, snapshot.rect());
     return snapshot;

@@ -4,7 +4,9 @@
 // transition reveals the new frame over the old one. The transition worker's
 // requests reach it on this thread through the engine's UI invoker. At 4K every
 // frame-sized picture is 33 MB: a surface showing the whole picture shares its
-// pixels, and whole frames composed for the screen are written onto the surface.
+// pixels, and whole frames composed for the screen are written straight into the
+// window's backing store. Until the next paint of the whole picture the surface
+// then holds an earlier frame; a transition always ends with that paint.
 #pragma once
 
 #include <QImage>
@@ -12,6 +14,8 @@
 
 #include "transitions/effect_run.h"
 #include "transitions/frame_trace.h"
+
+class QPainter;
 
 namespace ss {
 
@@ -41,9 +45,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ComposeOnSurface();
+    // Runs compose_ on the part of the painter's backing-store image under the view
+    // when that image is plain 32-bit pixels and the whole view is being painted.
+    bool ComposeOnStore(QPainter& painter, const QRegion& region);
+
     QImage bitmap_;
     QImage surface_;
     FrameTrace* trace_ = nullptr;
+    const FrameComposition* compose_ = nullptr;  // the frame its repaint is to write
 };
 
 }  // namespace ss

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
+#include <utility>
 
 #include "platform/raster.h"
 #include "transitions/paced_frames.h"
@@ -52,7 +53,13 @@ RevealCanvas::RevealCanvas(EffectRun& run)
                  .intersected(run.NewFrame.rect())
                  .intersected(run.OldFrame.rect())
                  .intersected(run.Scratch.rect())) {
-    CopyRegion(run_.Scratch, run_.OldFrame, QRegion(frame_));
+    // Nothing else of the run reads the old picture: Scratch takes it over whole, so
+    // the surface, which shares its pixels, is left their only other holder.
+    if (run_.OldFrame.size() == run_.Scratch.size() &&
+        run_.OldFrame.format() == run_.Scratch.format())
+        run_.Scratch = std::move(run_.OldFrame);
+    else
+        CopyRegion(run_.Scratch, run_.OldFrame, QRegion(frame_));
 }
 
 void RevealCanvas::Reveal(const QRegion& region) {

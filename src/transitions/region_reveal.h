@@ -27,7 +27,8 @@ QRegion TriangleRegion(QPoint p, QPoint q, QPoint r);
 // bitmaps; only the part of the frame all three cover is touched.
 class RevealCanvas {
 public:
-    // Starts Scratch as the old picture.
+    // Starts Scratch as the old picture, which it takes over from OldFrame when
+    // their sizes agree.
     explicit RevealCanvas(EffectRun& run);
 
     // Shows the new picture on Scratch wherever region lies on the frame.

@@ -32,8 +32,16 @@ bool StepZooms(EffectRun& run, std::vector<Zoom>& zooms) {
     bool stepsLeft = false;
     for (Zoom& zoom : zooms) {
         stepsLeft |= zoom.Step();
+        if (frame.contains(zoom.ZoomRect)) {
+            // Stretched straight onto the surface.
+            run.SrcRect = zoom.ShownRect;
+            run.DstRect = zoom.ZoomRect;
+            run.PaintNewFrame();
+            continue;
+        }
+        // Rounding may put an edge a hair outside the frame: the stretch goes through
+        // Scratch, and only its part on the frame is painted.
         raster::CopyScaled(run.Scratch, zoom.ZoomRect, run.NewFrame, zoom.ShownRect);
-        // Rounding may put an edge a hair outside the frame; Scratch holds nothing there.
         run.SrcRect = run.DstRect = zoom.ZoomRect.intersected(frame);
         run.PaintScratch();
     }

@@ -31,8 +31,8 @@ private:
     QRect SourceRect;
 };
 
-// One frame: steps each zoom, stretches its part of the new picture into its rectangle
-// on Scratch and paints that rectangle. Returns whether any zoom has steps left.
+// One frame: steps each zoom and paints its part of the new picture stretched into its
+// rectangle, cut to the frame. Returns whether any zoom has steps left.
 bool StepZooms(EffectRun& run, std::vector<Zoom>& zooms);
 
 }  // namespace ss

@@ -132,6 +132,22 @@ TEST_F(FrameComposerTest, PictureFramePlacesFlagsMasksAndKeepsTheState) {
     EXPECT_FALSE(composer.ItemMask());
 }
 
+// A picture that covers the frame at its own size is the frame: no frame-sized copy
+// of the background is made for it, and the background stays as it was.
+TEST_F(FrameComposerTest, APictureCoveringTheFrameBecomesTheFrame) {
+    QImage picture = Filled(8, 6, 0xFF00FF00u);
+    picture.setPixel(1, 1, 0x800000FFu);  // half-transparent blue, over black
+    AddItem(".png", picture).ImageFlags = 1;  // mirrored
+    composer.PaintBackground(QSize(8, 6));
+    const QImage frame = composer.PictureFrame(0);
+    EXPECT_EQ(composer.PlacementRect(), QRect(0, 0, 8, 6));
+    EXPECT_EQ(frame.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(frame.pixel(6, 1), 0xFF000080u);
+    EXPECT_EQ(frame.pixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(frame.constBits(), composer.ItemPicture().constBits());
+    EXPECT_EQ(composer.BackgroundBitmap(), Filled(8, 6, 0xFFFF0000u));
+}
+
 TEST_F(FrameComposerTest, WhatAPicturesTransparencyCoversIsBlack) {
     package.MaskTable.resize(1);
     package.MaskTable[0].MaskFormat = kBmpMask;

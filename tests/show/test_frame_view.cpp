@@ -2,6 +2,10 @@
 // pixels with its own picture, yet each keeps its own content.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QScreen>
+#include <QWindow>
+
 #include "show/frame_view.h"
 #include "support/filled_bitmap.h"
 
@@ -51,6 +55,43 @@ TEST(FrameViewTest, AComposedFrameReplacesItsPartOfTheSurfaceOnly) {
     view.PaintComposed(kSize, fillGreen);
     EXPECT_EQ(Shown(view), Filled(kSize.width(), kSize.height(), kGreen));
     EXPECT_EQ(view.Bitmap(), Filled(kSize.width(), kSize.height(), kRed));
+}
+
+// What the window system has of a shown view.
+QImage OnScreen(FrameView& view) {
+    return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A shown view has its composed frames written into the window's own pixels; the
+// frame is computed once, and the next paint of the picture replaces it.
+TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
+    FrameView view(nullptr);
+    view.SetBitmapSize(kSize);
+    view.resize(kSize);
+    view.Bitmap() = Filled(kSize.width(), kSize.height(), kRed);
+    view.show();
+    while (!view.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    view.ShowBitmap();
+    ASSERT_EQ(OnScreen(view), Filled(kSize.width(), kSize.height(), kRed));
+
+    int compositions = 0;
+    // Green with a blue column, so a frame landing shifted or scaled shows.
+    const auto frame = [&](QImage& shown) {
+        ++compositions;
+        raster::Clear(shown, kGreen);
+        raster::CopyScaled(shown, QRect(5, 0, 1, kSize.height()), Filled(1, 1, kBlue),
+                           QRect(0, 0, 1, 1));
+    };
+    view.PaintComposed(kSize, frame);
+    EXPECT_EQ(compositions, 1);
+    QImage expected = Filled(kSize.width(), kSize.height(), kGreen);
+    frame(expected);
+    EXPECT_EQ(OnScreen(view), expected);
+    EXPECT_EQ(view.Bitmap(), Filled(kSize.width(), kSize.height(), kRed));
+
+    view.ShowBitmap();
+    EXPECT_EQ(OnScreen(view), Filled(kSize.width(), kSize.height(), kRed));
+    EXPECT_EQ(Shown(view), Filled(kSize.width(), kSize.height(), kRed));
 }
 
 }  // namespace

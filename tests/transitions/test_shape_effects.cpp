@@ -237,7 +237,7 @@ const std::vector<WorkedExample> kWorkedExamples = {
          EXPECT_EQ(s.run.Frames(), 200);
          const auto& paints = s.run.Paints();
          ASSERT_EQ(paints.size(), 200u);
-         EXPECT_EQ(paints.front().source, PaintSource::Scratch);
+         EXPECT_EQ(paints.front().source, PaintSource::New);
          EXPECT_EQ(paints.front().dstRect, Ltrb(398, 298, 402, 302));
          EXPECT_EQ(paints.back().dstRect, Ltrb(0, 0, 800, 600));
          EXPECT_EQ(s.run.Surface(), Filled(800, 600, kNew));
