@@ -53,4 +53,10 @@ int64_t FileSize(const FileDescriptor& file) {
     return ::fstat(file.Get(), &status) == 0 ? status.st_size : -1;
 }
 
+void EmptyPipe(int fd) {
+    char bytes[256];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
 }  // namespace ss

@@ -37,4 +37,7 @@ bool WriteAll(const FileDescriptor& file, const char* buffer, int64_t length);
 // The file's size in bytes, or -1 when it cannot be found out.
 int64_t FileSize(const FileDescriptor& file);
 
+// Reads and drops whatever a non-blocking pipe holds, e.g. after it woke a loop up.
+void EmptyPipe(int fd);
+
 }  // namespace ss

@@ -1,5 +1,6 @@
 #include "sound/mpv_player.h"
 
+#include "platform/file_io.h"
 #include "sound/midi_synth.h"
 
 #include <mpv/client.h>
@@ -101,18 +102,23 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
     mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
     endCheck_.setInterval(500);
     connect(&endCheck_, &QTimer::timeout, this, [this] { CheckForEnd(); });
-    mpv_set_wakeup_callback(
-        mpv_,
-        [](void* self) {
-            auto* player = static_cast<MpvPlayer*>(self);
-            QMetaObject::invokeMethod(
-                player, [player] { player->DrainEvents(); }, Qt::QueuedConnection);
-        },
-        this);
+    // mpv's wakeup pipe rather than a callback posting from mpv's thread: the event
+    // loop watches it like any descriptor, and the hand-over is one the thread
+    // sanitizer can see.
+    const int wakeupPipe = mpv_get_wakeup_pipe(mpv_);
+    if (wakeupPipe < 0) {
+        std::fprintf(stderr, "ssplayer: the media player's events cannot be watched\n");
+        return;
+    }
+    wakeup_ = std::make_unique<QSocketNotifier>(wakeupPipe, QSocketNotifier::Read);
+    connect(wakeup_.get(), &QSocketNotifier::activated, this, [this, wakeupPipe] {
+        EmptyPipe(wakeupPipe);
+        DrainEvents();
+    });
 }
 
 MpvPlayer::~MpvPlayer() {
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    wakeup_.reset();  // before mpv closes the pipe it watches
     mpv_terminate_destroy(mpv_);
 }
 

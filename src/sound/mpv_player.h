@@ -10,9 +10,11 @@
 #include "sound/media_player.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 
 struct mpv_handle;
 struct mpv_event;
@@ -73,6 +75,7 @@ private:
     bool awaitingSound_ = false;  // played, but no sound out yet
     double playStartPts_ = 0;     // a file may hold its first samples at a later time
     QSize naturalSize_;
+    std::unique_ptr<QSocketNotifier> wakeup_;  // mpv has events waiting
     QTimer endCheck_;
     double lastPosition_ = -1;  // for the end check: where the play stood last time
     int stillChecks_ = 0;
