@@ -10,10 +10,19 @@ function(ssplayer_add_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  # Under ThreadSanitizer every pixel loop runs many times slower, and Qt hands large
+  # pictures to its own thread pool, whose hand-overs the sanitizer cannot see: a
+  # small screen keeps the show's frames small.
+  set(platform offscreen)
+  if(SSPLAYER_SANITIZE MATCHES "thread")
+    set(platform "offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/small_screen.json")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    # A sanitizer build on a busy machine can take more than the default 5 s to list.
+    DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SSPLAYER_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+               ENVIRONMENT "QT_QPA_PLATFORM=${platform};SSPLAYER_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # ssplayer_add_subsystem(NAME DEPS lib...): the static library ss_NAME made of every

@@ -13,11 +13,15 @@ configure_asan_tree() {
 FUZZ_TARGETS=(package_reader chunk_extract ui_string_table registry manifest
               swf_frame_size swf_frame_reports gif picture)
 
-# build-tsan: ThreadSanitizer over the transition engine, whose worker shares frames
-# with the window.
+# build-tsan: ThreadSanitizer over the show: the transition worker, which shares
+# frames with the window, the window with its scheduler and item display, the media
+# players and their timers, the GIF and Flash item timers. Its run is every test
+# built here.
 configure_tsan_tree() {
   cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DSSPLAYER_TESTS_ONLY=ON -DSSPLAYER_SANITIZE=thread >/dev/null
 }
 
-TSAN_TARGETS=(test_transitions)
+TSAN_TARGETS=(test_transitions test_item_scheduler test_exit_conditions test_saver_window
+              test_two_monitors test_frame_view test_music_playlist test_enter_sound
+              test_video_item_player test_mpv_player test_flash_timing)

@@ -2,15 +2,43 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QStringList>
 #include <QtEndian>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace ss::test {
 
 namespace {
+
+// Runs `program` (found on PATH) to its end with its output thrown away; true when it
+// succeeded. posix_spawn rather than QProcess: QProcess starts its child with
+// clone(CLONE_VM), after which ThreadSanitizer ignores the calling thread's locks
+// and reports races that are none, in libraries like libmpv.
+bool RunProgram(const char* program, const QStringList& arguments) {
+    std::vector<QByteArray> words{program};
+    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return error == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
 
 std::string Save(const std::string& path, const QByteArray& bytes) {
     QFile file(QString::fromStdString(path));
@@ -142,11 +170,7 @@ std::string EncodeWithFfmpeg(const std::string& path, double seconds) {
                   << "-c:a"
                   << "mp2";
     arguments << QString::fromStdString(path);
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", arguments);
-    const bool done = ffmpeg.waitForFinished(30000) &&
-                      ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-    return done ? path : std::string();
+    return RunProgram("ffmpeg", arguments) ? path : std::string();
 }
 
 }  // namespace ss::test
