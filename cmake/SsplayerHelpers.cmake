@@ -1,4 +1,4 @@
-# ssplayer_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS unit ...])
+# ssplayer_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... [LABELS label])
 # Builds one GoogleTest program into bin/ and registers its tests with CTest.
 # Every test runs with the offscreen Qt platform unless it sets up a display of its own.
 include(GoogleTest)
@@ -9,6 +9,12 @@ function(ssplayer_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    # gtest_discover_tests flattens its properties into one list: a second label
+    # would be read as a property's name and swallow the environment.
+    message(FATAL_ERROR "${name}: one label per test program")
   endif()
   # Under ThreadSanitizer every pixel loop runs many times slower, and Qt hands large
   # pictures to its own thread pool, whose hand-overs the sanitizer cannot see: a
@@ -21,8 +27,7 @@ function(ssplayer_add_test name)
     DISCOVERY_MODE PRE_TEST
     # A sanitizer build on a busy machine can take more than the default 5 s to list.
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=${platform};SSPLAYER_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=${platform}")
 endfunction()
 
 # ssplayer_add_subsystem(NAME DEPS lib...): the static library ss_NAME made of every
