@@ -1,12 +1,13 @@
 # The sanitizer build trees, configured the same way by scripts/test and scripts/fuzz.
 # Sourced with ROOT set to the source folder.
 
-# build-asan: clang with AddressSanitizer + UndefinedBehaviorSanitizer, the libraries
-# with their unit tests, and the fuzz targets (libraries carry libFuzzer's coverage
-# hooks). -O1 keeps the fuzz targets quick while the stacks stay readable.
+# build-asan: clang with AddressSanitizer + UndefinedBehaviorSanitizer, the whole
+# program (player, sspack, the Flash host plugin) with every test, and the fuzz
+# targets (libraries carry libFuzzer's coverage hooks). -O1 keeps the fuzz targets
+# quick while the stacks stay readable. Benchmarks measure the normal build only.
 configure_asan_tree() {
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DSSPLAYER_TESTS_ONLY=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DSSPLAYER_TESTS_ONLY=OFF -DSSPLAYER_BUILD_BENCH=OFF \
     -DSSPLAYER_SANITIZE=address,undefined -DSSPLAYER_FUZZ=ON >/dev/null
 }
 

@@ -68,9 +68,10 @@ TEST(E2eGif, ALoopingGifCyclesItsColoursWithItsDelaysUntilTheNextItem) {
     for (size_t i = 0; i < whole.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(whole[i].colour, (runs[0].colour + 1 + int(i)) % 3);
-        // A shared machine delays timers and screen grabs: generous bounds.
+        // A shared machine delays timers and screen grabs: generous bounds. A sanitizer's
+        // slower run cannot keep the pace, only the frames' order and shortest lengths.
         EXPECT_GE(whole[i].lengthMs, shownMs[whole[i].colour] - 120);
-        EXPECT_LE(whole[i].lengthMs, shownMs[whole[i].colour] + 300);
+        if (!test::kUnderSanitizer) EXPECT_LE(whole[i].lengthMs, shownMs[whole[i].colour] + 300);
     }
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
@@ -113,7 +114,7 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
                 trackFileWhilePlaying =
                     trackFileWhilePlaying && !run.LeftoverFiles().filter("SSSND.wav").isEmpty();
             }
-            return clock.elapsed() > 1000 * (3 * kSeconds + 2);
+            return clock.elapsed() > 1000 * (3 * kSeconds + 2) * test::WaitScale();
         },
         10000);
 
@@ -126,7 +127,7 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     for (int i = 1; i < 3; ++i) {
         const qint64 gap = starts[i].atMs - starts[i - 1].atMs;
         EXPECT_GE(gap, 1000 * kSeconds - 150) << "track " << i - 1 << " played to its end";
-        EXPECT_LE(gap, 1000 * kSeconds + 1000);
+        if (!test::kUnderSanitizer) EXPECT_LE(gap, 1000 * kSeconds + 1000);
     }
     EXPECT_TRUE(
         test::WaitUntil([&] { return run.LeftoverFiles().filter("SSSND").isEmpty(); }, 3000))

@@ -188,7 +188,8 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
     StartMediaShow(run, show);
     ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
     const qint64 coldFrame = clock.elapsed();
-    EXPECT_TRUE(SameColor(InsidePanel(200, 150), kYellow));
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(InsidePanel(200, 150), kYellow); }, 500))
+        << "the movie's first frame fills its panel";
     EXPECT_FALSE(SameColor(OutsidePanel(200, 150), kYellow))
         << "the panel covers more than the movie";
 
@@ -198,9 +199,11 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
     ASSERT_TRUE(CentreBecomes(kCyan, 1500)) << run.Stderr().toStdString();
     const qint64 toNextMovie = clock.elapsed();
 
-    // Duration 2 beats "Seconds" 1; the movie itself never ends.
+    // Duration 2 beats "Seconds" 1; the movie itself never ends. Under a sanitizer the
+    // movie's first frame comes late in its item's time, so how long it stays is not judged.
     clock.restart();
-    EXPECT_FALSE(test::WaitUntil([] { return !SameColor(CentreColor(), kCyan); }, 1300));
+    if (!test::kUnderSanitizer)
+        EXPECT_TRUE(test::HoldsFor([] { return SameColor(CentreColor(), kCyan); }, 1300));
     ASSERT_TRUE(CentreBecomes(kItemColors[0], 2500)) << run.Stderr().toStdString();
     RecordProperty("start_to_first_movie_frame_cold_ms", int(coldFrame));
     RecordProperty("stopping_movie_first_frame_to_next_movie_frame_ms", int(toNextMovie));

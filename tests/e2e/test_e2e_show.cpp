@@ -295,7 +295,8 @@ TEST_P(E2eEmbedded, EndsPromptlyAndCleanly) {
         host.reset();
     else
         run.Terminate();
-    ASSERT_TRUE(run.WaitForExit(800)) << run.Stderr().toStdString();
+    // A sanitizer's own teardown at the exit takes seconds.
+    ASSERT_TRUE(run.WaitForExit(test::kUnderSanitizer ? 3000 : 800)) << run.Stderr().toStdString();
     EXPECT_EQ(run.ExitCode(), 0) << run.Stderr().toStdString();
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }

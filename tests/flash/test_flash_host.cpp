@@ -146,7 +146,10 @@ TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
     EXPECT_EQ(host_->LastFrame(), 3);
     EXPECT_TRUE(host_->Playing());  // the player runs; the timeline has stopped
     EXPECT_TRUE(host_->EndObservable());
-    EXPECT_EQ(ScreenColourAt({HostWidth / 2, HostHeight / 2}).name().toStdString(), "#ff0000");
+    // The page's drawing may trail its frame reports on a slow run.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ScreenColourAt({HostWidth / 2, HostHeight / 2}) == QColor(Qt::red); }, 2000))
+        << ScreenColourAt({HostWidth / 2, HostHeight / 2}).name().toStdString();
 }
 
 TEST_F(FlashHostTest, ReusedHostPlaysALoopingMovieUntilClosed) {

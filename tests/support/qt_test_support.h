@@ -14,6 +14,17 @@
 
 namespace ss::test {
 
+// True in a build under AddressSanitizer or ThreadSanitizer, whose slower runs cannot
+// keep real-time pacing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+inline constexpr bool kUnderSanitizer =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kUnderSanitizer = false;
+#endif
+
 // How much longer a wait for something may take: sanitizer builds run several
 // times slower, so their runs set SSPLAYER_TEST_WAIT_SCALE. Waits that check
 // how long something took must not be scaled.
@@ -33,6 +44,19 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms) {
         QThread::msleep(5);
     }
     return true;
+}
+
+// Serves events for `ms`, not scaled: true when `holds()` was true all along. For
+// checks that something lasts, whose bound is a time the program itself keeps.
+inline bool HoldsFor(const std::function<bool()>& holds, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= ms) {
+        if (!holds()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return holds();
 }
 
 // A PNG file of one solid colour.
