@@ -71,7 +71,9 @@ TEST(E2eGif, ALoopingGifCyclesItsColoursWithItsDelaysUntilTheNextItem) {
         // A shared machine delays timers and screen grabs: generous bounds. A sanitizer's
         // slower run cannot keep the pace, only the frames' order and shortest lengths.
         EXPECT_GE(whole[i].lengthMs, shownMs[whole[i].colour] - 120);
-        if (!test::kUnderSanitizer) EXPECT_LE(whole[i].lengthMs, shownMs[whole[i].colour] + 300);
+        if (!test::kUnderSanitizer) {
+            EXPECT_LE(whole[i].lengthMs, shownMs[whole[i].colour] + 300);
+        }
     }
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
@@ -127,7 +129,9 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     for (int i = 1; i < 3; ++i) {
         const qint64 gap = starts[i].atMs - starts[i - 1].atMs;
         EXPECT_GE(gap, 1000 * kSeconds - 150) << "track " << i - 1 << " played to its end";
-        if (!test::kUnderSanitizer) EXPECT_LE(gap, 1000 * kSeconds + 1000);
+        if (!test::kUnderSanitizer) {
+            EXPECT_LE(gap, 1000 * kSeconds + 1000);
+        }
     }
     EXPECT_TRUE(
         test::WaitUntil([&] { return run.LeftoverFiles().filter("SSSND").isEmpty(); }, 3000))

@@ -202,8 +202,9 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
     // Duration 2 beats "Seconds" 1; the movie itself never ends. Under a sanitizer the
     // movie's first frame comes late in its item's time, so how long it stays is not judged.
     clock.restart();
-    if (!test::kUnderSanitizer)
+    if (!test::kUnderSanitizer) {
         EXPECT_TRUE(test::HoldsFor([] { return SameColor(CentreColor(), kCyan); }, 1300));
+    }
     ASSERT_TRUE(CentreBecomes(kItemColors[0], 2500)) << run.Stderr().toStdString();
     RecordProperty("start_to_first_movie_frame_cold_ms", int(coldFrame));
     RecordProperty("stopping_movie_first_frame_to_next_movie_frame_ms", int(toNextMovie));
