@@ -9,8 +9,6 @@ namespace {
 using test::SwfEncoding;
 using test::SwfWriter;
 
-constexpr uint16_t DefineShape = 2;
-constexpr uint16_t PlaceObject2 = 26;
 constexpr uint16_t DefineSprite = 39;
 
 // One tag of a rewritten movie: its code and its body.
