@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/qt_test_support.h"
+
 namespace ss {
 namespace {
 
@@ -25,6 +27,7 @@ long AnonymousResidentKb() {
 }
 
 TEST(HeapLimits, FreedSmallBlocksBetweenLiveOnesGoBackToTheSystem) {
+    if (test::kUnderSanitizer) GTEST_SKIP() << "a sanitizer brings an allocator of its own";
     constexpr size_t kBlocks = 48 * 1024;
     constexpr size_t kBlockBytes = 1024;
     std::vector<void*> kept;
