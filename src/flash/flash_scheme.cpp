@@ -48,6 +48,10 @@ void RegisterFlashScheme() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (RunningAsRoot()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     AppendChromiumFlag("--disable-gpu");
+    // The web engine sets this variable as it starts, when media threads may be reading
+    // the environment. Adding a variable reallocates the environment under such a
+    // reader; with the variable already there, the engine's write only swaps a value.
+    if (!qEnvironmentVariableIsSet("force_s3tc_enable")) qputenv("force_s3tc_enable", "true");
     // The web view's scene is drawn in software too: over the show's raster windows an
     // OpenGL scene fails on every frame, with a warning each time.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -303,6 +303,18 @@ TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu
         1);
 }
 
+// Media threads read the environment while a Flash host starts; a variable added then
+// would reallocate the environment under them.
+TEST(FlashHostStart, AddsNoVariableToTheEnvironment) {
+    const int before = QProcessEnvironment::systemEnvironment().keys().size();
+    FlashHost host;
+    host.setGeometry(0, 0, HostWidth, HostHeight);
+    host.show();
+    ASSERT_TRUE(WaitUntil([&] { return host.isVisible(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QProcessEnvironment::systemEnvironment().keys().size(), before);
+}
+
 }  // namespace
 }  // namespace ss
 
