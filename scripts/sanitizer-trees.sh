@@ -16,13 +16,15 @@ FUZZ_TARGETS=(package_reader chunk_extract ui_string_table registry manifest
 
 # build-tsan: ThreadSanitizer over the show: the transition worker, which shares
 # frames with the window, the window with its scheduler and item display, the media
-# players and their timers, the GIF and Flash item timers. Its run is every test
-# built here.
+# players and their timers, the GIF and Flash item timers; then the player itself,
+# driven by the end-to-end tests. The whole program is configured, but only
+# TSAN_TARGETS and TSAN_E2E_TARGETS are built; its runs are the tests built here.
 configure_tsan_tree() {
   cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DSSPLAYER_TESTS_ONLY=ON -DSSPLAYER_SANITIZE=thread >/dev/null
+    -DSSPLAYER_TESTS_ONLY=OFF -DSSPLAYER_BUILD_BENCH=OFF -DSSPLAYER_SANITIZE=thread >/dev/null
 }
 
 TSAN_TARGETS=(test_transitions test_item_scheduler test_exit_conditions test_saver_window
               test_two_monitors test_frame_view test_music_playlist test_enter_sound
-              test_video_item_player test_mpv_player test_flash_timing)
+              test_video_item_player test_mpv_player test_flash_timing ss_serial_qt_pool)
+TSAN_E2E_TARGETS=(ssplayer test_e2e_show test_e2e_media test_e2e_hostile)
