@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <cstdio>
 
 namespace ss {
 namespace {
@@ -12,6 +15,12 @@ int g_lastError = 0;
 
 int RecordError(Display*, XErrorEvent* event) {
     g_lastError = event->error_code;
+    return 0;
+}
+
+int ReportError(Display*, XErrorEvent* event) {
+    std::fprintf(stderr, "ssplayer: X error %d on request %d ignored\n", event->error_code,
+                 event->request_code);
     return 0;
 }
 
@@ -39,3 +48,14 @@ bool WithoutXErrors(Display* display, const std::function<void()>& call) {
 }
 
 }  // namespace ss
+
+// Xlib has one error handler per process. mpv's video output, each time it closes,
+// sets it back to Xlib's default, which ends the program, and only then closes its
+// display, so an error its window's teardown caused (the panel already gone) would
+// end the player from mpv's thread. A request for the default gets a handler that
+// reports the error and goes on.
+extern "C" XErrorHandler XSetErrorHandler(XErrorHandler handler) {
+    using Setter = XErrorHandler (*)(XErrorHandler);
+    static const auto xlibSetter = reinterpret_cast<Setter>(dlsym(RTLD_NEXT, "XSetErrorHandler"));
+    return xlibSetter(handler != nullptr ? handler : ss::ReportError);
+}
