@@ -16,7 +16,7 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent) {
 void FrameView::SetBitmapSize(const QSize& size) {
     bitmap_ = raster::NewBitmap(size.width(), size.height());
     raster::Clear(bitmap_, 0xFF000000);
-    surface_ = raster::CopyBitmap(bitmap_);
+    surface_ = bitmap_;  // shared until either changes
 }
 
 void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
