@@ -32,6 +32,11 @@ void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& d
     repaint(dstRect);
 }
 
+void FrameView::PaintRegion(const QImage& source, const QRegion& region) {
+    for (const QRect& rect : region) raster::CopyScaled(surface_, rect, source, rect);
+    repaint(region.boundingRect());
+}
+
 void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {
     if (size != surface_.size()) return PaintTarget::PaintComposed(size, compose);
     compose_ = &compose;
