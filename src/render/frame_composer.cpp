@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <cstdio>
-#include <utility>
 
 #include "platform/desktop_copy.h"
 #include "platform/picture_loader.h"
