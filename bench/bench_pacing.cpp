@@ -7,6 +7,9 @@
 // thread, painting it into the window's backing store, flushing that to the
 // server, and the processor time the player spent per frame, which a loaded
 // machine leaves alone; /proc gives the player's peak resident memory.
+// The two-monitor runs (pacing2/...) give the server two monitors side by side, each
+// of the size named; the show's items alternate between them, and the first
+// transition on each is timed by the damage on its half of the screen.
 //   build/bin/bench_pacing [--benchmark_filter=pacing/115/]
 // Every run starts its own Xvfb; the machine's load counts, so repeat
 // (--benchmark_repetitions) and compare runs made under the same load.
@@ -35,6 +38,7 @@
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace ss {
 namespace {
@@ -50,22 +54,63 @@ const int kEffects[] = {115, 116, 117, 103, 108, 114, 96, 98};
 constexpr int kQuietMs = 1500;
 constexpr int kItemSeconds = 4;
 
-// One X server for the size being measured: the benchmarks run size by size.
+// One X server for the layout being measured: the benchmarks run layout by layout.
+// `monitors` monitors of `size` each stand side by side on one screen.
 class Server {
 public:
-    static void Use(QSize size) {
-        if (size_ == size) return;
+    static void Use(QSize size, int monitors) {
+        if (size_ == size && monitors_ == monitors) return;
+        if (keeper_ != nullptr) XCloseDisplay(keeper_);
+        keeper_ = nullptr;
         session_.reset();
-        session_ = std::make_unique<e2e::XvfbSession>(size.width(), size.height());
+        session_ = std::make_unique<e2e::XvfbSession>(size.width() * monitors, size.height());
         size_ = size;
+        monitors_ = monitors;
+        if (monitors > 1) SetMonitors();
     }
 
 private:
+    // The monitors live as long as the server does not reset, which it does when its
+    // last client leaves: the connection that made them stays open.
+    static void SetMonitors() {
+        keeper_ = XOpenDisplay(nullptr);
+        if (keeper_ == nullptr) return;
+        const Window root = DefaultRootWindow(keeper_);
+        XRRScreenResources* resources = XRRGetScreenResources(keeper_, root);
+        for (int i = 0; i < monitors_; ++i) {
+            // The first monitor takes the screen's output, which ends the server's own
+            // monitor covering the whole screen.
+            const bool withOutput = i == 0 && resources != nullptr && resources->noutput > 0;
+            XRRMonitorInfo* monitor = XRRAllocateMonitor(keeper_, withOutput ? 1 : 0);
+            if (withOutput) monitor->outputs[0] = resources->outputs[0];
+            monitor->name = XInternAtom(keeper_, ("BENCH" + std::to_string(i)).c_str(), False);
+            monitor->primary = i == 0;
+            monitor->automatic = False;
+            monitor->x = i * size_.width();
+            monitor->y = 0;
+            monitor->width = size_.width();
+            monitor->height = size_.height();
+            monitor->mwidth = size_.width() / 4;  // 0.25 mm pixels
+            monitor->mheight = size_.height() / 4;
+            XRRSetMonitor(keeper_, root, monitor);
+            XRRFreeMonitors(monitor);
+        }
+        if (resources != nullptr) XRRFreeScreenResources(resources);
+        XSync(keeper_, False);
+    }
+
     static inline std::unique_ptr<e2e::XvfbSession> session_;
+    static inline Display* keeper_ = nullptr;
     static inline QSize size_;
+    static inline int monitors_ = 0;
 };
 
-// The times (server milliseconds) at which anything was drawn on the screen.
+struct Drawn {
+    long time;  // server milliseconds
+    int left;   // of the damaged area
+};
+
+// The times at which anything was drawn on the screen.
 class DamageWatch {
 public:
     DamageWatch() : display_(XOpenDisplay(nullptr)) {
@@ -84,21 +129,22 @@ public:
     bool Works() const { return damage_ != 0; }
 
     // The damage times of the next burst: from the first report within `startMs`
-    // until the screen has been still for kQuietMs.
-    std::vector<long> NextBurst(int startMs) {
-        std::vector<long> times;
+    // until the screen has been still for kQuietMs. Each time comes with the left
+    // edge of what was drawn, which tells the monitors apart.
+    std::vector<Drawn> NextBurst(int startMs) {
+        std::vector<Drawn> burst;
         int waitMs = startMs;
         while (Wait(waitMs)) {
             while (XPending(display_) > 0) {
                 XEvent event;
                 XNextEvent(display_, &event);
-                if (event.type == eventBase_ + XDamageNotify)
-                    times.push_back(static_cast<long>(
-                        reinterpret_cast<XDamageNotifyEvent&>(event).timestamp));
+                if (event.type != eventBase_ + XDamageNotify) continue;
+                const auto& damage = reinterpret_cast<XDamageNotifyEvent&>(event);
+                burst.push_back({static_cast<long>(damage.timestamp), damage.area.x});
             }
-            if (!times.empty()) waitMs = kQuietMs;
+            if (!burst.empty()) waitMs = kQuietMs;
         }
-        return times;
+        return burst;
     }
 
 private:
@@ -147,13 +193,14 @@ long PeakResidentKb(qint64 pid) {
     return 0;
 }
 
-// Means per frame of the trace's stages, over the first transition it holds.
+// Means per frame of the trace's stages, over one transition it holds.
 struct FrameBreakdown {
     int frames = 0;
     double computeMs = 0, handOverMs = 0, paintMs = 0, flushMs = 0, cpuMs = 0;
 };
 
-FrameBreakdown ReadTrace(const QString& path) {
+// The breakdown of the trace's transition `which`, counted from 0.
+FrameBreakdown ReadTrace(const QString& path, int which) {
     enum { Effect, Frame, Start, Requested, Painting, Drawn, Shown, Cpu, kFields };
     FrameBreakdown result;
     QFile file(path);
@@ -167,7 +214,11 @@ FrameBreakdown ReadTrace(const QString& path) {
         while (n < kFields && in >> v[n]) ++n;
         if (n < kFields) continue;
         // A frame number going down starts the next transition.
-        if (v[Frame] < lastFrame) break;
+        if (v[Frame] < lastFrame) {
+            if (which-- == 0) break;
+            framesSeen.clear();
+            result = FrameBreakdown();
+        }
         if (!framesSeen[int(v[Frame])]) {
             framesSeen[int(v[Frame])] = true;
             result.computeMs += (v[Requested] - v[Start]) / 1000.0;
@@ -180,6 +231,7 @@ FrameBreakdown ReadTrace(const QString& path) {
         result.flushMs += (v[Shown] - drawn) / 1000.0;
         result.cpuMs = v[Cpu] / 1000.0;
     }
+    if (which > 0) return FrameBreakdown();  // the trace holds fewer transitions
     result.frames = lastFrame + 1;
     if (result.frames > 0)
         for (double* sum :
@@ -188,8 +240,41 @@ FrameBreakdown ReadTrace(const QString& path) {
     return result;
 }
 
-void BM_Transition(benchmark::State& state, QSize size, int effect) {
-    Server::Use(size);
+// The next `count` bursts of many frames, in order; fewer when the screen stays still.
+std::vector<std::vector<Drawn>> TransitionBursts(DamageWatch& damage, int count) {
+    std::vector<std::vector<Drawn>> bursts;
+    while (int(bursts.size()) < count) {
+        std::vector<Drawn> burst = damage.NextBurst(60000);
+        if (burst.empty()) break;
+        // The first item may come in more than one short burst.
+        if (burst.size() >= 8) bursts.push_back(std::move(burst));
+    }
+    return bursts;
+}
+
+// The monitor most of a burst was drawn on, counted from 0 at the left.
+int MonitorOf(const std::vector<Drawn>& burst, int monitorWidth, int monitors) {
+    std::vector<int> counts(size_t(monitors), 0);
+    for (const Drawn& drawn : burst) ++counts[size_t(std::clamp(drawn.left / monitorWidth, 0, monitors - 1))];
+    return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// The counters of one timed transition; `suffix` names its monitor on two.
+void Report(benchmark::State& state, const std::string& suffix, const std::vector<Drawn>& burst,
+            const FrameBreakdown& breakdown) {
+    const double shownMs = double(burst.back().time - burst.front().time);
+    const double nominalMs = double(breakdown.frames) * kFrameDelayMs;
+    state.counters["frames" + suffix] = breakdown.frames;
+    state.counters["ratio" + suffix] = nominalMs > 0 ? shownMs / nominalMs : 0;
+    state.counters["compute_ms" + suffix] = breakdown.computeMs;
+    state.counters["handover_ms" + suffix] = breakdown.handOverMs;
+    state.counters["paint_ms" + suffix] = breakdown.paintMs;
+    state.counters["flush_ms" + suffix] = breakdown.flushMs;
+    state.counters["cpu_ms" + suffix] = breakdown.cpuMs;
+}
+
+void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors) {
+    Server::Use(size, monitors);
     for (auto _ : state) {
         QTemporaryDir dir;
         QDir root(dir.path());
@@ -214,43 +299,48 @@ void BM_Transition(benchmark::State& state, QSize size, int effect) {
                      {"--package", QString::fromStdString(package), "/s"});
         if (!player.waitForStarted()) return state.SkipWithError("the player did not start");
 
-        // The first item may come in more than one burst; the transition to the
-        // second is the first burst of many frames.
-        std::vector<long> frames = damage.NextBurst(60000);
-        while (!frames.empty() && frames.size() < 8) frames = damage.NextBurst(60000);
+        // Items alternate between the monitors: one transition on each.
+        const std::vector<std::vector<Drawn>> bursts = TransitionBursts(damage, monitors);
         const long peakKb = PeakResidentKb(player.processId());
         player.terminate();
         player.waitForFinished(5000);
-        if (frames.empty())
+        if (int(bursts.size()) < monitors)
             return state.SkipWithError("no transition reached the screen");
 
-        const FrameBreakdown breakdown = ReadTrace(trace);
-        if (breakdown.frames == 0) return state.SkipWithError("the player wrote no frame trace");
-        const double shownMs = double(frames.back() - frames.front());
-        const double nominalMs = double(breakdown.frames) * kFrameDelayMs;
+        double shownMs = 0;
+        for (size_t i = 0; i < bursts.size(); ++i) {
+            const FrameBreakdown breakdown = ReadTrace(trace, int(i));
+            if (breakdown.frames == 0)
+                return state.SkipWithError("the player wrote no frame trace");
+            const std::string suffix =
+                monitors == 1
+                    ? ""
+                    : "_m" + std::to_string(MonitorOf(bursts[i], size.width(), monitors) + 1);
+            Report(state, suffix, bursts[i], breakdown);
+            shownMs += double(bursts[i].back().time - bursts[i].front().time);
+        }
         state.SetIterationTime(shownMs / 1000.0);
-        state.counters["frames"] = breakdown.frames;
-        state.counters["ratio"] = nominalMs > 0 ? shownMs / nominalMs : 0;
-        state.counters["compute_ms"] = breakdown.computeMs;
-        state.counters["handover_ms"] = breakdown.handOverMs;
-        state.counters["paint_ms"] = breakdown.paintMs;
-        state.counters["flush_ms"] = breakdown.flushMs;
-        state.counters["cpu_ms"] = breakdown.cpuMs;
         state.counters["peak_rss_mb"] = double(peakKb) / 1024.0;
     }
 }
 
+void Register(const std::string& name, QSize size, int effect, int monitors) {
+    benchmark::RegisterBenchmark(name.c_str(), BM_Transition, size, effect, monitors)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
 void RegisterAll() {
-    for (const QSize size : kSizes)
+    for (const QSize size : kSizes) {
+        const std::string sizeName =
+            std::to_string(size.width()) + "x" + std::to_string(size.height());
         for (const int effect : kEffects)
-            benchmark::RegisterBenchmark(("pacing/" + std::to_string(effect) + "/" +
-                                          std::to_string(size.width()) + "x" +
-                                          std::to_string(size.height()))
-                                             .c_str(),
-                                         BM_Transition, size, effect)
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+            Register("pacing/" + std::to_string(effect) + "/" + sizeName, size, effect, 1);
+    }
+    // Two monitors of 1920x1080, with a counter of each: _m1 on the left, the primary.
+    for (const int effect : kEffects)
+        Register("pacing2/" + std::to_string(effect) + "/1920x1080", kSizes[0], effect, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Time per frame of every transition effect with pacing off, painting into a
 // surface in memory, at the step count the show uses at speed 4; and the time of
-// one full-frame copy into the same surface for comparison.
+// one full-frame copy into the same surface for comparison, and one frame of the
+// fades' blend.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,6 +64,22 @@ void BM_Copy(benchmark::State& state, QSize size) {
     state.counters["frame_ms"] = totalMs / double(state.iterations());
 }
 
+// One frame of the fades' kernel on its own: the new picture blended onto the old
+// one (the crossfade) or onto black (fade to black) into a frame-sized destination,
+// at mid fade. `CPU` counts both threads of a split frame.
+void BM_BlendOnto(benchmark::State& state, QSize size, bool ontoBlack) {
+    const QImage under = Picture(size.width(), size.height(), 0xFF204060u);
+    const QImage over = Picture(size.width(), size.height(), 0xFFC0A080u);
+    QImage shown = Picture(size.width(), size.height(), 0xFF000000u);
+    for (auto _ : state) {
+        if (ontoBlack)
+            raster::BlendOnto(shown, 0xFF000000u, over, 128);
+        else
+            raster::BlendOnto(shown, under, over, 128);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
 std::string SizeName(QSize size) {
     return std::to_string(size.width()) + "/" + std::to_string(size.height());
 }
@@ -72,6 +89,14 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("copy/" + SizeName(size)).c_str(), BM_Copy, size)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        for (const bool ontoBlack : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string(ontoBlack ? "blend_onto_black/" : "blend_onto/") + SizeName(size))
+                    .c_str(),
+                BM_BlendOnto, size, ontoBlack)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
         for (const EffectEntry& entry : EffectCatalogue())
             benchmark::RegisterBenchmark(
                 ("effect/" + std::to_string(entry.number) + "/" + SizeName(size)).c_str(),

@@ -38,6 +38,11 @@ void EffectPreview::Paint(const QImage& source, const QRect& srcRect, const QRec
     repaint(dstRect);
 }
 
+void EffectPreview::PaintRegion(const QImage& source, const QRegion& region) {
+    surface_.PaintRegion(source, region);
+    repaint(region.boundingRect());
+}
+
 QImage EffectPreview::Snapshot(const QSize& size) const { return surface_.Snapshot(size); }
 
 void EffectPreview::paintEvent(QPaintEvent*) {

@@ -42,6 +42,7 @@ public:
     bool PreviewRunning() const { return transition_.Running(); }
 
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
+    void PaintRegion(const QImage& source, const QRegion& region) override;
     QImage Snapshot(const QSize& size) const override;
 
 protected:

@@ -111,22 +111,34 @@ void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const Q
     }
 }
 
-bool AllOpaque(const Pixel* row, int count) {
-    Pixel all = 0xFFFFFFFFu;
-    for (int i = 0; i < count; ++i) all &= row[i];
-    return (all >> 24) == 0xFFu;
-}
-
-// The weighted mean of two opaque runs, byte by byte (alpha comes out 255), 32
-// channels at a time in 16-bit lanes: 255 * 255 + 128 + 255 stays below 65536.
-// Fades blend whole frames every few milliseconds, so AVX2 is used where present
-// (chosen by an ifunc resolver, which runs before ThreadSanitizer's runtime is up:
-// those builds keep the plain loop).
+// Fades blend whole frames every few milliseconds, so the pixel loops below use AVX2
+// where present (chosen by an ifunc resolver, which runs before ThreadSanitizer's
+// runtime is up: those builds keep the plain loops).
 #if defined(__SANITIZE_THREAD__)
 #define SS_AVX2_CLONE
 #else
 #define SS_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #endif
+
+// Whether every pixel of the run is opaque: its words ANDed together, eight at a time.
+SS_AVX2_CLONE bool AllOpaque(const Pixel* row, int count) {
+    using Words = uint32_t __attribute__((vector_size(32)));
+    constexpr int kLanes = int(sizeof(Words) / sizeof(Pixel));
+    Words all = ~Words{};
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        Words words;
+        std::memcpy(&words, row + i, sizeof words);
+        all &= words;
+    }
+    Pixel rest = 0xFFFFFFFFu;
+    for (; i < count; ++i) rest &= row[i];
+    for (int lane = 0; lane < kLanes; ++lane) rest &= all[lane];
+    return (rest >> 24) == 0xFFu;
+}
+
+// The weighted mean of two opaque runs, byte by byte (alpha comes out 255), 32
+// channels at a time in 16-bit lanes: 255 * 255 + 128 + 255 stays below 65536.
 SS_AVX2_CLONE void MixOpaqueRow(const Pixel* over, const Pixel* under, Pixel* out, int count,
                                 uint16_t weight) {
     using Bytes = uint8_t __attribute__((vector_size(32)));
@@ -153,13 +165,22 @@ SS_AVX2_CLONE void MixOpaqueRow(const Pixel* over, const Pixel* under, Pixel* ou
     }
 }
 
-// over blended onto under into out, which may be under itself.
+// over blended onto under into out, which may be under itself. The row goes in runs
+// that stay in the first-level cache from the opacity check to the mix, and a
+// translucent pixel sends only its own run down the per-pixel path.
 void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint32_t masterAlpha) {
-    if (AllOpaque(over, count) && AllOpaque(under, count)) {
-        MixOpaqueRow(over, under, out, count, static_cast<uint16_t>(masterAlpha));
-        return;
+    constexpr int kRunPixels = 1024;
+    for (int start = 0; start < count; start += kRunPixels) {
+        const int n = std::min(kRunPixels, count - start);
+        const Pixel* o = over + start;
+        const Pixel* u = under + start;
+        Pixel* d = out + start;
+        if (AllOpaque(o, n) && AllOpaque(u, n)) {
+            MixOpaqueRow(o, u, d, n, static_cast<uint16_t>(masterAlpha));
+            continue;
+        }
+        for (int i = 0; i < n; ++i) d[i] = BlendPixel(o[i], u[i], masterAlpha);
     }
-    for (int i = 0; i < count; ++i) out[i] = BlendPixel(over[i], under[i], masterAlpha);
 }
 
 // Calls rows(top, bottom) for bands that together cover 0..height. A large picture
@@ -196,7 +217,7 @@ void BlendOntoRows(QImage& dst, const QImage& overImage, QSize limit, int master
     ForRowBands(limit.height(), width, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             auto* out = reinterpret_cast<Pixel*>(bits + y * stride);
-            const Pixel* under = underRow(y, out, width);
+            const Pixel* under = underRow(y);
             if (master == 0) {
                 if (under != out) std::copy_n(under, width, out);
             } else {
@@ -259,15 +280,14 @@ void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& sr
 
 void BlendOnto(QImage& dst, const QImage& underImage, const QImage& over, int masterAlpha) {
     const QImage under = AsArgbWords(underImage);
-    BlendOntoRows(dst, over, under.size(), masterAlpha,
-                  [&](int y, Pixel*, int) { return Row(under, y); });
+    BlendOntoRows(dst, over, under.size(), masterAlpha, [&](int y) { return Row(under, y); });
 }
 
 void BlendOnto(QImage& dst, Pixel under, const QImage& over, int masterAlpha) {
-    BlendOntoRows(dst, over, dst.size(), masterAlpha, [under](int, Pixel* out, int width) {
-        std::fill_n(out, width, under);
-        return static_cast<const Pixel*>(out);
-    });
+    // One row of the colour for every row: it stays in the cache, where filling each
+    // row of dst first would cost a pass of its own.
+    const std::vector<Pixel> row(static_cast<size_t>(std::max(dst.width(), 0)), under);
+    BlendOntoRows(dst, over, dst.size(), masterAlpha, [&](int) { return row.data(); });
 }
 
 QImage StretchLinear(const QImage& src, const QSize& size) {

@@ -34,25 +34,28 @@ void FrameComposer::PaintBackground(const QSize& clientSize) {
     fillColor2_ = header.BackgroundColor2;
     fillPattern_ = header.BackgroundPattern;
     DrawRandomChoices(true);
-    background_ = raster::NewBitmap(clientSize.width(), clientSize.height());
+    clientSize_ = clientSize;
+    backgroundPicture_ = QImage();
+    if (header.BackgroundPackedSize != 0) backgroundPicture_ = pictures_.BackgroundPicture();
     if (header.BackgroundFromDesktop) {
+        background_ = raster::NewBitmap(clientSize.width(), clientSize.height());
         raster::Clear(background_, 0xFF000000u);
         CopyDesktop(background_);
-    } else {
-        FillBackground(background_, fillPattern_, fillColor_, fillColor2_, clientSize);
-    }
-    backgroundPicture_ = QImage();
-    if (header.BackgroundPackedSize != 0) {
-        backgroundPicture_ = pictures_.BackgroundPicture();
         DrawBackgroundPicture(background_, header.BackgroundPictureMode, backgroundPicture_);
+    } else {
+        DrawBackground();
     }
 }
 
-void FrameComposer::RepaintBackground() {
-    const PackageHeader& header = package_.Header;
-    DrawRandomChoices(false);
-    FillBackground(background_, fillPattern_, fillColor_, fillColor2_, background_.size());
-    DrawBackgroundPicture(background_, header.BackgroundPictureMode, backgroundPicture_);
+void FrameComposer::DrawBackground() {
+    if (background_.isNull())
+        background_ = raster::NewBitmap(clientSize_.width(), clientSize_.height());
+    FillBackground(background_, fillPattern_, fillColor_, fillColor2_, clientSize_);
+    DrawBackgroundPicture(background_, package_.Header.BackgroundPictureMode, backgroundPicture_);
+}
+
+bool FrameComposer::KeepsBackground() const {
+    return package_.Header.BackgroundFromDesktop || !backgroundPicture_.isNull();
 }
 
 void FrameComposer::LoadLogo() {
@@ -82,16 +85,40 @@ int FrameComposer::SizeMode(int index) const {
 }
 
 QImage FrameComposer::BeginFrame(int index) {
+    StartItem(index);
+    return TakeBackground();
+}
+
+void FrameComposer::StartItem(int index) {
     const PackageHeader& header = package_.Header;
-    if (header.RepaintBackgroundPerItem && !header.BackgroundFromDesktop) RepaintBackground();
+    if (header.RepaintBackgroundPerItem && !header.BackgroundFromDesktop) {
+        DrawRandomChoices(false);
+        if (KeepsBackground())
+            DrawBackground();
+        else
+            background_ = QImage();
+    }
     if (IsGifItem(index)) {
-        gifBackdrop_ = raster::CopyBitmap(background_);
+        gifBackdrop_ = raster::CopyBitmap(Background());
         DrawLogo(gifBackdrop_);
         DrawCaption(package_.ItemTable[index], gifBackdrop_);
     }
-    // Shared: the first drawing onto the frame copies it, and a picture that covers
-    // the frame replaces it without that copy.
+}
+
+const QImage& FrameComposer::Background() {
+    if (background_.isNull()) DrawBackground();
     return background_;
+}
+
+QImage FrameComposer::TakeBackground() {
+    // Fills alone cost less to draw again for the next item than to keep: at 4K the
+    // kept background would be one more frame-sized picture through every transition,
+    // and the frame, then not shared, takes the item's drawing without a copy.
+    // A kept background is shared: the first drawing onto the frame copies it, and a
+    // picture that covers the frame replaces it without that copy.
+    QImage frame = Background();
+    if (!KeepsBackground()) background_ = QImage();
+    return frame;
 }
 
 std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
@@ -130,17 +157,20 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
     ApplyImageFlags(itemPicture_, item.ImageFlags);
     itemMask_ = LoadMask(item);
 
-    placementRect_ = PlacePicture(SizeMode(index), frame.width(), frame.height(),
+    const QSize frameSize = frame.isNull() ? clientSize_ : frame.size();
+    placementRect_ = PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
                                   itemPicture_.width(), itemPicture_.height(), random_);
     const bool opaque = !IsGifItem(index);
-    if (opaque && !itemMask_ && placementRect_ == frame.rect() &&
-        itemPicture_.size() == frame.size()) {
+    if (opaque && !itemMask_ && placementRect_ == QRect(QPoint(), frameSize) &&
+        itemPicture_.size() == frameSize) {
         // Nothing of the background shows: the frame is the picture made opaque, and
         // at screen size that spares a frame-sized copy.
         raster::SetOpaque(itemPicture_);
         itemPicture_.convertTo(QImage::Format_ARGB32);
         frame = itemPicture_;
+        if (!KeepsBackground()) background_ = QImage();  // the start's, drawn again when due
     } else {
+        if (frame.isNull()) frame = TakeBackground();
         CompositePicture(itemPicture_, frame, placementRect_, opaque,
                          itemMask_ ? &*itemMask_ : nullptr);
     }
@@ -149,7 +179,11 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
 }
 
 QImage FrameComposer::PictureFrame(int index) {
-    QImage frame = BeginFrame(index);
+    StartItem(index);
+    // Begun only once the picture leaves some of the background showing: a background
+    // drawn while the picture decodes would be one more frame-sized picture at the
+    // show's peak, with the shown frame and the new picture.
+    QImage frame;
     ComposePicture(index, frame);
     return frame;
 }

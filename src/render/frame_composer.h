@@ -40,10 +40,13 @@ public:
 
     // The frame every item starts from, -1 (no item) included: BackgroundBitmap,
     // repainted first when the header asks for that. For a GIF item GifBackdrop is
-    // renewed as well: the background with logo and caption.
+    // renewed as well: the background with logo and caption. A background of fills
+    // alone is handed over, not kept: BackgroundBitmap is then null until the next
+    // BeginFrame draws it again.
     QImage BeginFrame(int index);
 
-    // Decodes picture item index onto a frame from BeginFrame: image flags, mask,
+    // Decodes picture item index onto a frame from BeginFrame (a null frame is begun
+    // here, when the picture leaves some of the background showing): image flags, mask,
     // placement, then logo and caption. Keeps ItemPicture, ItemMask and PlacementRect.
     // Throws PictureError when the picture does not decode (ItemPicture and ItemMask
     // are then empty); a mask that does not decode hides the picture instead.
@@ -51,7 +54,8 @@ public:
     // The same with the item's picture already decoded: an animated GIF's first frame.
     void ComposePicture(int index, QImage& frame, QImage picture);
 
-    // BeginFrame and ComposePicture in one.
+    // BeginFrame and ComposePicture in one; the background is drawn only where the
+    // picture leaves some of it showing.
     QImage PictureFrame(int index);
 
     void DrawLogo(QImage& frame) const;
@@ -76,7 +80,17 @@ public:
 
 private:
     void DrawRandomChoices(bool colorsForWindow);
-    void RepaintBackground();
+    // BeginFrame's work before the frame: the per-item repaint and the GIF backdrop.
+    void StartItem(int index);
+    // Fills BackgroundBitmap at the client size and draws the background picture over it.
+    void DrawBackground();
+    // BackgroundBitmap, drawn first when it was not kept.
+    const QImage& Background();
+    // BackgroundBitmap as a new frame; let go of when it can be drawn again.
+    QImage TakeBackground();
+    // Whether BackgroundBitmap stays from one item to the next: a desktop copy cannot
+    // be had again, and a picture costs too much to draw again.
+    bool KeepsBackground() const;
     std::optional<QImage> LoadMask(const ItemRecord& item);
 
     const Package& package_;
@@ -88,6 +102,7 @@ private:
     Color fillColor_ = 0;
     Color fillColor2_ = 0;
     int fillPattern_ = 1;
+    QSize clientSize_;
     QImage background_;
     QImage backgroundPicture_;
     QImage logo_;

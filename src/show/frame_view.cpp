@@ -16,7 +16,7 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent) {
 void FrameView::SetBitmapSize(const QSize& size) {
     bitmap_ = raster::NewBitmap(size.width(), size.height());
     raster::Clear(bitmap_, 0xFF000000);
-    surface_ = raster::CopyBitmap(bitmap_);
+    surface_ = bitmap_;  // shared until either changes
 }
 
 void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
@@ -30,6 +30,11 @@ void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& d
     else
         raster::CopyScaled(surface_, dstRect, source, srcRect);
     repaint(dstRect);
+}
+
+void FrameView::PaintRegion(const QImage& source, const QRegion& region) {
+    for (const QRect& rect : region) raster::CopyScaled(surface_, rect, source, rect);
+    repaint(region.boundingRect());
 }
 
 void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {

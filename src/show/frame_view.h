@@ -35,6 +35,8 @@ public:
     // neighbour when the sizes differ) and repaints that rectangle before returning.
     // As the transition's drawing surface, called on this widget's thread.
     void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override;
+    // Copies every rectangle first and repaints their bounds once.
+    void PaintRegion(const QImage& source, const QRegion& region) override;
     void PaintComposed(const QSize& size, const FrameComposition& compose) override;
     QImage Snapshot(const QSize& size) const override;
 

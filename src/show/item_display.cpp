@@ -41,7 +41,9 @@ void ItemDisplay::SetSecondMonitorView(FrameView* image) {
 
 ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool desktopStart) {
     const int index = change.Item;
-    QImage frame = composer_.BeginFrame(index);
+    // A picture item's frame is begun by the composer itself, after the picture.
+    QImage frame;
+    if (desktopStart || index < 0) frame = composer_.BeginFrame(index);
     if (desktopStart) {
         CopyDesktop(frame);
         mainView_.Bitmap() = frame;
@@ -58,17 +60,21 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
-        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie)
+        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) {
+            frame = composer_.BeginFrame(index);
             return ShowMediaItem(index, kind, frame);
+        }
         QImage firstPicture;
         std::optional<GifDecoder> gif;
         std::string gifProblem;
         if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture, gifProblem);
         try {
-            if (gif)
+            if (gif) {
+                frame = composer_.BeginFrame(index);
                 composer_.ComposePicture(index, frame, std::move(firstPicture));
-            else
-                composer_.ComposePicture(index, frame);
+            } else {
+                frame = composer_.PictureFrame(index);
+            }
         } catch (const std::exception& error) {
             // A GIF that fails both ways is one failure, told by the animation's reason.
             std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,

@@ -1,13 +1,15 @@
 // What an effect routine sees of the running transition: the three pictures, the
 // paint requests, the stop flags and the frame pacing. Effect routines compute
-// frames on the worker thread and paint only through PaintNewFrame, PaintOldFrame
-// and PaintScratch, which the surface owner executes while the worker waits, or
+// frames on the worker thread and paint only through PaintNewFrame, PaintOldFrame,
+// PaintScratch and PaintNewRegion, which the surface owner executes while the worker
+// waits, or
 // have the surface owner compute a whole frame straight onto the surface through
 // PaintComposed.
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <cstdint>
 #include <functional>
 
@@ -34,6 +36,11 @@ public:
         QImage frame = raster::NewBitmap(size.width(), size.height());
         compose(frame);
         Paint(frame, frame.rect(), frame.rect());
+    }
+    // The parts of source under region go onto the same places of the surface, shown
+    // before this returns: by default one Paint per rectangle of the region.
+    virtual void PaintRegion(const QImage& source, const QRegion& region) {
+        for (const QRect& rect : region) Paint(source, rect, rect);
     }
     // A copy of the surface's rectangle (0, 0, size); what the surface showed before.
     virtual QImage Snapshot(const QSize& size) const = 0;
@@ -67,6 +74,8 @@ public:
     virtual void PaintNewFrame() = 0;
     virtual void PaintOldFrame() = 0;
     virtual void PaintScratch() = 0;
+    // The new picture wherever region lies on the frame, in one request.
+    virtual void PaintNewRegion(const QRegion& region) = 0;
     // The whole frame (0, 0, W, H) becomes what compose writes, on the thread that
     // paints: for frames computed anew in full, with no Scratch between.
     virtual void PaintComposed(const FrameComposition& compose) = 0;

@@ -15,17 +15,6 @@ QRect Normalised(int x1, int y1, int x2, int y2) {
     return raster::Ltrb(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
-// Row spans, not a painter: a clipped QPainter on a straight-alpha bitmap converts every
-// pixel it touches, which is far too slow for full frames.
-void CopyRegion(QImage& dst, const QImage& src, const QRegion& region) {
-    for (const QRect& rect : region) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            const raster::Pixel* from = raster::Row(src, y) + rect.left();
-            std::copy(from, from + rect.width(), raster::Row(dst, y) + rect.left());
-        }
-    }
-}
-
 }  // namespace
 
 QRegion RoundRectRegion(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
@@ -51,28 +40,15 @@ RevealCanvas::RevealCanvas(EffectRun& run)
     : run_(run),
       frame_(QRect(0, 0, run.FrameWidth, run.FrameHeight)
                  .intersected(run.NewFrame.rect())
-                 .intersected(run.OldFrame.rect())
-                 .intersected(run.Scratch.rect())) {
-    // Nothing else of the run reads the old picture: Scratch takes it over whole, so
-    // the surface, which shares its pixels, is left their only other holder.
-    if (run_.OldFrame.size() == run_.Scratch.size() &&
-        run_.OldFrame.format() == run_.Scratch.format())
-        run_.Scratch = std::move(run_.OldFrame);
-    else
-        CopyRegion(run_.Scratch, run_.OldFrame, QRegion(frame_));
+                 .intersected(run.OldFrame.rect())) {
+    run_.OldFrame = QImage();
 }
 
-void RevealCanvas::Reveal(const QRegion& region) {
-    const QRegion shown = region.intersected(frame_);
-    CopyRegion(run_.Scratch, run_.NewFrame, shown);
-    changed_ |= shown.boundingRect();
-}
+void RevealCanvas::Reveal(const QRegion& region) { changed_ |= region.intersected(frame_); }
 
 void RevealCanvas::Paint() {
-    // Scratch and the surface agree outside what changed since the last paint.
-    run_.SrcRect = run_.DstRect = changed_;
-    run_.PaintScratch();
-    changed_ = QRect();
+    run_.PaintNewRegion(changed_);
+    changed_ = QRegion();
 }
 
 void RunRevealEffect(EffectRun& run, int frameCount,

@@ -1,6 +1,5 @@
 // The region layer of the shape effects: each frame shows the new picture inside a
-// region on Scratch, over the old picture, and Scratch keeps what earlier frames
-// revealed. Regions use integer pixel coordinates with right and bottom excluded.
+// region over the old picture, and the surface keeps what earlier frames revealed. Regions use integer pixel coordinates with right and bottom excluded.
 #pragma once
 
 #include <QPoint>
@@ -23,29 +22,30 @@ QRegion EllipseRegion(const QRect& bounds);
 
 QRegion TriangleRegion(QPoint p, QPoint q, QPoint r);
 
-// Scratch as the frame being composed. NewFrame, OldFrame and Scratch are 32-bit
-// bitmaps; only the part of the frame all three cover is touched.
+// The surface as the frame being composed: it shows the old picture, and each Paint
+// brings the new one in wherever Reveal asked since the last. NewFrame and OldFrame
+// are 32-bit bitmaps; only the part of the frame both cover is touched.
 class RevealCanvas {
 public:
-    // Starts Scratch as the old picture, which it takes over from OldFrame when
-    // their sizes agree.
+    // Lets go of OldFrame, which nothing of a reveal reads: the surface, which shares
+    // its pixels, is then their only holder and changes them without a copy.
     explicit RevealCanvas(EffectRun& run);
 
-    // Shows the new picture on Scratch wherever region lies on the frame.
+    // The new picture is to show wherever region lies on the frame.
     void Reveal(const QRegion& region);
 
-    // Paints the part of Scratch that Reveal changed since the last Paint: the surface
-    // shows the rest already (an empty rectangle when nothing changed).
+    // Paints the new picture where Reveal asked since the last Paint: the surface
+    // shows the rest already (an empty region when nothing changed).
     void Paint();
 
 private:
     EffectRun& run_;
     QRect frame_;
-    QRect changed_;
+    QRegion changed_;
 };
 
 // Runs frameCount frames of a reveal effect: frame i shows the new picture inside
-// regionOfFrame(i) as well as everything earlier frames showed, painted from Scratch.
+// regionOfFrame(i) as well as everything earlier frames showed.
 void RunRevealEffect(EffectRun& run, int frameCount,
                      const std::function<QRegion(int frame)>& regionOfFrame);
 

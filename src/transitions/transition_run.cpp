@@ -53,6 +53,10 @@ void TransitionRun::Paint(const QImage& source) {
     Request([&] { target_.Paint(source, SrcRect, DstRect); });
 }
 
+void TransitionRun::PaintNewRegion(const QRegion& region) {
+    Request([&] { target_.PaintRegion(NewFrame, region); });
+}
+
 void TransitionRun::PaintComposed(const FrameComposition& compose) {
     Request([&] { target_.PaintComposed(QSize(FrameWidth, FrameHeight), compose); });
 }

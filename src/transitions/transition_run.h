@@ -35,6 +35,7 @@ public:
     void PaintNewFrame() override { Paint(NewFrame); }
     void PaintOldFrame() override { Paint(OldFrame); }
     void PaintScratch() override { Paint(Scratch); }
+    void PaintNewRegion(const QRegion& region) override;
     void PaintComposed(const FrameComposition& compose) override;
     bool StopRequested() const override;
     uint32_t TickMs() override;

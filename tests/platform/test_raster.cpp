@@ -232,6 +232,46 @@ TEST(Raster, BlendOntoGivesWhatACopyAndABlendGive) {
     }
 }
 
+// Rows are blended in runs: a run of opaque pixels on both sides goes through the
+// vectorised mix, any other run pixel by pixel. One translucent pixel, in either
+// picture, at a run's edge or in a row's tail, must change only what its own pixel
+// gets: every pixel must come out as a one-pixel blend of its own two pixels does.
+TEST(Raster, BlendOntoOfRowsWithOneTranslucentPixelMatchesEachPixelOnItsOwn) {
+    struct Case {
+        int width;
+        int translucentX;  // -1: none
+        bool inOver;       // else in under
+        Pixel alpha;
+    };
+    const Case cases[] = {
+        {7, -1, true, 0},       {9, 8, true, 0x80},      {33, 0, false, 0},
+        {1023, -1, true, 0},    {1025, 1024, true, 1},   {1025, 1023, false, 0xFE},
+        {2053, 1030, true, 0},  {2053, 2052, false, 0x80},
+    };
+    for (const Case& c : cases) {
+        QImage over = NewBitmap(c.width, 1), under = NewBitmap(c.width, 1);
+        for (int x = 0; x < c.width; ++x) {
+            Row(over, 0)[x] = 0xFF000000u | Pixel(x * 37 % 256) << 16 | Pixel(x % 256) << 8 | 0x5Au;
+            Row(under, 0)[x] = 0xFF000000u | Pixel(255 - x % 256) << 8 | Pixel(x * 11 % 256);
+        }
+        if (c.translucentX >= 0) {
+            Pixel& pixel = Row(c.inOver ? over : under, 0)[c.translucentX];
+            pixel = (pixel & 0x00FFFFFFu) | c.alpha << 24;
+        }
+        for (const int master : {1, 128, 254, 255}) {
+            SCOPED_TRACE(testing::Message() << "width " << c.width << " translucent at "
+                                            << c.translucentX << " master " << master);
+            QImage blended = NewBitmap(c.width, 1);
+            BlendOnto(blended, under, over, master);
+            for (int x = 0; x < c.width; ++x) {
+                QImage one = under.copy(x, 0, 1, 1);
+                Blend(one, one.rect(), over.copy(x, 0, 1, 1), one.rect(), master);
+                ASSERT_EQ(Row(blended, 0)[x], Row(one, 0)[0]) << "x " << x;
+            }
+        }
+    }
+}
+
 // A picture that is opaque already stays shared: at 4K a needless write costs a 33 MB copy.
 TEST(Raster, SetOpaqueWritesNothingIntoAnOpaquePicture) {
     QImage picture = NewBitmap(4, 3);

@@ -113,8 +113,10 @@ TEST_F(FrameComposerTest, DesktopBackgroundIsNeverRepainted) {
     package.Header.RandomBackgroundColors = true;
     composer.PaintBackground(QSize(4, 4));
     const std::vector<int> drawsAtStart = random.ranges;
-    composer.BeginFrame(-1);
+    const QImage first = composer.BeginFrame(-1);
     EXPECT_EQ(random.ranges, drawsAtStart);
+    // Kept, not drawn again: the desktop is covered by the show once it runs.
+    EXPECT_EQ(composer.BeginFrame(-1).constBits(), first.constBits());
 }
 
 TEST_F(FrameComposerTest, PictureFramePlacesFlagsMasksAndKeepsTheState) {
@@ -145,7 +147,7 @@ TEST_F(FrameComposerTest, APictureCoveringTheFrameBecomesTheFrame) {
     EXPECT_EQ(frame.pixel(6, 1), 0xFF000080u);
     EXPECT_EQ(frame.pixel(1, 1), 0xFF00FF00u);
     EXPECT_EQ(frame.constBits(), composer.ItemPicture().constBits());
-    EXPECT_EQ(composer.BackgroundBitmap(), Filled(8, 6, 0xFFFF0000u));
+    EXPECT_EQ(composer.BeginFrame(0), Filled(8, 6, 0xFFFF0000u));
 }
 
 TEST_F(FrameComposerTest, WhatAPicturesTransparencyCoversIsBlack) {

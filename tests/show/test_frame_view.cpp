@@ -62,16 +62,21 @@ QImage OnScreen(FrameView& view) {
     return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// A shown view has its composed frames written into the window's own pixels; the
-// frame is computed once, and the next paint of the picture replaces it.
-TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
-    FrameView view(nullptr);
+// The view, shown on screen with a red picture.
+void ShowRedOnScreen(FrameView& view) {
     view.SetBitmapSize(kSize);
     view.resize(kSize);
     view.Bitmap() = Filled(kSize.width(), kSize.height(), kRed);
     view.show();
     while (!view.windowHandle()->isExposed()) QCoreApplication::processEvents();
     view.ShowBitmap();
+}
+
+// A shown view has its composed frames written into the window's own pixels; the
+// frame is computed once, and the next paint of the picture replaces it.
+TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
+    FrameView view(nullptr);
+    ShowRedOnScreen(view);
     ASSERT_EQ(OnScreen(view), Filled(kSize.width(), kSize.height(), kRed));
 
     int compositions = 0;
@@ -92,6 +97,24 @@ TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
     view.ShowBitmap();
     EXPECT_EQ(OnScreen(view), Filled(kSize.width(), kSize.height(), kRed));
     EXPECT_EQ(Shown(view), Filled(kSize.width(), kSize.height(), kRed));
+}
+
+// A reveal paints a region of the new picture: only the pixels under the region
+// change, on the surface and on screen, and the picture it shares pixels with stays.
+TEST(FrameViewTest, ARegionPaintChangesOnlyThePixelsUnderTheRegion) {
+    FrameView view(nullptr);
+    ShowRedOnScreen(view);
+
+    const QRegion region = QRegion(QRect(2, 3, 20, 12), QRegion::Ellipse) + QRect(40, 30, 9, 4);
+    const QImage green = Filled(kSize.width(), kSize.height(), kGreen);
+    view.PaintRegion(green, region);
+    QImage expected = Filled(kSize.width(), kSize.height(), kRed);
+    for (int y = 0; y < kSize.height(); ++y)
+        for (int x = 0; x < kSize.width(); ++x)
+            if (region.contains(QPoint(x, y))) expected.setPixel(x, y, kGreen);
+    EXPECT_EQ(Shown(view), expected);
+    EXPECT_EQ(OnScreen(view), expected);
+    EXPECT_EQ(view.Bitmap(), Filled(kSize.width(), kSize.height(), kRed));
 }
 
 }  // namespace

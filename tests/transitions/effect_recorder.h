@@ -52,6 +52,12 @@ public:
     void PaintNewFrame() override { Paint(PaintSource::New, NewFrame); }
     void PaintOldFrame() override { Paint(PaintSource::Old, OldFrame); }
     void PaintScratch() override { Paint(PaintSource::Scratch, Scratch); }
+    // Recorded as one request over the region's bounds.
+    void PaintNewRegion(const QRegion& region) override {
+        const QRect bounds = region.boundingRect();
+        paints_.push_back({frames_ - 1, PaintSource::New, bounds, bounds});
+        for (const QRect& rect : region) raster::CopyScaled(surface_, rect, NewFrame, rect);
+    }
     void PaintComposed(const FrameComposition& compose) override {
         const QRect frame(0, 0, FrameWidth, FrameHeight);
         paints_.push_back({frames_ - 1, PaintSource::Composed, frame, frame});

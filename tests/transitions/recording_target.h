@@ -31,6 +31,13 @@ public:
                             std::this_thread::get_id()});
         surface_.Paint(source, srcRect, dstRect);
     }
+    // Logged as one request over the region's bounds.
+    void PaintRegion(const QImage& source, const QRegion& region) override {
+        const QRect bounds = region.boundingRect();
+        requests.push_back({source.cacheKey(), bounds, bounds, clock_ ? clock_->Now() : 0,
+                            std::this_thread::get_id()});
+        surface_.PaintRegion(source, region);
+    }
     QImage Snapshot(const QSize& size) const override { return surface_.Snapshot(size); }
 
     const QImage& Surface() const { return surface_.Surface(); }
