@@ -6,21 +6,26 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace ss {
 namespace {
 
-int g_lastError = 0;
-
-int RecordError(Display*, XErrorEvent* event) {
-    g_lastError = event->error_code;
-    return 0;
-}
-
 int ReportError(Display*, XErrorEvent* event) {
     std::fprintf(stderr, "ssplayer: X error %d on request %d ignored\n", event->error_code,
                  event->request_code);
+    return 0;
+}
+
+// The handler is the whole process's, and mpv's video output has a display of its own,
+// served on its own thread: only errors on the display watched are recorded.
+std::atomic<Display*> g_watchedDisplay{nullptr};
+std::atomic<int> g_lastError{0};
+
+int RecordError(Display* display, XErrorEvent* event) {
+    if (display != g_watchedDisplay.load()) return ReportError(display, event);
+    g_lastError = event->error_code;
     return 0;
 }
 
@@ -40,10 +45,12 @@ void SyncX11() {
 bool WithoutXErrors(Display* display, const std::function<void()>& call) {
     XSync(display, False);
     g_lastError = 0;
+    g_watchedDisplay = display;
     auto* previous = XSetErrorHandler(RecordError);
     call();
     XSync(display, False);
     XSetErrorHandler(previous);
+    g_watchedDisplay = nullptr;
     return g_lastError == 0;
 }
 

@@ -47,6 +47,22 @@ TEST(XErrors, WithoutXErrorsTellsOfAnErrorAndPutsTheHandlerBack) {
     XCloseDisplay(display);
 }
 
+// The handler is the process's: an error on another connection (mpv's) meanwhile is
+// not the call's.
+TEST(XErrors, WithoutXErrorsLeavesAnErrorOnAnotherDisplayOut) {
+    Display* display = XOpenDisplay(nullptr);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(WithoutXErrors(display, [&] {
+        XDestroyWindow(other, kNoSuchWindow);
+        XSync(other, False);
+        XNoOp(display);
+    }));
+    XCloseDisplay(other);
+    XCloseDisplay(display);
+}
+
 }  // namespace
 }  // namespace ss
 
