@@ -46,9 +46,9 @@ namespace {
 constexpr int kFrameDelayMs = 9;  // the show's pacing
 constexpr int kSpeed = 4;
 const QSize kSizes[] = {{1920, 1080}, {3840, 2160}};
-// The crossfade and fade to black, a fade wipe, zooms from the centre, an edge and
+// The crossfade and fade to black, the fade wipes, zooms from the centre, an edge and
 // four centres, random strips and random rectangles.
-const int kEffects[] = {115, 116, 117, 103, 108, 114, 96, 98};
+const int kEffects[] = {115, 116, 117, 118, 119, 120, 103, 108, 114, 96, 98};
 // A burst of frames has ended when the screen stays still this long: longer than
 // any stall of a loaded machine, shorter than an item's display time.
 constexpr int kQuietMs = 1500;
@@ -234,8 +234,8 @@ FrameBreakdown ReadTrace(const QString& path, int which) {
     if (which > 0) return FrameBreakdown();  // the trace holds fewer transitions
     result.frames = lastFrame + 1;
     if (result.frames > 0)
-        for (double* sum :
-             {&result.computeMs, &result.handOverMs, &result.paintMs, &result.flushMs, &result.cpuMs})
+        for (double* sum : {&result.computeMs, &result.handOverMs, &result.paintMs, &result.flushMs,
+                            &result.cpuMs})
             *sum /= result.frames;
     return result;
 }
@@ -255,7 +255,8 @@ std::vector<std::vector<Drawn>> TransitionBursts(DamageWatch& damage, int count)
 // The monitor most of a burst was drawn on, counted from 0 at the left.
 int MonitorOf(const std::vector<Drawn>& burst, int monitorWidth, int monitors) {
     std::vector<int> counts(size_t(monitors), 0);
-    for (const Drawn& drawn : burst) ++counts[size_t(std::clamp(drawn.left / monitorWidth, 0, monitors - 1))];
+    for (const Drawn& drawn : burst)
+        ++counts[size_t(std::clamp(drawn.left / monitorWidth, 0, monitors - 1))];
     return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 

@@ -165,41 +165,6 @@ SS_AVX2_CLONE void MixOpaqueRow(const Pixel* over, const Pixel* under, Pixel* ou
     }
 }
 
-// over blended onto under into out, which may be under itself. The row goes in runs
-// that stay in the first-level cache from the opacity check to the mix, and a
-// translucent pixel sends only its own run down the per-pixel path.
-void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint32_t masterAlpha) {
-    constexpr int kRunPixels = 1024;
-    for (int start = 0; start < count; start += kRunPixels) {
-        const int n = std::min(kRunPixels, count - start);
-        const Pixel* o = over + start;
-        const Pixel* u = under + start;
-        Pixel* d = out + start;
-        if (AllOpaque(o, n) && AllOpaque(u, n)) {
-            MixOpaqueRow(o, u, d, n, static_cast<uint16_t>(masterAlpha));
-            continue;
-        }
-        for (int i = 0; i < n; ++i) d[i] = BlendPixel(o[i], u[i], masterAlpha);
-    }
-}
-
-// Calls rows(top, bottom) for bands that together cover 0..height. A large picture
-// is split in two, the upper half worked on by a second thread: the caller's thread
-// would otherwise leave the other core idle while a frame is due.
-void ForRowBands(int height, int width, const std::function<void(int top, int bottom)>& rows) {
-    constexpr int64_t kSplitPixels = 512 * 1024;
-    if (int64_t(width) * height < kSplitPixels) return rows(0, height);
-    const int middle = height / 2;
-    std::thread upper;
-    try {
-        upper = std::thread(rows, 0, middle);
-    } catch (const std::system_error&) {
-        return rows(0, height);  // no thread to be had: all on this one
-    }
-    rows(middle, height);
-    upper.join();
-}
-
 // Rows of dst become `over` blended onto the rows underRow gives, over the part of
 // dst that over and `limit` cover, in bands on both cores.
 template <typename UnderRow>
@@ -228,6 +193,38 @@ void BlendOntoRows(QImage& dst, const QImage& overImage, QSize limit, int master
 }
 
 }  // namespace
+
+// The row goes in runs that stay in the first-level cache from the opacity check to
+// the mix, and a translucent pixel sends only its own run down the per-pixel path.
+void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint32_t masterAlpha) {
+    constexpr int kRunPixels = 1024;
+    for (int start = 0; start < count; start += kRunPixels) {
+        const int n = std::min(kRunPixels, count - start);
+        const Pixel* o = over + start;
+        const Pixel* u = under + start;
+        Pixel* d = out + start;
+        if (AllOpaque(o, n) && AllOpaque(u, n)) {
+            MixOpaqueRow(o, u, d, n, static_cast<uint16_t>(masterAlpha));
+            continue;
+        }
+        for (int i = 0; i < n; ++i) d[i] = BlendPixel(o[i], u[i], masterAlpha);
+    }
+}
+
+// The caller's thread would otherwise leave the other core idle while a frame is due.
+void ForRowBands(int height, int width, const std::function<void(int top, int bottom)>& rows) {
+    constexpr int64_t kSplitPixels = 512 * 1024;
+    if (int64_t(width) * height < kSplitPixels) return rows(0, height);
+    const int middle = height / 2;
+    std::thread upper;
+    try {
+        upper = std::thread(rows, 0, middle);
+    } catch (const std::system_error&) {
+        return rows(0, height);  // no thread to be had: all on this one
+    }
+    rows(middle, height);
+    upper.join();
+}
 
 QImage NewBitmap(int width, int height) { return AllocateZeroedBitmap(width, height); }
 

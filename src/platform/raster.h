@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 
 namespace ss::raster {
 
@@ -63,6 +64,16 @@ void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& sr
 // cover is written; under is a picture or a plain pixel.
 void BlendOnto(QImage& dst, const QImage& under, const QImage& over, int masterAlpha);
 void BlendOnto(QImage& dst, Pixel under, const QImage& over, int masterAlpha);
+
+// count pixels of over blended onto under into out, which may be under itself: what
+// Blend does to one row, with masterAlpha from 0 to 255.
+void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint32_t masterAlpha);
+
+// Calls rows(top, bottom) for bands that together cover rows 0..height of a picture
+// of the given width. A large picture is split in two and its upper half worked on
+// by a second thread, so rows must touch only their own rows' pixels (through row
+// addresses taken beforehand: QImage's accessors are not for two threads).
+void ForRowBands(int height, int width, const std::function<void(int top, int bottom)>& rows);
 
 // A linearly filtered copy of src at the given size.
 QImage StretchLinear(const QImage& src, const QSize& size);

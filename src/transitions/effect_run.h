@@ -2,9 +2,8 @@
 // paint requests, the stop flags and the frame pacing. Effect routines compute
 // frames on the worker thread and paint only through PaintNewFrame, PaintOldFrame,
 // PaintScratch and PaintNewRegion, which the surface owner executes while the worker
-// waits, or
-// have the surface owner compute a whole frame straight onto the surface through
-// PaintComposed.
+// waits, or have the surface owner compute a whole frame straight onto the surface
+// through PaintComposed.
 #pragma once
 
 #include <QImage>

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "platform/raster.h"
 #include "transitions/effect_math.h"
@@ -71,18 +70,15 @@ void RunFadeUnfoldEffect(EffectRun& run) {
     // The wipe from the far side takes one more step to reach the edge.
     const int foldCount = wipe.backwards ? N + 1 : N;
 
-    std::vector<Fold> folds;
-    std::vector<FoldFade> bands;
-    if (wipe.horizontal) {
-        folds.emplace_back(foldStart, 0, foldSize, breadth, foldCount, step, 0.0, run.NewFrame);
-        bands.emplace_back(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame,
-                           wipe.opaqueEdge);
-    } else {
-        folds.emplace_back(0, foldStart, breadth, foldSize, foldCount, 0.0, step, run.NewFrame);
-        bands.emplace_back(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame,
-                           wipe.opaqueEdge);
-    }
-    RunPacedFrames(run, [&](int) { return StepFadeUnfold(run, folds, bands); });
+    Fold fold = wipe.horizontal
+                    ? Fold(foldStart, 0, foldSize, breadth, foldCount, step, 0.0, run.NewFrame)
+                    : Fold(0, foldStart, breadth, foldSize, foldCount, 0.0, step, run.NewFrame);
+    FoldFade fade =
+        wipe.horizontal
+            ? FoldFade(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.opaqueEdge)
+            : FoldFade(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame, wipe.opaqueEdge);
+    WipeLines lines(length, wipe.horizontal);
+    RunPacedFrames(run, [&](int) { return StepFadeUnfold(run, fold, fade, lines); });
 }
 
 }  // namespace ss

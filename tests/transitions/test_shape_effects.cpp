@@ -280,13 +280,10 @@ const std::vector<WorkedExample> kWorkedExamples = {
      100,
      {0},
      [](const Shown& s) {
-         const auto& paints = s.run.Paints();
-         ASSERT_GE(paints.size(), 2u);
-         EXPECT_EQ(paints[0].source, PaintSource::New);
-         EXPECT_EQ(paints[0].dstRect, Ltrb(0, 0, 10, 10));
-         EXPECT_EQ(paints[1].source, PaintSource::Scratch);
-         EXPECT_EQ(paints[1].dstRect, Ltrb(10, 0, 110, 10));
+         // The wipe's window, one step of 10 columns, then the band of 100.
          const QImage& first = s.frames.at(0);
+         EXPECT_EQ(first.pixel(0, 5), kNew);
+         EXPECT_EQ(first.pixel(9, 5), kNew);
          EXPECT_EQ(first.pixel(10, 5), kNew);   // opaque where it meets the wipe
          EXPECT_EQ(first.pixel(109, 5), kOld);  // gone at the far side
          EXPECT_GT(qBlue(first.pixel(60, 5)), 0);
@@ -343,16 +340,25 @@ class FoldFadeBandTest : public testing::TestWithParam<BandCase> {};
 
 TEST_P(FoldFadeBandTest, CarriesTheNewPictureUnderAnAlphaGradient) {
     const BandCase& band = GetParam();
-    QImage picture = Filled(20, 20, 0xFF123456u);
-    FoldFade fold(3, 2, band.width, band.height, 1, 0, 0, picture, band.edge);
-    fold.Step();
-    ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));
+    const QImage newPicture = Filled(20, 20, 0xFF123456u);
     const bool acrossColumns = band.edge == OpaqueEdge::Left || band.edge == OpaqueEdge::Right;
+    FoldFade fold(3, 2, band.width, band.height, 1, 0, 0, newPicture, band.edge);
+    WipeLines lines(20, acrossColumns);
+    fold.Step(lines);
+    ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));
+    // Over a transparent picture a band pixel keeps its own colour and alpha.
+    QImage frame = Filled(20, 20, 0xFFFFFFFFu);
+    lines.Compose(frame, Filled(20, 20, 0), newPicture);
     for (int k = 0; k < int(band.alphas.size()); ++k) {
-        const Pixel pixel = acrossColumns ? fold.Band.pixel(k, 0) : fold.Band.pixel(0, k);
+        const Pixel pixel = acrossColumns ? frame.pixel(3 + k, 0) : frame.pixel(0, 2 + k);
         EXPECT_EQ(qAlpha(pixel), band.alphas[k]) << "at " << k;
-        EXPECT_EQ(pixel & 0xFFFFFFu, 0x123456u);
+        if (band.alphas[k] > 0) {
+            EXPECT_EQ(pixel & 0xFFFFFFu, 0x123456u);
+        }
     }
+    // The lines before and after the band still show the old picture.
+    EXPECT_EQ(acrossColumns ? frame.pixel(2, 5) : frame.pixel(5, 1), 0u);
+    EXPECT_EQ(acrossColumns ? frame.pixel(3 + band.width, 5) : frame.pixel(5, 2 + band.height), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,6 +370,24 @@ INSTANTIATE_TEST_SUITE_P(
                     // One pixel across leaves nothing to fade: the band stays opaque.
                     BandCase{OpaqueEdge::Left, 1, 3, {255}},
                     BandCase{OpaqueEdge::Bottom, 3, 1, {255}}));
+
+// Halves round to even, so a band at a half position can span a line more than its
+// gradient: that line shows the old picture, not what an earlier frame left there.
+TEST(FoldFadeBand, ALineBeyondTheGradientKeepsTheOldPicture) {
+    const QImage newPicture = Filled(20, 4, kNew);
+    WipeLines lines(20, true);
+    lines.ShowNew(Ltrb(0, 0, 20, 4));
+    FoldFade fold(2, 0, 5, 4, 2, 0.5, 0, newPicture, OpaqueEdge::Left);
+    fold.Step(lines);
+    fold.Step(lines);
+    ASSERT_EQ(fold.RevealRect, Ltrb(2, 0, 8, 4));
+    QImage frame = Filled(20, 4, 0);
+    lines.Compose(frame, Filled(20, 4, kOld), newPicture);
+    EXPECT_EQ(frame.pixel(2, 1), kNew);
+    EXPECT_EQ(frame.pixel(6, 1), kOld);
+    EXPECT_EQ(frame.pixel(7, 1), kOld);
+    EXPECT_EQ(frame.pixel(8, 1), kNew);
+}
 
 }  // namespace
 }  // namespace ss
