@@ -49,7 +49,7 @@ bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ss::ReturnLargeBlocksToTheSystem();
+    ss::TuneAllocatorForFrames();
     // Help and mistakes are answered before a display is needed; the mode is read
     // once Qt has taken out its own options (-display, -platform, ...).
     QStringList rawArguments;

@@ -4,10 +4,11 @@
 
 namespace ss {
 
-void ReturnLargeBlocksToTheSystem() {
-    // A fixed threshold also stops the allocator from raising it after each large
+void TuneAllocatorForFrames() {
+    // Fixed thresholds also stop the allocator from raising them after each large
     // free, which is what moves pictures into the pools.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 }
 
 void GiveFreeMemoryBack() { malloc_trim(0); }

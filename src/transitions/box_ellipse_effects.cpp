@@ -83,6 +83,7 @@ const std::array<EllipseVariant, 6> kEllipseVariants = {{
 void RunBoxOutEffect(EffectRun& run) {
     const int halfWidth = run.FrameWidth / 2;
     const int d = std::max(1, run.FrameWidth / run.Steps);
+    run.LetGoOfOldFrame();
     // f = d, 2d, ... while f < halfWidth + d; the last box may overshoot the sides.
     RunPacedFrames(run, (halfWidth + d - 1) / d, [&](int frame) {
         run.SrcRect = run.DstRect = CentredBox(run, d * (frame + 1)).intersected(FrameRect(run));

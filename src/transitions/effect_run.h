@@ -67,6 +67,11 @@ public:
     QImage OldFrame;
     QImage Scratch;
 
+    // For effects that paint over the old picture and never read it: letting it go
+    // leaves the surface the only holder of those pixels, and painting onto it then
+    // copies nothing (a frame is 33 MB at 4K).
+    void LetGoOfOldFrame() { OldFrame = QImage(); }
+
     QRect SrcRect;  // source and destination of the next paint request
     QRect DstRect;
 

@@ -12,6 +12,7 @@ Fold AlongFold(const EffectRun& run, const FrameAxis& axis, int along, int acros
 }
 
 void RunFoldWindows(EffectRun& run, std::vector<Fold> windows) {
+    run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) { return StepFolds(run, windows); });
 }
 

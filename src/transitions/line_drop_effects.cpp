@@ -41,6 +41,7 @@ void RunLineDropEffect(EffectRun& run) {
         drop.fromFar
             ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -axis.step, run.Steps)
             : AlongFold(run, axis, 0, 0, size, axis.breadth, axis.step, run.Steps);
+    run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) {
         // The last step is not painted; the worker's final frame completes the picture.
         if (!window.Step()) return false;

@@ -95,6 +95,7 @@ void RunSpiralEffect(EffectRun& run) {
     // One speed for both directions, taken from the height.
     int dx = CeilInt(H / (N / 4.0)), dy = 0;
     const QRect frameRect(0, 0, W, H);
+    run.LetGoOfOldFrame();
 
     RunPacedFrames(run, [&](int i) {
         run.SrcRect = run.DstRect = raster::Ltrb(x, y, x + bw, y + bh).intersected(frameRect);

@@ -41,7 +41,7 @@ RevealCanvas::RevealCanvas(EffectRun& run)
       frame_(QRect(0, 0, run.FrameWidth, run.FrameHeight)
                  .intersected(run.NewFrame.rect())
                  .intersected(run.OldFrame.rect())) {
-    run_.OldFrame = QImage();
+    run_.LetGoOfOldFrame();
 }
 
 void RevealCanvas::Reveal(const QRegion& region) { changed_ |= region.intersected(frame_); }
@@ -55,7 +55,7 @@ void RunRevealEffect(EffectRun& run, int frameCount,
                      const std::function<QRegion(int frame)>& regionOfFrame) {
     if (frameCount <= 0) return;
     RevealCanvas canvas(run);
-    QRegion previous;  // already new on Scratch, so the next frame need not copy it again
+    QRegion previous;  // already new on the surface, so the next frame need not copy it again
     RunPacedFrames(run, frameCount, [&](int frame) {
         QRegion region = regionOfFrame(frame);
         canvas.Reveal(region.subtracted(previous));

@@ -173,6 +173,10 @@ private:
 void RunSlideEffect(EffectRun& run) {
     SlideBuilder pieces(run);
     pieces.Build(run.Variant);
+    // Only the door opening moves the old picture.
+    if (std::none_of(pieces.slides.begin(), pieces.slides.end(),
+                     [&](const Slide& slide) { return slide.Picture == &run.OldFrame; }))
+        run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) { return StepSlides(run, pieces.slides, pieces.folds); });
 }
 

@@ -201,11 +201,15 @@ QRegion GrowingTriangleGrid(const TriangleFrame& f) {
     const int c = GridGrowthFrames(f.N);
     const int i = f.i > c ? f.N + 1 : f.i;
     const int p = CeilInt(double(f.H) * i / c / 3), q = CeilInt(double(f.W) * i / c / 3);
-    // Every triangle of the grid is the one at the origin, moved.
+    // Every triangle of the grid is the one at the origin, moved. One row of them is
+    // joined first and the rows then: each union costs as much as its regions' bands,
+    // and adding the 49 triangles one by one to the growing whole made a frame of
+    // a 4K screen cost several times its 9 ms.
     const QRegion corner = TriangleRegion(QPoint(0, 0), QPoint(0, p), QPoint(q, 0));
-    QRegion region = corner;
-    for (int j = 0; j <= 6; ++j)
-        for (int k = 0; k <= 6; ++k) region += corner.translated(f.W * k / 6, f.H * j / 6);
+    QRegion row;
+    for (int k = 0; k <= 6; ++k) row += corner.translated(f.W * k / 6, 0);
+    QRegion region;
+    for (int j = 0; j <= 6; ++j) region += row.translated(0, f.H * j / 6);
     return region;
 }
 

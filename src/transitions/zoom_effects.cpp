@@ -81,9 +81,7 @@ void RunZoomEffect(EffectRun& run) {
                       raster::Ltrb(At(s.sourceLeft, W), At(s.sourceTop, H), At(s.sourceRight, W),
                                    At(s.sourceBottom, H)));
     }
-    // The zooms paint over the old picture and never read it: let go, it leaves the
-    // surface the only holder of those pixels, and painting onto it copies nothing.
-    run.OldFrame = QImage();
+    run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) { return StepZooms(run, zooms); });
 }
 

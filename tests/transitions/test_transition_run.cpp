@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "transitions/effect_catalogue.h"
 #include "transitions/recording_target.h"
 
 namespace ss {
@@ -157,6 +158,39 @@ TEST(TransitionRunTest, AFrameThatTookItsDelayIsNotSleptAfter) {
     run.Execute();
     EXPECT_GT(target.requests.size(), 2u);
     EXPECT_EQ(clock.sleeps, 0);
+}
+
+// A surface that gives out its own pixels as the snapshot, as the show's view does,
+// and counts the paints that find them still shared: each copies the whole frame.
+class SharingTarget final : public PaintTarget {
+public:
+    explicit SharingTarget(QImage surface) : surface_(std::move(surface)) {}
+    void Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) override {
+        if (!surface_.isDetached()) ++copies;
+        raster::CopyScaled(surface_, dstRect, source, srcRect);
+    }
+    QImage Snapshot(const QSize&) const override { return surface_; }
+
+    int copies = 0;
+
+private:
+    QImage surface_;
+};
+
+// At 4K a frame is 33 MB: only the door opening and the fades, which read the old
+// picture while they paint, may keep it and so copy the surface.
+TEST(TransitionRunTest, OnlyEffectsThatReadTheOldPictureCopyTheSurface) {
+    const QImage newPicture = TestPicture(119, 95, 2);
+    for (int effect = 1; effect <= kEffectCount; ++effect) {
+        SharingTarget target(TestPicture(119, 95, 1));
+        ManualFrameClock clock;
+        InlineUiInvoker ui;
+        ThreadSafeRandom random(7);
+        TransitionFlags flags;
+        TransitionRun(effect, target, newPicture, 1, 8, {ui, clock, random}, flags).Execute();
+        const bool readsOldPicture = effect == 10 || effect >= 115;
+        EXPECT_EQ(target.copies > 0, readsOldPicture) << "effect " << effect;
+    }
 }
 
 }  // namespace
