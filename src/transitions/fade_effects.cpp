@@ -77,7 +77,7 @@ void RunFadeUnfoldEffect(EffectRun& run) {
         wipe.horizontal
             ? FoldFade(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.opaqueEdge)
             : FoldFade(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame, wipe.opaqueEdge);
-    WipeLines lines(length, wipe.horizontal);
+    FrameLines lines(length, wipe.horizontal);
     RunPacedFrames(run, [&](int) { return StepFadeUnfold(run, fold, fade, lines); });
 }
 

@@ -9,6 +9,7 @@
 
 #include "transitions/effect_math.h"
 #include "transitions/frame_axis.h"
+#include "transitions/frame_lines.h"
 #include "transitions/moving_rects.h"
 #include "transitions/paced_frames.h"
 
@@ -168,15 +169,43 @@ private:
     double stepW_, stepH_;
 };
 
+// One frame of slides that move the old picture, composed whole column by column
+// from both pictures: painting them onto the surface would first copy the surface
+// away from the old picture. The pieces span the frame's height and come in the
+// order StepSlides paints them.
+bool StepComposedSlides(EffectRun& run, std::vector<Slide>& slides, std::vector<Fold>& folds,
+                        FrameLines& columns) {
+    bool stepsLeft = false;
+    for (Slide& slide : slides) {
+        stepsLeft |= slide.Step();
+        if (slide.Picture == &run.OldFrame)
+            columns.ShowOld(slide.DstRect, slide.SrcRect);
+        else
+            columns.ShowNew(slide.DstRect, slide.SrcRect);
+    }
+    for (Fold& fold : folds) {
+        stepsLeft |= fold.Step();
+        columns.ShowNew(fold.PaintRect, fold.RevealRect);
+    }
+    run.PaintComposed([&](QImage& frame) { columns.Compose(frame, run.OldFrame, run.NewFrame); });
+    return stepsLeft;
+}
+
 }  // namespace
 
 void RunSlideEffect(EffectRun& run) {
     SlideBuilder pieces(run);
     pieces.Build(run.Variant);
     // Only the door opening moves the old picture.
-    if (std::none_of(pieces.slides.begin(), pieces.slides.end(),
-                     [&](const Slide& slide) { return slide.Picture == &run.OldFrame; }))
-        run.LetGoOfOldFrame();
+    if (std::any_of(pieces.slides.begin(), pieces.slides.end(),
+                    [&](const Slide& slide) { return slide.Picture == &run.OldFrame; })) {
+        FrameLines columns(run.FrameWidth, true);
+        RunPacedFrames(run, [&](int) {
+            return StepComposedSlides(run, pieces.slides, pieces.folds, columns);
+        });
+        return;
+    }
+    run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) { return StepSlides(run, pieces.slides, pieces.folds); });
 }
 

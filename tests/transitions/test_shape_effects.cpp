@@ -12,6 +12,7 @@
 #include "support/filled_bitmap.h"
 #include "transitions/effect_recorder.h"
 #include "transitions/fold_fade.h"
+#include "transitions/recording_target.h"
 #include "transitions/region_reveal.h"
 
 namespace ss {
@@ -343,7 +344,7 @@ TEST_P(FoldFadeBandTest, CarriesTheNewPictureUnderAnAlphaGradient) {
     const QImage newPicture = Filled(20, 20, 0xFF123456u);
     const bool acrossColumns = band.edge == OpaqueEdge::Left || band.edge == OpaqueEdge::Right;
     FoldFade fold(3, 2, band.width, band.height, 1, 0, 0, newPicture, band.edge);
-    WipeLines lines(20, acrossColumns);
+    FrameLines lines(20, acrossColumns);
     fold.Step(lines);
     ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));
     // Over a transparent picture a band pixel keeps its own colour and alpha.
@@ -371,12 +372,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BandCase{OpaqueEdge::Left, 1, 3, {255}},
                     BandCase{OpaqueEdge::Bottom, 3, 1, {255}}));
 
+// Each column or row of a composed frame comes from the line its last paint gave it;
+// a paint whose source lines fall off the picture leaves those lines as they were.
+TEST(FrameLines, ComposesEachLineFromTheLineItLastShowed) {
+    const QImage oldPicture = test::TestPicture(8, 6, 1), newPicture = test::TestPicture(8, 6, 2);
+    for (const bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        // A rectangle across the lines a..b, spanning the frame the other way.
+        auto across = [&](int a, int b) { return columns ? Ltrb(a, 0, b, 6) : Ltrb(0, a, 8, b); };
+        FrameLines lines(columns ? 8 : 6, columns);
+        lines.ShowOld(across(0, 2), across(3, 5));
+        lines.ShowNew(across(4, 6), across(4, 6));
+        lines.ShowNew(across(2, 4), across(-1, 1));  // line 2 would come from line -1
+        QImage frame = Filled(8, 6, 0);
+        lines.Compose(frame, oldPicture, newPicture);
+        const int expected[][2] = {{1, 3}, {1, 4}, {1, 2}, {2, 0}, {2, 4}, {2, 5}};
+        for (int line = 0; line < 6; ++line) {
+            const QImage& picture = expected[line][0] == 1 ? oldPicture : newPicture;
+            const int from = expected[line][1];
+            const QPoint at = columns ? QPoint(line, 3) : QPoint(3, line);
+            const QPoint source = columns ? QPoint(from, 3) : QPoint(3, from);
+            EXPECT_EQ(frame.pixel(at), picture.pixel(source)) << "line " << line;
+        }
+    }
+}
+
 // Halves round to even, so a band at a half position can span a line more than its
 // gradient: that line shows the old picture, not what an earlier frame left there.
 TEST(FoldFadeBand, ALineBeyondTheGradientKeepsTheOldPicture) {
     const QImage newPicture = Filled(20, 4, kNew);
-    WipeLines lines(20, true);
-    lines.ShowNew(Ltrb(0, 0, 20, 4));
+    FrameLines lines(20, true);
+    lines.ShowNew(Ltrb(0, 0, 20, 4), Ltrb(0, 0, 20, 4));
     FoldFade fold(2, 0, 5, 4, 2, 0.5, 0, newPicture, OpaqueEdge::Left);
     fold.Step(lines);
     fold.Step(lines);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
+#include "transitions/effect_recorder.h"
 #include "transitions/recording_target.h"
 
 namespace ss {
@@ -37,21 +39,6 @@ const Example kExamples[] = {
      }},
     {"effect 14 with N = 8 lasts until the tenth strip has come in", 14, 200, 150, 8,
      [](const RecordedRun& run) { EXPECT_EQ(run.Frames(), 26); }},
-    {"effect 10 moves the old halves apart from an unmoved first frame", 10, 200, 150, 8,
-     [](const RecordedRun& run) {
-         const auto first = run.FrameRequests(0);
-         ASSERT_GE(first.size(), 2u);
-         // The first frame shows both halves unmoved.
-         EXPECT_EQ(first[0].sourceKey, run.oldKey);
-         EXPECT_EQ(first[0].dstRect, Ltrb(0, 0, 100, 150));
-         EXPECT_EQ(first[1].sourceKey, run.oldKey);
-         EXPECT_EQ(first[1].dstRect, Ltrb(100, 0, 200, 150));
-         // The halves stop one step short of leaving the frame.
-         const auto last = run.FrameRequests(7);
-         EXPECT_EQ(last[0].dstRect, Ltrb(0, 0, 12, 150));
-         EXPECT_EQ(last[0].srcRect, Ltrb(88, 0, 100, 150));
-         EXPECT_EQ(last[1].dstRect, Ltrb(188, 0, 200, 150));
-     }},
     {"effect 21 with W = 1000 and N = 100 shifts each blind by one pixel per step", 21, 1000, 20,
      100,
      [](const RecordedRun& run) {
@@ -133,6 +120,28 @@ TEST(SlideUnfoldExamplesTest, WorkedExamples) {
         RecordedRun run(example.effect, example.width, example.height, example.steps);
         example.check(run);
         EXPECT_EQ(run.target.Surface(), run.newPicture);
+    }
+}
+
+// The old picture's halves move apart from an unmoved first frame, half a step per
+// frame each, while the new picture opens between them.
+TEST(SlideUnfoldExamplesTest, TheDoorOpeningMovesTheOldHalvesApart) {
+    const QImage oldPicture = test::TestPicture(200, 150, 1);
+    const QImage newPicture = test::TestPicture(200, 150, 2);
+    test::EffectRecorder run(oldPicture, newPicture, 8);
+    std::map<int, QImage> frames;
+    run.OnFrameShown = [&](int frame, const QImage& surface) { frames[frame] = surface.copy(); };
+    run.Run(10);
+    ASSERT_EQ(run.Frames(), 9);
+    for (const int y : {0, 75, 149}) {
+        SCOPED_TRACE(y);
+        for (const int x : {0, 50, 80, 120, 150, 199})
+            EXPECT_EQ(frames[0].pixel(x, y), oldPicture.pixel(x, y)) << x;
+        EXPECT_EQ(frames[0].pixel(100, y), newPicture.pixel(100, y));
+        // Seven steps of 12.5 pixels on, each half has moved 76 pixels out.
+        EXPECT_EQ(frames[6].pixel(0, y), oldPicture.pixel(76, y));
+        EXPECT_EQ(frames[6].pixel(199, y), oldPicture.pixel(123, y));
+        EXPECT_EQ(frames[6].pixel(100, y), newPicture.pixel(100, y));
     }
 }
 

@@ -169,6 +169,13 @@ public:
         if (!surface_.isDetached()) ++copies;
         raster::CopyScaled(surface_, dstRect, source, srcRect);
     }
+    // A composed frame takes the place of the surface's pixels, as one written into
+    // the window's backing store does, without a copy of them.
+    void PaintComposed(const QSize& size, const FrameComposition& compose) override {
+        QImage frame = raster::NewBitmap(size.width(), size.height());
+        compose(frame);
+        surface_ = frame;
+    }
     QImage Snapshot(const QSize&) const override { return surface_; }
 
     int copies = 0;
@@ -177,9 +184,9 @@ private:
     QImage surface_;
 };
 
-// At 4K a frame is 33 MB: only the door opening and the fades, which read the old
-// picture while they paint, may keep it and so copy the surface.
-TEST(TransitionRunTest, OnlyEffectsThatReadTheOldPictureCopyTheSurface) {
+// At 4K a frame is 33 MB: effects that read the old picture while they paint compose
+// their frames, the others let go of it, and no effect copies the surface.
+TEST(TransitionRunTest, NoEffectCopiesTheSurface) {
     const QImage newPicture = TestPicture(119, 95, 2);
     for (int effect = 1; effect <= kEffectCount; ++effect) {
         SharingTarget target(TestPicture(119, 95, 1));
@@ -188,8 +195,7 @@ TEST(TransitionRunTest, OnlyEffectsThatReadTheOldPictureCopyTheSurface) {
         ThreadSafeRandom random(7);
         TransitionFlags flags;
         TransitionRun(effect, target, newPicture, 1, 8, {ui, clock, random}, flags).Execute();
-        const bool readsOldPicture = effect == 10 || effect >= 115;
-        EXPECT_EQ(target.copies > 0, readsOldPicture) << "effect " << effect;
+        EXPECT_EQ(target.copies, 0) << "effect " << effect;
     }
 }
 
