@@ -192,10 +192,37 @@ void BlendOntoRows(QImage& dst, const QImage& overImage, QSize limit, int master
     });
 }
 
+// over, each pixel weighted by its own alpha, onto an opaque run: what BlendPixel
+// gives there at master alpha 255, eight pixels at a time. The alpha byte of each
+// pixel of over is spread over its four lanes as the weight; alpha comes out 255.
+SS_AVX2_CLONE void MixOntoOpaqueRow(const Pixel* over, const Pixel* under, Pixel* out, int count) {
+    using Bytes = uint8_t __attribute__((vector_size(32)));
+    using Lanes = uint16_t __attribute__((vector_size(64)));
+    const Bytes alphaOfEach = {3,  3,  3,  3,  7,  7,  7,  7,  11, 11, 11, 11, 15, 15, 15, 15,
+                               19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
+    Bytes opaque{};
+    for (int i = 3; i < int(sizeof(Bytes)); i += 4) opaque[i] = 0xFF;
+    constexpr int kPixels = int(sizeof(Bytes) / sizeof(Pixel));
+    int i = 0;
+    for (; i + kPixels <= count; i += kPixels) {
+        Bytes sv, uv;
+        std::memcpy(&sv, over + i, sizeof sv);
+        std::memcpy(&uv, under + i, sizeof uv);
+        const Lanes weight = __builtin_convertvector(__builtin_shuffle(sv, alphaOfEach), Lanes);
+        Lanes t = __builtin_convertvector(sv, Lanes) * weight +
+                  __builtin_convertvector(uv, Lanes) * (255 - weight) + 128;
+        t = (t + (t >> 8)) >> 8;  // t / 255, rounded
+        const Bytes result = __builtin_convertvector(t, Bytes) | opaque;
+        std::memcpy(out + i, &result, sizeof result);
+    }
+    for (; i < count; ++i) out[i] = BlendPixel(over[i], under[i], 255);
+}
+
 }  // namespace
 
 // The row goes in runs that stay in the first-level cache from the opacity check to
-// the mix, and a translucent pixel sends only its own run down the per-pixel path.
+// the mix. A run goes pixel by pixel only where under is translucent, or over is and a
+// master alpha weighs it too.
 void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint32_t masterAlpha) {
     constexpr int kRunPixels = 1024;
     for (int start = 0; start < count; start += kRunPixels) {
@@ -203,9 +230,15 @@ void BlendRow(const Pixel* over, const Pixel* under, Pixel* out, int count, uint
         const Pixel* o = over + start;
         const Pixel* u = under + start;
         Pixel* d = out + start;
-        if (AllOpaque(o, n) && AllOpaque(u, n)) {
-            MixOpaqueRow(o, u, d, n, static_cast<uint16_t>(masterAlpha));
-            continue;
+        if (AllOpaque(u, n)) {
+            if (AllOpaque(o, n)) {
+                MixOpaqueRow(o, u, d, n, static_cast<uint16_t>(masterAlpha));
+                continue;
+            }
+            if (masterAlpha == 255) {
+                MixOntoOpaqueRow(o, u, d, n);
+                continue;
+            }
         }
         for (int i = 0; i < n; ++i) d[i] = BlendPixel(o[i], u[i], masterAlpha);
     }

@@ -244,9 +244,9 @@ TEST(Raster, BlendOntoOfRowsWithOneTranslucentPixelMatchesEachPixelOnItsOwn) {
         Pixel alpha;
     };
     const Case cases[] = {
-        {7, -1, true, 0},       {9, 8, true, 0x80},      {33, 0, false, 0},
-        {1023, -1, true, 0},    {1025, 1024, true, 1},   {1025, 1023, false, 0xFE},
-        {2053, 1030, true, 0},  {2053, 2052, false, 0x80},
+        {7, -1, true, 0},      {9, 8, true, 0x80},        {33, 0, false, 0},
+        {1023, -1, true, 0},   {1025, 1024, true, 1},     {1025, 1023, false, 0xFE},
+        {2053, 1030, true, 0}, {2053, 2052, false, 0x80},
     };
     for (const Case& c : cases) {
         QImage over = NewBitmap(c.width, 1), under = NewBitmap(c.width, 1);
@@ -264,6 +264,31 @@ TEST(Raster, BlendOntoOfRowsWithOneTranslucentPixelMatchesEachPixelOnItsOwn) {
             QImage blended = NewBitmap(c.width, 1);
             BlendOnto(blended, under, over, master);
             for (int x = 0; x < c.width; ++x) {
+                QImage one = under.copy(x, 0, 1, 1);
+                Blend(one, one.rect(), over.copy(x, 0, 1, 1), one.rect(), master);
+                ASSERT_EQ(Row(blended, 0)[x], Row(one, 0)[0]) << "x " << x;
+            }
+        }
+    }
+}
+
+// Over an opaque picture, a row of any alphas goes through a vectorised mix that
+// weighs each pixel by its own alpha: each must come out as its one-pixel blend does,
+// the alphas that return either pixel unmixed, 0 and 255, among them.
+TEST(Raster, BlendOfTranslucentPixelsOntoOpaqueOnesMatchesEachPixelOnItsOwn) {
+    for (const int width : {7, 8, 33, 1025}) {
+        QImage over = NewBitmap(width, 1), under = NewBitmap(width, 1);
+        for (int x = 0; x < width; ++x) {
+            const Pixel alphas[] = {0, 1, 127, 128, 254, 255, Pixel(x * 53 % 256)};
+            Row(over, 0)[x] =
+                alphas[x % 7] << 24 | Pixel(x * 37 % 256) << 16 | 0x5A00u | Pixel(x % 256);
+            Row(under, 0)[x] = 0xFF000000u | Pixel(255 - x % 256) << 8 | Pixel(x * 11 % 256);
+        }
+        for (const int master : {128, 255}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " master " << master);
+            QImage blended = under.copy();
+            Blend(blended, blended.rect(), over, over.rect(), master);
+            for (int x = 0; x < width; ++x) {
                 QImage one = under.copy(x, 0, 1, 1);
                 Blend(one, one.rect(), over.copy(x, 0, 1, 1), one.rect(), master);
                 ASSERT_EQ(Row(blended, 0)[x], Row(one, 0)[0]) << "x " << x;
