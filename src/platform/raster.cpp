@@ -193,27 +193,30 @@ void BlendOntoRows(QImage& dst, const QImage& overImage, QSize limit, int master
 }
 
 // over, each pixel weighted by its own alpha, onto an opaque run: what BlendPixel
-// gives there at master alpha 255, eight pixels at a time. The alpha byte of each
-// pixel of over is spread over its four lanes as the weight; alpha comes out 255.
+// gives there at master alpha 255, eight pixels at a time, each channel weighted by
+// its pixel's alpha; alpha comes out 255.
 SS_AVX2_CLONE void MixOntoOpaqueRow(const Pixel* over, const Pixel* under, Pixel* out, int count) {
+    using Words = uint32_t __attribute__((vector_size(32)));
     using Bytes = uint8_t __attribute__((vector_size(32)));
     using Lanes = uint16_t __attribute__((vector_size(64)));
-    const Bytes alphaOfEach = {3,  3,  3,  3,  7,  7,  7,  7,  11, 11, 11, 11, 15, 15, 15, 15,
-                               19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
-    Bytes opaque{};
-    for (int i = 3; i < int(sizeof(Bytes)); i += 4) opaque[i] = 0xFF;
-    constexpr int kPixels = int(sizeof(Bytes) / sizeof(Pixel));
+    constexpr int kPixels = int(sizeof(Words) / sizeof(Pixel));
     int i = 0;
     for (; i + kPixels <= count; i += kPixels) {
-        Bytes sv, uv;
+        Words words;
+        Bytes sv, uv, alphas;
+        std::memcpy(&words, over + i, sizeof words);
         std::memcpy(&sv, over + i, sizeof sv);
         std::memcpy(&uv, under + i, sizeof uv);
-        const Lanes weight = __builtin_convertvector(__builtin_shuffle(sv, alphaOfEach), Lanes);
+        words = (words >> 24) * 0x01010101u;  // each alpha in its pixel's four bytes
+        std::memcpy(&alphas, &words, sizeof alphas);
+        const Lanes weight = __builtin_convertvector(alphas, Lanes);
         Lanes t = __builtin_convertvector(sv, Lanes) * weight +
                   __builtin_convertvector(uv, Lanes) * (255 - weight) + 128;
         t = (t + (t >> 8)) >> 8;  // t / 255, rounded
-        const Bytes result = __builtin_convertvector(t, Bytes) | opaque;
-        std::memcpy(out + i, &result, sizeof result);
+        const Bytes mixed = __builtin_convertvector(t, Bytes);
+        std::memcpy(&words, &mixed, sizeof words);
+        words |= 0xFF000000u;
+        std::memcpy(out + i, &words, sizeof words);
     }
     for (; i < count; ++i) out[i] = BlendPixel(over[i], under[i], 255);
 }
