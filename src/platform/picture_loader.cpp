@@ -1,7 +1,9 @@
 #include "platform/picture_loader.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QString>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -17,8 +19,11 @@ QByteArray FormatOf(const std::string& extension) {
     return QByteArray(format.data(), static_cast<qsizetype>(format.size()));
 }
 
-// `name` stands for the reader's input in messages.
-QImage Decode(QImageReader& reader, const std::string& name) {
+// A reader of `format` that refuses what cannot be a picture of that type, or one too
+// large to allocate, before any pixel memory is taken. Returns the size its header
+// claims (a BMP's rows counted down are a negative height). `name` stands for the device
+// in messages.
+QSize CheckHeader(QImageReader& reader, const std::string& name) {
     // The extension decides, as it does for every item: content sniffing would let a
     // mislabelled file decode here and fail elsewhere.
     reader.setAutoDetectImageFormat(false);
@@ -26,13 +31,56 @@ QImage Decode(QImageReader& reader, const std::string& name) {
     if (!reader.canRead()) throw PictureError(name + ": not a picture of its type");
     const QSize claimed = reader.size();
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > limit) {
+    const qint64 pixels = qint64(claimed.width()) * std::abs(claimed.height());
+    if (limit > 0 && claimed.isValid() && pixels * 4 > limit) {
         throw PictureError(name + ": a picture of " + std::to_string(claimed.width()) + "x" +
-                           std::to_string(claimed.height()) + " pixels is too large");
+                           std::to_string(std::abs(claimed.height())) + " pixels is too large");
     }
-    QImage image = reader.read();
+    return claimed;
+}
+
+QImage Cleared(QSize size, QImage::Format format) {
+    QImage image(size, format);
+    image.fill(0);
+    return image;
+}
+
+// Qt's BMP decoder stops at the end of a short file and leaves the rows it did not
+// reach as the allocation held them, which would put stale memory on the screen. It
+// decodes into the picture it is handed when that has the size and format it decodes
+// to, so it is handed a cleared one. It announces pixels with an alpha bit field as
+// opaque and then makes its own picture; those files are read once more into a cleared
+// picture of the format it chose.
+QImage ReadBmp(QIODevice& device, const std::string& name) {
+    const qint64 start = device.pos();
+    QImage image;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!device.seek(start)) throw PictureError(name + ": " + device.errorString().toStdString());
+        QImageReader reader(&device, "bmp");
+        const QSize claimed = CheckHeader(reader, name);
+        const QImage::Format format = pass == 0 ? reader.imageFormat() : image.format();
+        QImage canvas = Cleared(QSize(claimed.width(), std::abs(claimed.height())), format);
+        const uchar* const cleared = canvas.constBits();
+        if (!reader.read(&canvas)) throw PictureError(name + ": " + reader.errorString().toStdString());
+        image = std::move(canvas);
+        if (image.constBits() == cleared) return image;
+    }
+    throw PictureError(name + ": a picture that cannot be decoded whole");
+}
+
+QImage Read(QIODevice& device, const std::string& name, const std::string& extension) {
+    const QByteArray format = FormatOf(extension);
+    QImage image;
+    if (format == "bmp") {
+        image = ReadBmp(device, name);
+    } else {
+        QImageReader reader(&device, format);
+        CheckHeader(reader, name);
+        image = reader.read();
+        if (image.isNull()) throw PictureError(name + ": " + reader.errorString().toStdString());
+    }
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        throw PictureError(name + ": " + reader.errorString().toStdString());
+        throw PictureError(name + ": an empty picture");
     const QImage::Format target =
         image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     return std::move(image).convertToFormat(target);
@@ -41,13 +89,14 @@ QImage Decode(QImageReader& reader, const std::string& name) {
 }  // namespace
 
 QImage LoadPicture(const std::string& path, const std::string& extension) {
-    QImageReader reader(QString::fromStdString(path), FormatOf(extension));
-    return Decode(reader, path);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(path + ": " + file.errorString().toStdString());
+    return Read(file, path, extension);
 }
 
 QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension) {
-    QImageReader reader(&device, FormatOf(extension));
-    return Decode(reader, name);
+    return Read(device, name, extension);
 }
 
 }  // namespace ss

@@ -103,6 +103,55 @@ TEST_F(PictureLoaderTest, UndecodableFilesFailAsDamagedPictures) {
         EXPECT_THROW(LoadPicture(c.path, c.extension), PictureError) << c.name;
 }
 
+// A width x height BMP of `bits` (24 or 32) per pixel, every pixel opaque red; with
+// `alphaField`, a version 4 header whose bit fields give the fourth byte as alpha.
+QByteArray RedBmp(int width, int height, int bits, bool alphaField) {
+    const int header = alphaField ? 108 : 40;
+    const int rowBytes = (width * bits + 31) / 32 * 4;
+    QByteArray bytes;
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.append(char(value >> (8 * i)));
+    };
+    bytes.append("BM");
+    put(14 + header + rowBytes * height, 4), put(0, 4), put(14 + header, 4);
+    put(header, 4), put(width, 4), put(height, 4), put(1, 2), put(bits, 2);
+    put(alphaField ? 3 : 0, 4), put(rowBytes * height, 4), put(2835, 4), put(2835, 4);
+    put(0, 4), put(0, 4);
+    if (alphaField) {
+        put(0x00FF0000, 4), put(0x0000FF00, 4), put(0x000000FF, 4), put(0xFF000000, 4);
+        bytes.append(QByteArray(header - 56, '\0'));
+    }
+    QByteArray row(rowBytes, '\0');
+    for (int x = 0; x < width; ++x) {
+        row[x * bits / 8 + 2] = char(0xFF);
+        if (bits == 32) row[x * 4 + 3] = char(0xFF);
+    }
+    for (int y = 0; y < height; ++y) bytes += row;
+    return bytes;
+}
+
+// A BMP that ends early shows the rows it has; the rows it never reached are cleared,
+// not whatever the decoder's memory held before.
+TEST_F(PictureLoaderTest, RowsATruncatedBmpNeverReachedAreCleared) {
+    const struct {
+        int bits;
+        bool alphaField;
+        QRgb unread;
+    } cases[] = {{24, false, qRgb(0, 0, 0)}, {32, false, qRgb(0, 0, 0)}, {32, true, 0u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + (c.alphaField ? " bits, alpha field" : " bits"));
+        const QByteArray whole = RedBmp(64, 64, c.bits, c.alphaField);
+        // Rows are stored bottom first: half the file holds the lower half of the picture.
+        const std::string path = Write("short.bmp", whole.left(whole.size() - whole.size() / 2));
+        // Memory freed just before, as a long show leaves it, holds a colour of its own.
+        for (int i = 0; i < 8; ++i) QByteArray dirt(64 * 64 * 4 + 256, '\x7f');
+        const QImage image = LoadPicture(path, ".bmp");
+        ASSERT_EQ(image.size(), QSize(64, 64));
+        EXPECT_EQ(image.pixel(10, 60), qRgb(255, 0, 0));
+        EXPECT_EQ(image.pixel(10, 3), c.unread);
+    }
+}
+
 // An open device decodes as the file with its bytes would, and names itself in errors.
 TEST_F(PictureLoaderTest, DecodesFromADeviceAsFromItsFile) {
     const struct {
