@@ -49,8 +49,9 @@ void FrameView::ComposeOnSurface() {
     // Every pixel is written anew: a surface that shares its pixels gets fresh
     // memory rather than a copy of what it held.
     if (!surface_.isDetached()) surface_ = raster::NewBitmap(surface_.width(), surface_.height());
-    (*compose_)(surface_);
+    (*compose_)(surface_, false);
     compose_ = nullptr;
+    composedOnStore_ = nullptr;
 }
 
 bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
@@ -72,9 +73,25 @@ bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
     auto* const first = const_cast<uchar*>(store.constScanLine(onStore.top())) + onStore.left() * 4;
     QImage view(first, onStore.width(), onStore.height(), store.bytesPerLine(),
                 QImage::Format_ARGB32);
-    (*compose_)(view);
+    // The store keeps what was painted into it until something paints there again; a
+    // store made anew (a resize) lies elsewhere.
+    (*compose_)(view, first == composedOnStore_ && !Overlapped());
     compose_ = nullptr;
+    composedOnStore_ = first;
     return true;
+}
+
+bool FrameView::Overlapped() const {
+    for (const QObject* child : children())
+        if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible()) return true;
+    if (parentWidget() == nullptr) return false;
+    for (const QObject* sibling : parentWidget()->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(sibling);
+        if (widget != nullptr && widget != this && !widget->isWindow() && widget->isVisible() &&
+            widget->geometry().intersects(geometry()))
+            return true;
+    }
+    return false;
 }
 
 void FrameView::ShowBitmap() { Paint(bitmap_, bitmap_.rect(), bitmap_.rect()); }
@@ -88,6 +105,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
         }
         ComposeOnSurface();
     }
+    composedOnStore_ = nullptr;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
     if (!surface_.rect().contains(area)) painter.fillRect(area, Qt::black);

@@ -51,11 +51,16 @@ private:
     // Runs compose_ on the part of the painter's backing-store image under the view
     // when that image is plain 32-bit pixels and the whole view is being painted.
     bool ComposeOnStore(QPainter& painter, const QRegion& region);
+    // Whether a visible widget other than the view paints over part of it.
+    bool Overlapped() const;
 
     QImage bitmap_;
     QImage surface_;
     FrameTrace* trace_ = nullptr;
     const FrameComposition* compose_ = nullptr;  // the frame its repaint is to write
+    // Where the last composition went into the backing store, when nothing has painted
+    // the view since; null otherwise.
+    const uchar* composedOnStore_ = nullptr;
 };
 
 }  // namespace ss

@@ -17,8 +17,10 @@
 
 namespace ss {
 
-// Writes every pixel of the frame it is given, which holds nothing defined before.
-using FrameComposition = std::function<void(QImage& frame)>;
+// Writes the frame it is given. With holdsLast the frame still holds what the last
+// composition on the same surface wrote, nothing painted since, so only what changed
+// from it needs writing; otherwise the frame holds nothing defined.
+using FrameComposition = std::function<void(QImage& frame, bool holdsLast)>;
 
 // The drawing surface being animated. Paint copies srcRect of a picture onto
 // dstRect of the surface (stretched by nearest neighbour when the sizes differ)
@@ -33,7 +35,7 @@ public:
     // picture that is then painted.
     virtual void PaintComposed(const QSize& size, const FrameComposition& compose) {
         QImage frame = raster::NewBitmap(size.width(), size.height());
-        compose(frame);
+        compose(frame, false);
         Paint(frame, frame.rect(), frame.rect());
     }
     // The parts of source under region go onto the same places of the surface, shown

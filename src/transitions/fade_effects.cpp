@@ -42,7 +42,7 @@ void RunFadeEffect(EffectRun& run) {
         const int v = d * (frameIndex + 1);
         run.SrcRect = run.DstRect = frame;
         // Every pixel of every frame is blended anew, straight onto the surface.
-        run.PaintComposed([&](QImage& shown) {
+        run.PaintComposed([&](QImage& shown, bool) {
             if (!throughBlack) return raster::BlendOnto(shown, run.OldFrame, run.NewFrame, v);
             // The old picture darkens to black over the first half, the new one
             // brightens from black over the second. The black is opaque: a blend

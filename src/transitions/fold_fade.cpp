@@ -42,7 +42,9 @@ bool StepFadeUnfold(EffectRun& run, Fold& wipe, FoldFade& band, FrameLines& line
     const bool stepsLeft = wipe.Step();
     lines.ShowNew(wipe.PaintRect, wipe.RevealRect);
     band.Step(lines);
-    run.PaintComposed([&](QImage& frame) { lines.Compose(frame, run.OldFrame, run.NewFrame); });
+    run.PaintComposed([&](QImage& frame, bool holdsLast) {
+        lines.Compose(frame, holdsLast, run.OldFrame, run.NewFrame);
+    });
     return stepsLeft;
 }
 

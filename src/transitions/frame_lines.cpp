@@ -66,11 +66,13 @@ void FrameLines::ShowFaded(const QRect& rect, const std::vector<uint32_t>& gradi
     }
 }
 
-std::vector<FrameLines::Run> FrameLines::Runs() const {
+std::vector<FrameLines::Run> FrameLines::Runs(const std::vector<Line>* shown) const {
     std::vector<Run> runs;
     for (int line = 0; line < int(lines_.size()); ++line) {
         const Line& l = lines_[line];
-        const bool continues = !runs.empty() && runs.back().source == l.source &&
+        if (shown != nullptr && (*shown)[line] == l) continue;
+        const bool continues = !runs.empty() && runs.back().end == line &&
+                               runs.back().source == l.source &&
                                runs.back().from + (line - runs.back().first) == l.from;
         if (!continues) runs.push_back({line, line, l.source, l.from});
         runs.back().end = line + 1;
@@ -83,6 +85,7 @@ void FrameLines::ComposeRow(int y, const QImage& oldPicture, const QImage& newPi
     const int width = oldPicture.width();
     if (!columns_) {
         const Line& line = lines_[y];
+        if (!composed_.empty() && composed_[y] == line) return;
         const Pixel* oldRow = raster::Row(oldPicture, line.from);
         const Pixel* newRow = raster::Row(newPicture, line.from);
         switch (line.source) {
@@ -113,13 +116,18 @@ void FrameLines::ComposeRow(int y, const QImage& oldPicture, const QImage& newPi
     }
 }
 
-void FrameLines::Compose(QImage& frame, const QImage& oldPicture, const QImage& newPicture) const {
+void FrameLines::Compose(QImage& frame, bool holdsLast, const QImage& oldPicture,
+                         const QImage& newPicture) {
     const QSize size = frame.size();
     const int lines = static_cast<int>(lines_.size());
     if (size.isEmpty() || oldPicture.size() != size || newPicture.size() != size ||
         lines != (columns_ ? size.width() : size.height()))
         return;
-    const std::vector<Run> columnRuns = columns_ ? Runs() : std::vector<Run>();
+    // Lines that show what they showed are left as they are: most of a wipe's frame.
+    if (!holdsLast) composed_.clear();
+    const std::vector<Run> columnRuns =
+        columns_ ? Runs(composed_.empty() ? nullptr : &composed_) : std::vector<Run>();
+    if (columns_ && columnRuns.empty()) return;
     uchar* const bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
     raster::ForRowBands(size.height(), size.width(), [&](int top, int bottom) {
@@ -128,6 +136,7 @@ void FrameLines::Compose(QImage& frame, const QImage& oldPicture, const QImage& 
             ComposeRow(y, oldPicture, newPicture, columnRuns,
                        reinterpret_cast<Pixel*>(bits + y * stride), faded.data());
     });
+    composed_ = lines_;
 }
 
 }  // namespace ss

@@ -29,9 +29,11 @@ public:
     // the alpha byte) for the k-th of them, over the old picture, both in place.
     void ShowFaded(const QRect& rect, const std::vector<uint32_t>& gradient);
 
-    // Writes every pixel of frame from the two pictures, which have its size; large
-    // frames are written on both cores.
-    void Compose(QImage& frame, const QImage& oldPicture, const QImage& newPicture) const;
+    // Writes frame from the two pictures, which have its size: every pixel, or with
+    // holdsLast, which says frame holds this object's last composition, only the lines
+    // that changed since. Large frames are written on both cores.
+    void Compose(QImage& frame, bool holdsLast, const QImage& oldPicture,
+                 const QImage& newPicture);
 
 private:
     enum class Source : uint8_t { Old, New, Faded };
@@ -39,6 +41,7 @@ private:
         Source source = Source::Old;
         int from = 0;            // the picture's line shown
         uint32_t alphaBits = 0;  // of a faded line
+        bool operator==(const Line&) const = default;
     };
     // Lines in a row of one source whose picture lines follow on.
     struct Run {
@@ -50,13 +53,15 @@ private:
     // The [first, end) span of rect across the lines, cut to them.
     std::pair<int, int> Span(const QRect& rect) const;
     void Show(Source source, const QRect& dst, const QRect& src);
-    std::vector<Run> Runs() const;
+    // Runs of the lines to write: all of them, or those that differ from `shown`.
+    std::vector<Run> Runs(const std::vector<Line>* shown) const;
     void ComposeRow(int y, const QImage& oldPicture, const QImage& newPicture,
                     const std::vector<Run>& columnRuns, raster::Pixel* out,
                     raster::Pixel* faded) const;
 
     bool columns_;
     std::vector<Line> lines_;
+    std::vector<Line> composed_;  // the lines as last composed; none before
 };
 
 }  // namespace ss

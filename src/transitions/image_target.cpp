@@ -10,6 +10,7 @@ ImageTarget::ImageTarget(QImage surface)
     : surface_(surface.convertToFormat(QImage::Format_ARGB32)) {}
 
 void ImageTarget::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
+    holdsComposition_ = false;
     if (srcRect.size() != dstRect.size() || source.format() != QImage::Format_ARGB32)
         return raster::CopyScaled(surface_, dstRect, source, srcRect);
     // Same size: a block copy, row by row, of the part both pictures hold.
@@ -28,7 +29,8 @@ void ImageTarget::Paint(const QImage& source, const QRect& srcRect, const QRect&
 
 void ImageTarget::PaintComposed(const QSize& size, const FrameComposition& compose) {
     if (surface_.size() != size) return PaintTarget::PaintComposed(size, compose);
-    compose(surface_);
+    compose(surface_, holdsComposition_);
+    holdsComposition_ = true;
 }
 
 QImage ImageTarget::Snapshot(const QSize& size) const {

@@ -19,6 +19,7 @@ public:
 
 private:
     QImage surface_;
+    bool holdsComposition_ = false;  // the surface's pixels are the last composition's
 };
 
 }  // namespace ss

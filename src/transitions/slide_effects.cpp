@@ -187,7 +187,9 @@ bool StepComposedSlides(EffectRun& run, std::vector<Slide>& slides, std::vector<
         stepsLeft |= fold.Step();
         columns.ShowNew(fold.PaintRect, fold.RevealRect);
     }
-    run.PaintComposed([&](QImage& frame) { columns.Compose(frame, run.OldFrame, run.NewFrame); });
+    run.PaintComposed([&](QImage& frame, bool holdsLast) {
+        columns.Compose(frame, holdsLast, run.OldFrame, run.NewFrame);
+    });
     return stepsLeft;
 }
 

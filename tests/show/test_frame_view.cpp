@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QWindow>
+#include <vector>
 
 #include "show/frame_view.h"
 #include "support/filled_bitmap.h"
@@ -45,7 +46,7 @@ TEST(FrameViewTest, AComposedFrameReplacesItsPartOfTheSurfaceOnly) {
     view.SetBitmapSize(kSize);
     view.Bitmap() = Filled(kSize.width(), kSize.height(), kRed);
     view.ShowBitmap();
-    const auto fillGreen = [](QImage& frame) { raster::Clear(frame, kGreen); };
+    const auto fillGreen = [](QImage& frame, bool) { raster::Clear(frame, kGreen); };
 
     view.PaintComposed(QSize(16, 8), fillGreen);
     QImage expected = Filled(kSize.width(), kSize.height(), kRed);
@@ -81,7 +82,7 @@ TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
 
     int compositions = 0;
     // Green with a blue column, so a frame landing shifted or scaled shows.
-    const auto frame = [&](QImage& shown) {
+    const auto frame = [&](QImage& shown, bool) {
         ++compositions;
         raster::Clear(shown, kGreen);
         raster::CopyScaled(shown, QRect(5, 0, 1, kSize.height()), Filled(1, 1, kBlue),
@@ -90,7 +91,7 @@ TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
     view.PaintComposed(kSize, frame);
     EXPECT_EQ(compositions, 1);
     QImage expected = Filled(kSize.width(), kSize.height(), kGreen);
-    frame(expected);
+    frame(expected, false);
     EXPECT_EQ(OnScreen(view), expected);
     EXPECT_EQ(view.Bitmap(), Filled(kSize.width(), kSize.height(), kRed));
 
@@ -115,6 +116,44 @@ TEST(FrameViewTest, ARegionPaintChangesOnlyThePixelsUnderTheRegion) {
     EXPECT_EQ(Shown(view), expected);
     EXPECT_EQ(OnScreen(view), expected);
     EXPECT_EQ(view.Bitmap(), Filled(kSize.width(), kSize.height(), kRed));
+}
+
+// The window keeps a composed frame until something else paints there, so the next
+// composition is told it may write only what changed; after a paint of the picture,
+// or with another widget over the view, it is not.
+TEST(FrameViewTest, ACompositionIsToldWhetherTheWindowStillHoldsTheLastOne) {
+    QWidget window;
+    window.resize(kSize);
+    auto* view = new FrameView(&window);
+    view->SetBitmapSize(kSize);
+    view->resize(kSize);
+    view->Bitmap() = Filled(kSize.width(), kSize.height(), kRed);
+    window.show();
+    while (!window.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    view->ShowBitmap();
+
+    std::vector<bool> told;
+    // Writes green only when the window does not hold it already.
+    const auto green = [&](QImage& frame, bool holdsLast) {
+        told.push_back(holdsLast);
+        if (!holdsLast) raster::Clear(frame, kGreen);
+    };
+    const auto onScreen = [&] {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    };
+    const QImage allGreen = Filled(kSize.width(), kSize.height(), kGreen);
+    view->PaintComposed(kSize, green);
+    view->PaintComposed(kSize, green);
+    EXPECT_EQ(onScreen(), allGreen);
+    view->ShowBitmap();
+    view->PaintComposed(kSize, green);
+    EXPECT_EQ(onScreen(), allGreen);
+    QWidget over(&window);
+    over.setGeometry(2, 2, 4, 4);
+    over.show();
+    view->PaintComposed(kSize, green);
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, false}));
 }
 
 }  // namespace

@@ -57,11 +57,14 @@ public:
         const QRect bounds = region.boundingRect();
         paints_.push_back({frames_ - 1, PaintSource::New, bounds, bounds});
         for (const QRect& rect : region) raster::CopyScaled(surface_, rect, NewFrame, rect);
+        holdsComposition_ = false;
     }
     void PaintComposed(const FrameComposition& compose) override {
         const QRect frame(0, 0, FrameWidth, FrameHeight);
         paints_.push_back({frames_ - 1, PaintSource::Composed, frame, frame});
-        compose(surface_);
+        // As a window's backing store does, the surface keeps the last composition.
+        compose(surface_, holdsComposition_);
+        holdsComposition_ = true;
     }
     bool StopRequested() const override { return false; }
     // Every frame begins by reading the clock, so the reads count the frames.
@@ -77,9 +80,11 @@ private:
     void Paint(PaintSource source, const QImage& picture) {
         paints_.push_back({frames_ - 1, source, SrcRect, DstRect});
         raster::CopyScaled(surface_, DstRect, picture, SrcRect);
+        holdsComposition_ = false;
     }
 
     QImage surface_;
+    bool holdsComposition_ = false;
     ThreadSafeRandom random_;
     int frames_ = 0;
     std::vector<PaintRequest> paints_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/raster.h"
+#include "support/filled_bitmap.h"
 #include "transitions/image_target.h"
 #include "transitions/recording_target.h"
 
@@ -8,6 +11,7 @@ namespace ss {
 namespace {
 
 using raster::Ltrb;
+using test::Filled;
 
 // The block copy must agree with the raster layer's copy, clipping included.
 TEST(ImageTargetTest, PaintsLikeTheRasterCopyWithClipping) {
@@ -38,6 +42,23 @@ TEST(ImageTargetTest, SnapshotIsTheTopLeftOfTheSurface) {
     const QImage surface = test::TestPicture(40, 30, 1);
     const ImageTarget target(surface);
     EXPECT_EQ(target.Snapshot(QSize(10, 5)), surface.copy(0, 0, 10, 5));
+}
+
+// The surface keeps a composed frame until a paint lands on it.
+TEST(ImageTargetTest, ACompositionIsToldWhetherTheSurfaceStillHoldsTheLastOne) {
+    ImageTarget target(Filled(8, 4, 0xFFFF0000u));
+    std::vector<bool> told;
+    const auto record = [&](QImage& frame, bool holdsLast) {
+        told.push_back(holdsLast);
+        raster::Clear(frame, 0xFF00FF00u);
+    };
+    target.PaintComposed(QSize(8, 4), record);
+    target.PaintComposed(QSize(8, 4), record);
+    target.Paint(Filled(1, 1, 0xFF0000FFu), QRect(0, 0, 1, 1), QRect(3, 1, 1, 1));
+    target.PaintComposed(QSize(8, 4), record);
+    target.PaintComposed(QSize(4, 4), record);  // a part: composed apart, then painted
+    target.PaintComposed(QSize(8, 4), record);
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, false, false}));
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_P(FoldFadeBandTest, CarriesTheNewPictureUnderAnAlphaGradient) {
     ASSERT_EQ(fold.RevealRect, Ltrb(3, 2, 3 + band.width, 2 + band.height));
     // Over a transparent picture a band pixel keeps its own colour and alpha.
     QImage frame = Filled(20, 20, 0xFFFFFFFFu);
-    lines.Compose(frame, Filled(20, 20, 0), newPicture);
+    lines.Compose(frame, false, Filled(20, 20, 0), newPicture);
     for (int k = 0; k < int(band.alphas.size()); ++k) {
         const Pixel pixel = acrossColumns ? frame.pixel(3 + k, 0) : frame.pixel(0, 2 + k);
         EXPECT_EQ(qAlpha(pixel), band.alphas[k]) << "at " << k;
@@ -385,7 +385,7 @@ TEST(FrameLines, ComposesEachLineFromTheLineItLastShowed) {
         lines.ShowNew(across(4, 6), across(4, 6));
         lines.ShowNew(across(2, 4), across(-1, 1));  // line 2 would come from line -1
         QImage frame = Filled(8, 6, 0);
-        lines.Compose(frame, oldPicture, newPicture);
+        lines.Compose(frame, false, oldPicture, newPicture);
         const int expected[][2] = {{1, 3}, {1, 4}, {1, 2}, {2, 0}, {2, 4}, {2, 5}};
         for (int line = 0; line < 6; ++line) {
             const QImage& picture = expected[line][0] == 1 ? oldPicture : newPicture;
@@ -393,6 +393,41 @@ TEST(FrameLines, ComposesEachLineFromTheLineItLastShowed) {
             const QPoint at = columns ? QPoint(line, 3) : QPoint(3, line);
             const QPoint source = columns ? QPoint(from, 3) : QPoint(3, from);
             EXPECT_EQ(frame.pixel(at), picture.pixel(source)) << "line " << line;
+        }
+    }
+}
+
+// Writing only the lines that changed onto the last frame gives the frame that writing
+// every line would, whatever each frame moves, shifts or fades.
+TEST(FrameLines, AFrameWrittenOverTheLastEqualsOneWrittenWhole) {
+    const QImage oldPicture = test::TestPicture(23, 9, 1), newPicture = test::TestPicture(23, 9, 2);
+    for (const bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        const int count = columns ? 23 : 9;
+        auto across = [&](int a, int b) { return columns ? Ltrb(a, 0, b, 9) : Ltrb(0, a, 23, b); };
+        ThreadSafeRandom random(5);
+        auto pick = [&](int below) { return random.Next(below); };
+        FrameLines whole(count, columns), changed(count, columns);
+        QImage kept = Filled(23, 9, 0);
+        for (int frame = 0; frame < 60; ++frame) {
+            // Each frame changes a few lines, some not at all, as the effects' frames do.
+            for (int change = pick(3); change > 0; --change) {
+                const int first = pick(count), length = 1 + pick(4), shift = pick(5) - 2;
+                const QRect dst = across(first, first + length);
+                const QRect src = across(first + shift, first + shift + length);
+                std::vector<uint32_t> gradient;
+                for (int k = 0; k < length; ++k) gradient.push_back(uint32_t(pick(256)) << 24);
+                const int kind = pick(3);
+                for (FrameLines* lines : {&whole, &changed}) {
+                    if (kind == 0) lines->ShowOld(dst, src);
+                    if (kind == 1) lines->ShowNew(dst, src);
+                    if (kind == 2) lines->ShowFaded(dst, gradient);
+                }
+            }
+            QImage expected = Filled(23, 9, 0xFF00FF00u);
+            whole.Compose(expected, false, oldPicture, newPicture);
+            changed.Compose(kept, frame > 0, oldPicture, newPicture);
+            ASSERT_EQ(kept, expected) << "frame " << frame;
         }
     }
 }
@@ -408,7 +443,7 @@ TEST(FoldFadeBand, ALineBeyondTheGradientKeepsTheOldPicture) {
     fold.Step(lines);
     ASSERT_EQ(fold.RevealRect, Ltrb(2, 0, 8, 4));
     QImage frame = Filled(20, 4, 0);
-    lines.Compose(frame, Filled(20, 4, kOld), newPicture);
+    lines.Compose(frame, false, Filled(20, 4, kOld), newPicture);
     EXPECT_EQ(frame.pixel(2, 1), kNew);
     EXPECT_EQ(frame.pixel(6, 1), kOld);
     EXPECT_EQ(frame.pixel(7, 1), kOld);

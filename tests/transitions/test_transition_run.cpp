@@ -173,7 +173,7 @@ public:
     // the window's backing store does, without a copy of them.
     void PaintComposed(const QSize& size, const FrameComposition& compose) override {
         QImage frame = raster::NewBitmap(size.width(), size.height());
-        compose(frame);
+        compose(frame, false);
         surface_ = frame;
     }
     QImage Snapshot(const QSize&) const override { return surface_; }
