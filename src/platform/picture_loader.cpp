@@ -19,10 +19,10 @@ QByteArray FormatOf(const std::string& extension) {
     return QByteArray(format.data(), static_cast<qsizetype>(format.size()));
 }
 
-// A reader of `format` that refuses what cannot be a picture of that type, or one too
-// large to allocate, before any pixel memory is taken. Returns the size its header
-// claims (a BMP's rows counted down are a negative height). `name` stands for the device
-// in messages.
+// Refuses, before any pixel memory is taken, what the reader cannot read as a picture
+// of its format and a picture too large to allocate. Returns the size the header claims
+// (a BMP stored top row first claims a negative height). `name` stands for the reader's
+// input in messages.
 QSize CheckHeader(QImageReader& reader, const std::string& name) {
     // The extension decides, as it does for every item: content sniffing would let a
     // mislabelled file decode here and fail elsewhere.
@@ -30,11 +30,12 @@ QSize CheckHeader(QImageReader& reader, const std::string& name) {
     // Both said here, rather than by the decoder's own warnings on stderr.
     if (!reader.canRead()) throw PictureError(name + ": not a picture of its type");
     const QSize claimed = reader.size();
+    // Every picture ends as 32 bits a pixel, whatever its depth in the file.
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    const qint64 pixels = qint64(claimed.width()) * std::abs(claimed.height());
-    if (limit > 0 && claimed.isValid() && pixels * 4 > limit) {
-        throw PictureError(name + ": a picture of " + std::to_string(claimed.width()) + "x" +
-                           std::to_string(std::abs(claimed.height())) + " pixels is too large");
+    const qint64 width = claimed.width(), height = std::abs(claimed.height());
+    if (limit > 0 && width > 0 && width * height * 4 > limit) {
+        throw PictureError(name + ": a picture of " + std::to_string(width) + "x" +
+                           std::to_string(height) + " pixels is too large");
     }
     return claimed;
 }

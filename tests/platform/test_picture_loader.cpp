@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <string>
 
 namespace ss {
@@ -103,25 +104,32 @@ TEST_F(PictureLoaderTest, UndecodableFilesFailAsDamagedPictures) {
         EXPECT_THROW(LoadPicture(c.path, c.extension), PictureError) << c.name;
 }
 
-// A width x height BMP of `bits` (24 or 32) per pixel, every pixel opaque red; with
-// `alphaField`, a version 4 header whose bit fields give the fourth byte as alpha.
-QByteArray RedBmp(int width, int height, int bits, bool alphaField) {
+// The headers of a width x height BMP of `bits` (24 or 32) per pixel, a negative
+// height for one stored top row first; with `alphaField`, a version 4 header whose
+// bit fields give the fourth byte as alpha.
+QByteArray BmpHeaders(int width, int height, int bits, bool alphaField) {
     const int header = alphaField ? 108 : 40;
-    const int rowBytes = (width * bits + 31) / 32 * 4;
+    const uint32_t pixelBytes = uint32_t((width * bits + 31) / 32 * 4) * uint32_t(std::abs(height));
     QByteArray bytes;
     auto put = [&](uint32_t value, int size) {
         for (int i = 0; i < size; ++i) bytes.append(char(value >> (8 * i)));
     };
     bytes.append("BM");
-    put(14 + header + rowBytes * height, 4), put(0, 4), put(14 + header, 4);
+    put(14 + header + pixelBytes, 4), put(0, 4), put(14 + header, 4);
     put(header, 4), put(width, 4), put(height, 4), put(1, 2), put(bits, 2);
-    put(alphaField ? 3 : 0, 4), put(rowBytes * height, 4), put(2835, 4), put(2835, 4);
+    put(alphaField ? 3 : 0, 4), put(pixelBytes, 4), put(2835, 4), put(2835, 4);
     put(0, 4), put(0, 4);
     if (alphaField) {
         put(0x00FF0000, 4), put(0x0000FF00, 4), put(0x000000FF, 4), put(0xFF000000, 4);
         bytes.append(QByteArray(header - 56, '\0'));
     }
-    QByteArray row(rowBytes, '\0');
+    return bytes;
+}
+
+// Such a BMP, every pixel opaque red.
+QByteArray RedBmp(int width, int height, int bits, bool alphaField) {
+    QByteArray bytes = BmpHeaders(width, height, bits, alphaField);
+    QByteArray row((width * bits + 31) / 32 * 4, '\0');
     for (int x = 0; x < width; ++x) {
         row[x * bits / 8 + 2] = char(0xFF);
         if (bits == 32) row[x * 4 + 3] = char(0xFF);
@@ -149,6 +157,22 @@ TEST_F(PictureLoaderTest, RowsATruncatedBmpNeverReachedAreCleared) {
         ASSERT_EQ(image.size(), QSize(64, 64));
         EXPECT_EQ(image.pixel(10, 60), qRgb(255, 0, 0));
         EXPECT_EQ(image.pixel(10, 3), c.unread);
+    }
+}
+
+// A header claiming more pixels than may be allocated is refused before any pixel
+// memory is taken, whichever way its rows are stored.
+TEST_F(PictureLoaderTest, APictureClaimingTooManyPixelsIsRefusedUnread) {
+    for (const int height : {8000, -8000}) {
+        SCOPED_TRACE(height);
+        const std::string path = Write("huge.bmp", BmpHeaders(8000, height, 24, false) + "tail");
+        try {
+            LoadPicture(path, ".bmp");
+            ADD_FAILURE() << "decoded";
+        } catch (const PictureError& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with("8000x8000 pixels is too large"))
+                << error.what();
+        }
     }
 }
 
