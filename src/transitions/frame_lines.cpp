@@ -116,6 +116,19 @@ void FrameLines::ComposeRow(int y, const QImage& oldPicture, const QImage& newPi
     }
 }
 
+int FrameLines::BlendedPerRow(const std::vector<Run>& columnRuns, int width) const {
+    int64_t blended = 0;
+    if (columns_) {
+        for (const Run& run : columnRuns)
+            if (run.source == Source::Faded) blended += run.end - run.first;
+        return static_cast<int>(blended);
+    }
+    for (size_t y = 0; y < lines_.size(); ++y)
+        if (lines_[y].source == Source::Faded && (composed_.empty() || composed_[y] != lines_[y]))
+            ++blended;
+    return static_cast<int>(blended * width / int64_t(lines_.size()));
+}
+
 void FrameLines::Compose(QImage& frame, bool holdsLast, const QImage& oldPicture,
                          const QImage& newPicture) {
     const QSize size = frame.size();
@@ -130,7 +143,11 @@ void FrameLines::Compose(QImage& frame, bool holdsLast, const QImage& oldPicture
     if (columns_ && columnRuns.empty()) return;
     uchar* const bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
-    raster::ForRowBands(size.height(), size.width(), [&](int top, int bottom) {
+    // Only blending is worth a second core: copying lines is bound by memory, which a
+    // second thread does not widen, and starting one costs more than a small frame's
+    // copies.
+    const int blended = BlendedPerRow(columnRuns, size.width());
+    raster::ForRowBands(size.height(), blended, [&](int top, int bottom) {
         std::vector<Pixel> faded(static_cast<size_t>(size.width()));
         for (int y = top; y < bottom; ++y)
             ComposeRow(y, oldPicture, newPicture, columnRuns,

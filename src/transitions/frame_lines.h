@@ -55,6 +55,8 @@ private:
     void Show(Source source, const QRect& dst, const QRect& src);
     // Runs of the lines to write: all of them, or those that differ from `shown`.
     std::vector<Run> Runs(const std::vector<Line>* shown) const;
+    // The pixels a row has to blend on average in the next composition.
+    int BlendedPerRow(const std::vector<Run>& columnRuns, int width) const;
     void ComposeRow(int y, const QImage& oldPicture, const QImage& newPicture,
                     const std::vector<Run>& columnRuns, raster::Pixel* out,
                     raster::Pixel* faded) const;
