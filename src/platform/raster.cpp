@@ -54,6 +54,15 @@ Pixel BlendPixel(Pixel src, Pixel dst, uint32_t masterAlpha) {
     return (((total + 127u) / 255u) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+// Fades and stretches write whole frames every few milliseconds, so the pixel
+// loops below use AVX2 where present (chosen by an ifunc resolver, which runs
+// before ThreadSanitizer's runtime is up: those builds keep the plain loops).
+#if defined(__SANITIZE_THREAD__)
+#define SS_AVX2_CLONE
+#else
+#define SS_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#endif
+
 // The rows of a same-size transfer: dst's visible part of dstRect, and where each
 // row starts on src. Empty when nothing of src lands on dst.
 struct RowSpan {
@@ -69,13 +78,42 @@ RowSpan SameSizeSpan(const QImage& dst, const QRect& dstRect, const QImage& src,
     return {visible, visible.topLeft() + shift};
 }
 
+// The destination pixels of a stretch (nearest neighbour through the rectangles'
+// scale): dst's visible part of dstRect, and the source column of each of its
+// columns and source row of each of its rows, -1 where that falls off src.
+struct Stretch {
+    QRect visible;
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+
+std::vector<int> StretchAxis(int from, int to, int dstStart, int dstLength, int srcStart,
+                             int srcLength, int srcExtent) {
+    std::vector<int> sources(static_cast<size_t>(to - from + 1));
+    for (int at = from; at <= to; ++at) {
+        const int64_t source = srcStart + int64_t(at - dstStart) * srcLength / dstLength;
+        sources[at - from] = (source >= 0 && source < srcExtent) ? static_cast<int>(source) : -1;
+    }
+    return sources;
+}
+
+// Calls rowFn(srcRow, dstRow, sourceRow) for each visible row of the stretch that
+// maps onto src; dstRow starts at the visible part's left edge.
+template <typename RowFn>
+void ForStretchedRows(const Stretch& stretch, const QImage& src, QImage& dst, RowFn rowFn) {
+    for (int y = stretch.visible.top(); y <= stretch.visible.bottom(); ++y) {
+        const int sourceRow = stretch.rows[y - stretch.visible.top()];
+        if (sourceRow >= 0)
+            rowFn(Row(src, sourceRow), Row(dst, y) + stretch.visible.left(), sourceRow);
+    }
+}
+
 // Walks every destination pixel of dstRect that lies on dst and whose source
-// pixel (nearest neighbour through the rectangles' scale) lies on src.
-// combineRow(srcRow, dstRow, count) handles runs of equal scale, which are most
-// transfers; combine(src, dst) the single pixels of a stretch.
-template <typename CombineRow, typename Combine>
+// pixel lies on src. combineRow(srcRow, dstRow, count) handles runs of equal
+// scale, which are most transfers; stretchRows(src, dst, stretch) the rest.
+template <typename CombineRow, typename StretchRows>
 void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const QRect& srcRect,
-              CombineRow combineRow, Combine combine) {
+              CombineRow combineRow, StretchRows stretchRows) {
     if (dstRect.isEmpty() || srcRect.isEmpty() || dst.isNull() || srcImage.isNull()) return;
     const QRect visible = dstRect.intersected(dst.rect());
     if (visible.isEmpty()) return;
@@ -91,34 +129,49 @@ void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const Q
                        span.visible.width());
         return;
     }
-
-    const int64_t dstW = dstRect.width(), dstH = dstRect.height();
-    const int64_t srcW = srcRect.width(), srcH = srcRect.height();
-    // Source column of each visible destination column, -1 where it falls off src.
-    std::vector<int> columns(static_cast<size_t>(visible.width()));
-    for (int x = visible.left(); x <= visible.right(); ++x) {
-        const int64_t sx = srcRect.left() + (x - dstRect.left()) * srcW / dstW;
-        columns[x - visible.left()] = (sx >= 0 && sx < src.width()) ? static_cast<int>(sx) : -1;
-    }
-    const int count = visible.width();
-    for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const int64_t sy = srcRect.top() + (y - dstRect.top()) * srcH / dstH;
-        if (sy < 0 || sy >= src.height()) continue;
-        const Pixel* srcRow = Row(src, static_cast<int>(sy));
-        Pixel* dstRow = Row(dst, y) + visible.left();
-        for (int i = 0; i < count; ++i)
-            if (columns[i] >= 0) dstRow[i] = combine(srcRow[columns[i]], dstRow[i]);
-    }
+    stretchRows(
+        src, dst,
+        Stretch{visible,
+                StretchAxis(visible.left(), visible.right(), dstRect.left(), dstRect.width(),
+                            srcRect.left(), srcRect.width(), src.width()),
+                StretchAxis(visible.top(), visible.bottom(), dstRect.top(), dstRect.height(),
+                            srcRect.top(), srcRect.height(), src.height())});
 }
 
-// Fades blend whole frames every few milliseconds, so the pixel loops below use AVX2
-// where present (chosen by an ifunc resolver, which runs before ThreadSanitizer's
-// runtime is up: those builds keep the plain loops).
-#if defined(__SANITIZE_THREAD__)
-#define SS_AVX2_CLONE
-#else
-#define SS_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
-#endif
+// Sets count pixels to one value, eight at a time.
+SS_AVX2_CLONE void FillRow(Pixel* row, int count, Pixel pixel) {
+    using Words = uint32_t __attribute__((vector_size(32)));
+    constexpr int kLanes = int(sizeof(Words) / sizeof(Pixel));
+    const Words words = Words{} + pixel;
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) std::memcpy(row + i, &words, sizeof words);
+    for (; i < count; ++i) row[i] = pixel;
+}
+
+// A stretched copy spends its time on the stores, not on looking pixels up: a row
+// that repeats the source row of the one before is copied from it, and a source
+// one column wide fills each row.
+void CopyStretched(const QImage& src, QImage& dst, const Stretch& stretch) {
+    const std::vector<int>& columns = stretch.columns;
+    const int count = stretch.visible.width();
+    // Source columns only grow along a row, so its ends tell whether all lie on src.
+    const bool rowOnSrc = columns.front() >= 0 && columns.back() >= 0;
+    const bool oneColumn = rowOnSrc && columns.front() == columns.back();
+    const Pixel* lastRow = nullptr;
+    int lastSourceRow = -1;
+    ForStretchedRows(stretch, src, dst, [&](const Pixel* from, Pixel* to, int sourceRow) {
+        if (rowOnSrc && sourceRow == lastSourceRow) {
+            std::copy_n(lastRow, count, to);
+        } else if (oneColumn) {
+            FillRow(to, count, from[columns.front()]);
+        } else {
+            for (int i = 0; i < count; ++i)
+                if (columns[i] >= 0) to[i] = from[columns[i]];
+        }
+        lastRow = to;
+        lastSourceRow = sourceRow;
+    });
+}
 
 // Whether every pixel of the run is opaque: its words ANDed together, eight at a time.
 SS_AVX2_CLONE bool AllOpaque(const Pixel* row, int count) {
@@ -297,8 +350,7 @@ void SetOpaque(QImage& bitmap) {
 void CopyScaled(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect) {
     Transfer(
         dst, dstRect, src, srcRect,
-        [](const Pixel* s, Pixel* d, int count) { std::copy_n(s, count, d); },
-        [](Pixel s, Pixel) { return s; });
+        [](const Pixel* s, Pixel* d, int count) { std::copy_n(s, count, d); }, CopyStretched);
 }
 
 void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
@@ -308,7 +360,13 @@ void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& sr
     Transfer(
         dst, dstRect, src, srcRect,
         [master](const Pixel* s, Pixel* d, int count) { BlendRow(s, d, d, count, master); },
-        [master](Pixel s, Pixel d) { return BlendPixel(s, d, master); });
+        [master](const QImage& src, QImage& to, const Stretch& stretch) {
+            ForStretchedRows(stretch, src, to, [&](const Pixel* from, Pixel* row, int) {
+                for (size_t i = 0; i < stretch.columns.size(); ++i)
+                    if (stretch.columns[i] >= 0)
+                        row[i] = BlendPixel(from[stretch.columns[i]], row[i], master);
+            });
+        });
 }
 
 void BlendOnto(QImage& dst, const QImage& underImage, const QImage& over, int masterAlpha) {

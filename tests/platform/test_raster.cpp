@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ss::raster {
@@ -101,6 +102,46 @@ TEST(Raster, CopyScaledStretchesByNearestNeighbour) {
     CopyScaled(tall, tall.rect(), NumberedRow(1, 2), Ltrb(0, 0, 1, 2));
     EXPECT_EQ(tall.pixel(0, 1), 0xFF000001u);
     EXPECT_EQ(tall.pixel(0, 2), 0xFF000065u);
+}
+
+// Stretches of two dimensions against the mapping written out pixel by pixel: single
+// source columns and rows, magnification and shrinking, and source rectangles partly
+// off the source, over a destination whose every pixel differs, so a pixel written
+// that should have been left alone shows.
+TEST(Raster, CopyScaledOfEveryShapeMatchesTheNearestNeighbourMapping) {
+    struct Case {
+        QRect dstRect;
+        QRect srcRect;
+    };
+    const Case cases[] = {
+        {Ltrb(3, 2, 40, 30), Ltrb(4, 0, 5, 7)},      // one column across
+        {Ltrb(0, 5, 40, 30), Ltrb(0, 3, 9, 4)},      // one row down, widened
+        {Ltrb(0, 0, 9, 30), Ltrb(0, 3, 9, 4)},       // one row down, same width
+        {Ltrb(-5, -3, 37, 33), Ltrb(-2, -1, 9, 7)},  // magnified, off src left and top
+        {Ltrb(0, 0, 40, 30), Ltrb(5, 0, 12, 9)},     // off src right and bottom
+        {Ltrb(1, 1, 4, 3), Ltrb(0, 0, 9, 7)},        // shrunk
+        {Ltrb(0, 0, 3, 30), Ltrb(2, 0, 11, 2)},      // narrowed and stretched down
+        {Ltrb(2, 2, 20, 20), Ltrb(-3, 1, -2, 5)},    // one column, off src: nothing
+    };
+    const QImage src = NumberedRow(9, 7);
+    for (const Case& c : cases) {
+        QImage dst = NumberedRow(40, 30);
+        for (int y = 0; y < dst.height(); ++y)
+            for (int x = 0; x < dst.width(); ++x) Row(dst, y)[x] ^= 0x00800000u;
+        QImage expected = dst.copy();
+        const QRect& d = c.dstRect;
+        const QRect& s = c.srcRect;
+        for (int y = std::max(d.top(), 0); y <= std::min(d.bottom(), dst.height() - 1); ++y)
+            for (int x = std::max(d.left(), 0); x <= std::min(d.right(), dst.width() - 1); ++x) {
+                const int sx = s.left() + (x - d.left()) * s.width() / d.width();
+                const int sy = s.top() + (y - d.top()) * s.height() / d.height();
+                if (src.rect().contains(sx, sy)) Row(expected, y)[x] = Row(src, sy)[sx];
+            }
+        CopyScaled(dst, d, src, s);
+        EXPECT_EQ(dst, expected) << "dst " << d.x() << "," << d.y() << " " << d.width() << "x"
+                                 << d.height() << " src " << s.x() << "," << s.y() << " "
+                                 << s.width() << "x" << s.height();
+    }
 }
 
 TEST(Raster, CopyWithinOneBitmapReadsTheOriginalPixels) {
