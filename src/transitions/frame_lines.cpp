@@ -66,11 +66,15 @@ void FrameLines::ShowFaded(const QRect& rect, const std::vector<uint32_t>& gradi
     }
 }
 
-std::vector<FrameLines::Run> FrameLines::Runs(const std::vector<Line>* shown) const {
+bool FrameLines::Changed(int line) const {
+    return composed_.empty() || composed_[line] != lines_[line];
+}
+
+std::vector<FrameLines::Run> FrameLines::Runs() const {
     std::vector<Run> runs;
     for (int line = 0; line < int(lines_.size()); ++line) {
+        if (!Changed(line)) continue;
         const Line& l = lines_[line];
-        if (shown != nullptr && (*shown)[line] == l) continue;
         const bool continues = !runs.empty() && runs.back().end == line &&
                                runs.back().source == l.source &&
                                runs.back().from + (line - runs.back().first) == l.from;
@@ -84,8 +88,8 @@ void FrameLines::ComposeRow(int y, const QImage& oldPicture, const QImage& newPi
                             const std::vector<Run>& columnRuns, Pixel* out, Pixel* faded) const {
     const int width = oldPicture.width();
     if (!columns_) {
+        if (!Changed(y)) return;
         const Line& line = lines_[y];
-        if (!composed_.empty() && composed_[y] == line) return;
         const Pixel* oldRow = raster::Row(oldPicture, line.from);
         const Pixel* newRow = raster::Row(newPicture, line.from);
         switch (line.source) {
@@ -123,9 +127,8 @@ int FrameLines::BlendedPerRow(const std::vector<Run>& columnRuns, int width) con
             if (run.source == Source::Faded) blended += run.end - run.first;
         return static_cast<int>(blended);
     }
-    for (size_t y = 0; y < lines_.size(); ++y)
-        if (lines_[y].source == Source::Faded && (composed_.empty() || composed_[y] != lines_[y]))
-            ++blended;
+    for (int y = 0; y < int(lines_.size()); ++y)
+        if (lines_[y].source == Source::Faded && Changed(y)) ++blended;
     return static_cast<int>(blended * width / int64_t(lines_.size()));
 }
 
@@ -138,8 +141,7 @@ void FrameLines::Compose(QImage& frame, bool holdsLast, const QImage& oldPicture
         return;
     // Lines that show what they showed are left as they are: most of a wipe's frame.
     if (!holdsLast) composed_.clear();
-    const std::vector<Run> columnRuns =
-        columns_ ? Runs(composed_.empty() ? nullptr : &composed_) : std::vector<Run>();
+    const std::vector<Run> columnRuns = columns_ ? Runs() : std::vector<Run>();
     if (columns_ && columnRuns.empty()) return;
     uchar* const bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();

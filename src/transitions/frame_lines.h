@@ -32,8 +32,7 @@ public:
     // Writes frame from the two pictures, which have its size: every pixel, or with
     // holdsLast, which says frame holds this object's last composition, only the lines
     // that changed since. Large frames are written on both cores.
-    void Compose(QImage& frame, bool holdsLast, const QImage& oldPicture,
-                 const QImage& newPicture);
+    void Compose(QImage& frame, bool holdsLast, const QImage& oldPicture, const QImage& newPicture);
 
 private:
     enum class Source : uint8_t { Old, New, Faded };
@@ -53,8 +52,10 @@ private:
     // The [first, end) span of rect across the lines, cut to them.
     std::pair<int, int> Span(const QRect& rect) const;
     void Show(Source source, const QRect& dst, const QRect& src);
-    // Runs of the lines to write: all of them, or those that differ from `shown`.
-    std::vector<Run> Runs(const std::vector<Line>* shown) const;
+    // Whether the line shows something other than it did in the last composition.
+    bool Changed(int line) const;
+    // Runs of the lines that changed.
+    std::vector<Run> Runs() const;
     // The pixels a row has to blend on average in the next composition.
     int BlendedPerRow(const std::vector<Run>& columnRuns, int width) const;
     void ComposeRow(int y, const QImage& oldPicture, const QImage& newPicture,
