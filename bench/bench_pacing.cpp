@@ -47,8 +47,8 @@ constexpr int kFrameDelayMs = 9;  // the show's pacing
 constexpr int kSpeed = 4;
 const QSize kSizes[] = {{1920, 1080}, {3840, 2160}};
 // The crossfade and fade to black, the fade wipes, zooms from the centre, an edge and
-// four centres, random strips and random rectangles.
-const int kEffects[] = {115, 116, 117, 118, 119, 120, 103, 108, 114, 96, 98};
+// four centres, random strips and random rectangles, and a line drop each way.
+const int kEffects[] = {115, 116, 117, 118, 119, 120, 103, 108, 114, 96, 98, 65, 67};
 // A burst of frames has ended when the screen stays still this long: longer than
 // any stall of a loaded machine, shorter than an item's display time.
 constexpr int kQuietMs = 1500;

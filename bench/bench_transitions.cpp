@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/raster.h"
@@ -39,9 +40,13 @@ void BM_Effect(benchmark::State& state, int effect, QSize size) {
         ImageTarget target(oldPicture.copy());
         ManualFrameClock clock;  // no real sleeping: pacing off
         TransitionFlags flags;
-        TransitionRun run(effect, target, newPicture, 1, steps, {ui, clock, random}, flags);
+        auto run = std::make_unique<TransitionRun>(effect, target, newPicture, 1, steps,
+                                                   TransitionServices{ui, clock, random}, flags);
         const auto start = std::chrono::steady_clock::now();
-        run.Execute();
+        run->Execute();
+        // Letting go of the run's pictures is the transition's work too, whether an
+        // effect does it early or the run's end does.
+        run.reset();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         totalMs += elapsed.count() * 1000;
