@@ -164,6 +164,8 @@ void CopyStretched(const QImage& src, QImage& dst, const Stretch& stretch) {
             std::copy_n(lastRow, count, to);
         } else if (oneColumn) {
             FillRow(to, count, from[columns.front()]);
+        } else if (rowOnSrc) {
+            for (int i = 0; i < count; ++i) to[i] = from[columns[i]];
         } else {
             for (int i = 0; i < count; ++i)
                 if (columns[i] >= 0) to[i] = from[columns[i]];
