@@ -1,6 +1,6 @@
 // The rewriting that puts a frame report before every top-level frame. What it
-// serves must itself be a movie the decoder takes, with a complete tag stream. Movies
-// claiming more than a megabyte are left to the unit tests.
+// serves must itself be a movie the decoder takes, its tag stream ending as the
+// file's does. Movies claiming more than a megabyte are left to the unit tests.
 #include <cstdlib>
 #include <string_view>
 
@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!prepared || !prepared->ReportsFrames) return 0;
     const auto served = ss::DecodeSwf(prepared->Bytes);
     if (!served || served->Bytes != prepared->Bytes) std::abort();
-    if (!ss::ReadSwfTags(served->Bytes, served->FirstTagOffset).Complete) std::abort();
+    const auto source = ss::DecodeSwf(std::span<const uint8_t>(data, size));
+    if (ss::ReadSwfTags(served->Bytes, served->FirstTagOffset).Complete !=
+        ss::ReadSwfTags(source->Bytes, source->FirstTagOffset).Complete)
+        std::abort();
     return 0;
 }

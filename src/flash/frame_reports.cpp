@@ -76,6 +76,7 @@ std::optional<PreparedMovie> PrepareMovie(std::span<const uint8_t> file) {
     out.reserve(bytes.size() + tags.Tags.size() * 32);
     out.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(movie->FirstTagOffset));
     int frame = 0;
+    size_t copied = movie->FirstTagOffset;
     for (const SwfTag& tag : tags.Tags) {
         if (tag.Code == swf_tag::ShowFrame) {
             const auto action = FrameReportAction(++frame);
@@ -84,8 +85,11 @@ std::optional<PreparedMovie> PrepareMovie(std::span<const uint8_t> file) {
         }
         out.insert(out.end(), bytes.begin() + std::ptrdiff_t(tag.HeaderOffset),
                    bytes.begin() + std::ptrdiff_t(tag.BodyOffset + tag.BodyLength));
+        copied = tag.BodyOffset + tag.BodyLength;
     }
-    if (!tags.Complete) AppendSwfTagHeader(out, swf_tag::End, 0);
+    // A stream cut short stays cut short: the player stops at its last whole frame
+    // there, where an End tag added would make it loop.
+    out.insert(out.end(), bytes.begin() + std::ptrdiff_t(copied), bytes.end());
     SetFileLength(out);
     prepared.ReportsFrames = true;
     return prepared;

@@ -29,8 +29,9 @@ struct PreparedMovie {
     SwfFrameSize FrameSize;
 };
 
-// Nothing when `file` is not a movie the decoder accepts. A tag stream cut short
-// is closed with an End tag after its last whole tag.
+// Nothing when `file` is not a movie the decoder accepts. Apart from the reports
+// the movie is served as the file has it: a tag stream cut short stays cut short,
+// and whatever follows the last whole tag is kept.
 std::optional<PreparedMovie> PrepareMovie(std::span<const uint8_t> file);
 
 // The DoAction body that reports `frame`: ActionPush of the report text, ActionTrace, end.

@@ -127,19 +127,31 @@ TEST(PrepareMovie, ServesActionScript3MoviesUnchanged) {
     EXPECT_EQ(prepared->Background, 0x0000ffu);
 }
 
-TEST(PrepareMovie, ClosesAStreamCutShortAfterItsLastWholeTag) {
+// An End tag added would make the player loop a movie that stops at its last whole frame.
+TEST(PrepareMovie, LeavesAStreamCutShortCutShort) {
     SwfWriter writer(100 * 20, 100 * 20);
     writer.ShowFrame().Place(1, 1).ShowFrame();
     auto file = writer.Build();
     file.resize(file.size() - 6);  // End, the last ShowFrame and the end of PlaceObject2's body
     const auto prepared = PrepareMovie(file);
     ASSERT_TRUE(prepared);
-    const std::vector<TagView> expected{Report(1), {swf_tag::ShowFrame, {}}, {swf_tag::End, {}}};
+    const std::vector<TagView> expected{Report(1), {swf_tag::ShowFrame, {}}};
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
+    const auto decoded = DecodeSwf(prepared->Bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(ReadSwfTags(decoded->Bytes, decoded->FirstTagOffset).Complete);
+    // The cut-off start of PlaceObject2 is still there, as in the file.
+    const auto original = DecodeSwf(file);
+    ASSERT_TRUE(original);
+    const size_t reportBytes = 2 + FrameReportAction(1).size();
+    ASSERT_EQ(prepared->Bytes.size(), original->Bytes.size() + reportBytes);
+    EXPECT_TRUE(std::equal(original->Bytes.end() - 3, original->Bytes.end(),
+                           prepared->Bytes.end() - 3));
 }
 
 // Damaged movies of every encoding: each byte changed in turn, and cut at every
-// length. Whatever is accepted comes out as a whole plain movie.
+// length. Whatever is accepted comes out as a plain movie whose tag stream ends as
+// the file's does.
 TEST(PrepareMovie, DamagedMoviesGiveNothingOrAWholeMovie) {
     for (SwfEncoding encoding : {SwfEncoding::Plain, SwfEncoding::Zlib, SwfEncoding::Lzma}) {
         const auto original = ThreeFramesThenStop().Build(encoding);
@@ -159,7 +171,10 @@ TEST(PrepareMovie, DamagedMoviesGiveNothingOrAWholeMovie) {
                       bytes.size());
             const auto decoded = DecodeSwf(bytes);
             ASSERT_TRUE(decoded);
-            EXPECT_TRUE(ReadSwfTags(bytes, decoded->FirstTagOffset).Complete);
+            const auto source = DecodeSwf(file);
+            ASSERT_TRUE(source);
+            EXPECT_EQ(ReadSwfTags(bytes, decoded->FirstTagOffset).Complete,
+                      ReadSwfTags(source->Bytes, source->FirstTagOffset).Complete);
         }
     }
 }
