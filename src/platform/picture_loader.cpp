@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/decoder_messages.h"
 #include "platform/media_types.h"
 
 namespace ss {
@@ -56,30 +57,51 @@ QImage ReadBmp(QIODevice& device, const std::string& name) {
     const qint64 start = device.pos();
     QImage image;
     for (int pass = 0; pass < 2; ++pass) {
-        if (!device.seek(start)) throw PictureError(name + ": " + device.errorString().toStdString());
+        if (!device.seek(start))
+            throw PictureError(name + ": " + device.errorString().toStdString());
         QImageReader reader(&device, "bmp");
         const QSize claimed = CheckHeader(reader, name);
         const QImage::Format format = pass == 0 ? reader.imageFormat() : image.format();
         QImage canvas = Cleared(QSize(claimed.width(), std::abs(claimed.height())), format);
         const uchar* const cleared = canvas.constBits();
-        if (!reader.read(&canvas)) throw PictureError(name + ": " + reader.errorString().toStdString());
+        if (!reader.read(&canvas))
+            throw PictureError(name + ": " + reader.errorString().toStdString());
         image = std::move(canvas);
         if (image.constBits() == cleared) return image;
     }
     throw PictureError(name + ": a picture that cannot be decoded whole");
 }
 
-QImage Read(QIODevice& device, const std::string& name, const std::string& extension) {
-    const QByteArray format = FormatOf(extension);
-    QImage image;
-    if (format == "bmp") {
-        image = ReadBmp(device, name);
-    } else {
-        QImageReader reader(&device, format);
-        CheckHeader(reader, name);
-        image = reader.read();
-        if (image.isNull()) throw PictureError(name + ": " + reader.errorString().toStdString());
+// An icon file holds the same picture at several sizes; the largest shows best.
+void ChooseLargestIcon(QImageReader& reader) {
+    int largest = 0;
+    qint64 largestArea = -1;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > largestArea) {
+            largestArea = qint64(size.width()) * size.height();
+            largest = i;
+        }
     }
+    reader.jumpToImage(largest);
+}
+
+QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& format) {
+    QImageReader reader(&device, format);
+    // Cameras store pictures as the sensor saw them and say in the file how to turn
+    // them; the TIFF plugin of this Qt applies every orientation right as well.
+    reader.setAutoTransform(format == "jpeg" || format == "tiff");
+    CheckHeader(reader, name);
+    if (format == "ico") ChooseLargestIcon(reader);
+    QImage image = reader.read();
+    if (image.isNull()) throw PictureError(name + ": " + reader.errorString().toStdString());
+    return image;
+}
+
+QImage Read(QIODevice& device, const std::string& name, const std::string& extension) {
+    SilenceDecoderMessages();
+    const QByteArray format = FormatOf(extension);
+    QImage image = format == "bmp" ? ReadBmp(device, name) : ReadWithQt(device, name, format);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw PictureError(name + ": an empty picture");
     const QImage::Format target =
