@@ -7,6 +7,15 @@
 #include "platform/raster.h"
 
 namespace ss {
+namespace {
+
+// The smallest rectangle that holds `rect` scaled by `factor`.
+QRect ScaledOut(const QRect& rect, qreal factor) {
+    return QRectF(QPointF(rect.topLeft()) * factor, QSizeF(rect.size()) * factor).toAlignedRect();
+}
+
+}  // namespace
+
 FrameView::FrameView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -14,7 +23,8 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameView::SetBitmapSize(const QSize& size) {
-    bitmap_ = raster::NewBitmap(size.width(), size.height());
+    const QSize pixels = size * devicePixelRatio();
+    bitmap_ = raster::NewBitmap(pixels.width(), pixels.height());
     raster::Clear(bitmap_, 0xFF000000);
     surface_ = bitmap_;  // shared until either changes
 }
@@ -29,18 +39,18 @@ void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& d
         surface_ = bitmap_;
     else
         raster::CopyScaled(surface_, dstRect, source, srcRect);
-    repaint(dstRect);
+    repaint(ViewRect(dstRect));
 }
 
 void FrameView::PaintRegion(const QImage& source, const QRegion& region) {
     for (const QRect& rect : region) raster::CopyScaled(surface_, rect, source, rect);
-    repaint(region.boundingRect());
+    repaint(ViewRect(region.boundingRect()));
 }
 
 void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {
     if (size != surface_.size()) return PaintTarget::PaintComposed(size, compose);
     compose_ = &compose;
-    repaint(surface_.rect());
+    repaint(ViewRect(surface_.rect()));
     // A hidden view gets no paint event: the surface keeps the frame for its showing.
     if (compose_ != nullptr) ComposeOnSurface();
 }
@@ -63,11 +73,12 @@ bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied)
         return false;
+    // On a scaled screen the store is in device pixels, as the frame is.
     const QTransform& toStore = painter.deviceTransform();
-    const QRect frame = surface_.rect();
-    if (toStore.type() > QTransform::TxTranslate || !region.contains(frame)) return false;
+    const QRect frame = ViewRect(surface_.rect());
+    if (toStore.type() > QTransform::TxScale || !region.contains(frame)) return false;
     const QRect onStore = toStore.mapRect(frame);
-    if (!store.rect().contains(onStore)) return false;
+    if (onStore.size() != surface_.size() || !store.rect().contains(onStore)) return false;
     // The engine painting the store holds its pixels detached already; bits() could
     // copy them away from it.
     auto* const first = const_cast<uchar*>(store.constScanLine(onStore.top())) + onStore.left() * 4;
@@ -79,6 +90,10 @@ bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
     compose_ = nullptr;
     composedOnStore_ = first;
     return true;
+}
+
+QRect FrameView::ViewRect(const QRect& pixels) const {
+    return ScaledOut(pixels, 1 / devicePixelRatio());
 }
 
 bool FrameView::Overlapped() const {
@@ -108,12 +123,17 @@ void FrameView::paintEvent(QPaintEvent* event) {
     composedOnStore_ = nullptr;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
-    if (!surface_.rect().contains(area)) painter.fillRect(area, Qt::black);
+    const qreal ratio = devicePixelRatio();
+    const QRect pixels = ScaledOut(area, ratio);
+    if (!surface_.rect().contains(pixels)) painter.fillRect(area, Qt::black);
     // Frames are opaque, so the surface's words read alike as RGB32, which the
     // backing store takes as a plain copy instead of converting straight alpha.
     const QImage opaqueView(surface_.constBits(), surface_.width(), surface_.height(),
                             surface_.bytesPerLine(), QImage::Format_RGB32);
-    painter.drawImage(area.topLeft(), opaqueView, area);
+    // Pixel for pixel onto the device.
+    painter.drawImage(
+        QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), opaqueView,
+        pixels);
     if (trace_) trace_->Mark(FrameTrace::Drawn);
 }
 

@@ -7,6 +7,9 @@
 // pixels, and whole frames composed for the screen are written straight into the
 // window's backing store. Until the next paint of the whole picture the surface
 // then holds an earlier frame; a transition always ends with that paint.
+//
+// Frames are in device pixels: on a scaled screen the picture has the view's size
+// times its device pixel ratio, so one pixel of a frame is one pixel of the screen.
 #pragma once
 
 #include <QImage>
@@ -25,12 +28,14 @@ public:
     explicit FrameView(QWidget* parent);
 
     QImage& Bitmap() { return bitmap_; }
-    // Both the picture and the surface get this size, cleared to opaque black.
+    // `size` is the view's, in its own (logical) pixels; the picture and the surface
+    // get it in device pixels, cleared to opaque black.
     void SetBitmapSize(const QSize& size);
 
     // Puts the whole picture on screen.
     void ShowBitmap();
 
+    // Rectangles and sizes of frames are in device pixels.
     // Copies srcRect of `source` onto dstRect of the surface (stretched by nearest
     // neighbour when the sizes differ) and repaints that rectangle before returning.
     // As the transition's drawing surface, called on this widget's thread.
@@ -51,6 +56,8 @@ private:
     // Runs compose_ on the part of the painter's backing-store image under the view
     // when that image is plain 32-bit pixels and the whole view is being painted.
     bool ComposeOnStore(QPainter& painter, const QRegion& region);
+    // The part of the view that shows `pixels` of the surface.
+    QRect ViewRect(const QRect& pixels) const;
     // Whether a visible widget other than the view paints over part of it.
     bool Overlapped() const;
 

@@ -121,7 +121,7 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
 
     if (saverActive_) {
         if (previewMode_) {
-            const QImage preview = LoadPreviewImage(programFile_.toStdString(), size());
+            const QImage preview = LoadPreviewImage(programFile_.toStdString(), size() * devicePixelRatio());
             mainView_->Paint(preview, preview.rect(), preview.rect());
         } else {
             random_.Reseed(

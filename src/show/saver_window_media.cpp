@@ -1,6 +1,8 @@
 // SaverWindow's video and Flash items: PanelDisplay and its players, made at show
 // start, and what the scheduler asks of them.
-#include "show/frame_view.h"
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "show/item_display.h"
 #include "show/media_panel.h"
 #include "show/saver_window.h"
@@ -8,8 +10,9 @@
 namespace ss {
 
 void SaverWindow::StartMedia() {
-    media_ = std::make_unique<MediaPanel>(*this, mainView_->Bitmap().size(), package_, settings_,
-                                          random_);
+    // The panel is a widget, placed in the window's logical pixels.
+    media_ = std::make_unique<MediaPanel>(*this, QGuiApplication::primaryScreen()->size(),
+                                          package_, settings_, random_);
     display_->PlayMedia = [this](int index, ItemKind kind, const std::string& file, int sizeMode) {
         return PlayMediaItem(index, kind, file, sizeMode);
     };

@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QProcess>
+#include <QScreen>
 #include <QWidget>
 #include <optional>
 
 #include "platform/x11_display.h"
 #include "player_run.h"
+#include "render/geometry.h"
+#include "support/filled_bitmap.h"
 #include "support/qt_test_support.h"
 
 // Last: Xlib's macros clash with Qt's names.
@@ -90,6 +93,35 @@ TEST(E2eShow, DesktopStartWithNoItemShowsTheDesktopCopy) {
     EXPECT_TRUE(test::WaitUntil([&] { return SameColor(CentreColor(), desktop); }, 2000))
         << "centre shows " << CentreColor().name().toStdString();
     EXPECT_FALSE(test::WaitUntil([&] { return !SameColor(CentreColor(), desktop); }, 500));
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+}
+
+// Whether the screen shows dark and light pixels in turn over `area`.
+bool ScreenShowsCheckerboard(const QRect& area) {
+    QImage grab = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_ARGB32);
+    // Whichever colour the area starts with.
+    if (grab.pixel(0, 0) == test::kCheckerLight) grab.invertPixels();
+    return grab == test::Checkerboard(area.width(), area.height());
+}
+
+// On a screen scaled x2 the show draws in device pixels: a picture at its own size
+// keeps its one-pixel checkerboard.
+TEST(E2eShow, AScaledScreenShowsPicturesPixelForPixel) {
+    PlayerRun run;
+    PackageContents contents = ContentsOf(TestShow{});
+    contents.Items[0].File.Bytes = test::Png(test::Checkerboard(64, 64));
+    contents.Items[0].Record.Stretch = kNaturalCentred;
+    QProcessEnvironment env;
+    env.insert("QT_SCALE_FACTOR", "2");
+    CentrePointer();
+    run.Start({"--package", run.WritePackage(contents), "/s"}, env);
+    const QRect centre(kScreenWidth / 2 - 8, kScreenHeight / 2 - 8, 16, 16);
+    EXPECT_TRUE(test::WaitUntil([&] { return ScreenShowsCheckerboard(centre); }, 3000))
+        << run.Stderr().toStdString();
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
 }

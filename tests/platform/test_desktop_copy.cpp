@@ -1,5 +1,5 @@
-// The desktop copy under display scaling: a program of its own, since the scale
-// factor must be set before the application exists.
+// The desktop copy under display scaling, on a screen scaled x2 (see
+// scaled_qapplication_main.cpp).
 #include "platform/desktop_copy.h"
 
 #include <gtest/gtest.h>
@@ -24,32 +24,49 @@ protected:
     }
 };
 
-TEST(DesktopCopy, ScaledDisplayIsCopiedWholeIntoTheLogicalFrame) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_GT(screen->devicePixelRatio(), 1.0);
-    HalvesWindow window;
+// Shows the halves over the whole screen.
+void ShowHalves(HalvesWindow& window) {
     window.setWindowFlags(Qt::FramelessWindowHint);
-    window.setGeometry(screen->geometry());
+    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.show();
     ASSERT_TRUE(test::WaitUntil([&] { return window.isVisible(); }, 2000));
-    QImage frame = raster::NewBitmap(screen->size().width(), screen->size().height());
+}
+
+// Copies the desktop into `frame` until its left quarter shows the red half.
+void CopyWhenShown(QImage& frame) {
     test::WaitUntil(
         [&] {
             CopyDesktop(frame);
             return frame.pixel(frame.width() / 4, frame.height() / 2) == 0xFFFF0000u;
         },
         2000);
+}
+
+TEST(DesktopCopy, ScaledDisplayIsCopiedWholeIntoTheLogicalFrame) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_GT(screen->devicePixelRatio(), 1.0);
+    HalvesWindow window;
+    ShowHalves(window);
+    QImage frame = raster::NewBitmap(screen->size().width(), screen->size().height());
+    CopyWhenShown(frame);
     EXPECT_EQ(frame.pixel(frame.width() / 4, frame.height() / 2), 0xFFFF0000u);
     EXPECT_EQ(frame.pixel(frame.width() * 3 / 4, frame.height() / 2), 0xFF0000FFu);
 }
 
+// A frame in device pixels takes the grab as it is: the halves meet sharply in its middle.
+TEST(DesktopCopy, ScaledDisplayIsCopiedPixelForPixelIntoADeviceFrame) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_GT(screen->devicePixelRatio(), 1.0);
+    HalvesWindow window;
+    ShowHalves(window);
+    const QSize pixels = screen->size() * screen->devicePixelRatio();
+    QImage frame = raster::NewBitmap(pixels.width(), pixels.height());
+    CopyWhenShown(frame);
+    const int middle = pixels.width() / 2, y = pixels.height() / 2;
+    EXPECT_EQ(frame.pixel(middle - 1, y), 0xFFFF0000u);
+    EXPECT_EQ(frame.pixel(middle, y), 0xFF0000FFu);
+    EXPECT_EQ(frame.pixel(pixels.width() - 1, y), 0xFF0000FFu);
+}
+
 }  // namespace
 }  // namespace ss
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -59,15 +59,20 @@ inline bool HoldsFor(const std::function<bool()>& holds, int ms) {
     return holds();
 }
 
-// A PNG file of one solid colour.
-inline std::string SolidPng(const QColor& color, QSize size = {32, 24}) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
+// A PNG file of `image`.
+inline std::string Png(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes.toStdString();
+}
+
+// A PNG file of one solid colour.
+inline std::string SolidPng(const QColor& color, QSize size = {32, 24}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return Png(image);
 }
 
 }  // namespace ss::test
