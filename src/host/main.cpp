@@ -15,6 +15,7 @@
 #include "panel/playlist_editor.h"
 #include "platform/heap_limits.h"
 #include "platform/own_executable.h"
+#include "platform/start_trace.h"
 #include "platform/termination_signals.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
@@ -49,6 +50,7 @@ bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ss::MarkStartStage("main");
     ss::TuneAllocatorForFrames();
     // Help and mistakes are answered before a display is needed; the mode is read
     // once Qt has taken out its own options (-display, -platform, ...).
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     if (ShowNeedsFlashHost(*early))
         ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));
     QApplication app(argc, argv);
+    ss::MarkStartStage("application");
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));

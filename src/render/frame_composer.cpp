@@ -6,6 +6,7 @@
 #include "platform/desktop_copy.h"
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
+#include "platform/start_trace.h"
 #include "render/background_fill.h"
 #include "render/caption.h"
 #include "render/compositing.h"
@@ -137,7 +138,9 @@ std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
 void FrameComposer::ComposePicture(int index, QImage& frame) {
     itemPicture_ = QImage();
     itemMask_.reset();
-    ComposePicture(index, frame, pictures_.ItemPicture(index));
+    QImage picture = pictures_.ItemPicture(index);
+    MarkStartStage("decoded");
+    ComposePicture(index, frame, std::move(picture));
 }
 
 void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/raster.h"
+#include "platform/start_trace.h"
 
 namespace ss {
 namespace {
@@ -135,6 +136,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
         QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), opaqueView,
         pixels);
     if (trace_) trace_->Mark(FrameTrace::Drawn);
+    MarkStartStage("painted");
 }
 
 QImage FrameView::Snapshot(const QSize& size) const {

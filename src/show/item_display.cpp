@@ -6,6 +6,7 @@
 #include "package/temp_folder.h"
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
+#include "platform/start_trace.h"
 #include "show/frame_view.h"
 #include "transitions/step_tables.h"
 
@@ -95,6 +96,7 @@ ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool deskto
             animationTarget_ = target;
         }
     }
+    MarkStartStage("composed");
     if (OnPictureShown) OnPictureShown(package_.ItemTable[index].EnterSoundIndex);
     Outcome outcome = Show(frame, *target, change);
     firstFrame_ = false;

@@ -10,6 +10,7 @@
 #include "panel/config_panel.h"
 #include "panel/web_banner.h"
 #include "platform/registry.h"
+#include "platform/start_trace.h"
 #include "settings/playlist_store.h"
 #include "settings/user_settings.h"
 #include "show/application_state.h"
@@ -26,6 +27,7 @@ namespace ss {
 bool SaverWindow::ReadData(bool FromConfigPanel) {
     try {
         package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
+        MarkStartStage("package");
         if (FromConfigPanel) panel_->SetWebBanner(package_, LoadBannerImage(package_));
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
         if (FromConfigPanel) panel_->RenameFormControls();
@@ -66,6 +68,7 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
 
 void SaverWindow::CreatePlayers() {
     musicPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
+    musicPlayer_->SetSoundStartedHandler([] { MarkStartStage("music"); });
     enterSoundPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
     const Settings& s = settings_;
     music_ = std::make_unique<MusicPlaylist>(

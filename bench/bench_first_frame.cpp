@@ -1,0 +1,357 @@
+// How fast the show starts, seen from outside as a user sees it: the real player
+// starts as a new process under Xvfb and the clock runs from just before its exec to
+// the moment the first item's pixels are on the screen (read back from the server at
+// a few points of the picture whenever it reports damage). An image viewer (feh -F)
+// showing the same JPEG is timed the same way, the two alternating in one run, so
+// both see the same load; every figure is the median of the runs. The peak resident
+// memory of each is read once the show has moved on to its second item.
+//   build/bin/bench_first_frame [--benchmark_filter=first_frame/1920x1080/music]
+// The player's own start comes as a breakdown, each stage in milliseconds from the
+// exec, from the stages it writes to SSPLAYER_START_TRACE: main (dynamic linking
+// done), application (Qt and the display connection), package (its tables read),
+// decoded and composed (the first picture and its frame), painted (into the
+// window's backing store). With music, music_ms is the time from the first picture
+// on screen to the music's first sample leaving mpv (whose null output keeps real
+// time, so no sound server is needed).
+// SSPLAYER_BENCH_PLAYER names another player binary to measure (an older build);
+// SSPLAYER_BENCH_RUNS the number of runs of each program (5).
+#include <benchmark/benchmark.h>
+#include <poll.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demo_pictures.h"
+#include "e2e/xvfb_session.h"
+#include "sound/generated_media.h"
+#include "sspack/package_writer.h"
+
+// Last: Xlib's macros clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+namespace ss {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kItems = 20;
+constexpr int kItemSeconds = 1;
+// The peak memory is read this long after the first frame: the second item and its
+// transition have come and gone.
+constexpr int kSettleMs = 2500;
+constexpr int kTimeoutMs = 20000;
+// Differences between two JPEG decoders of the same file stay well below this.
+constexpr int kColorTolerance = 24;
+const char* const kStages[] = {"main", "application", "package", "decoded", "composed", "painted"};
+
+double MsSince(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One X server of the size measured; the benchmarks run size by size. A connection
+// of its own keeps the server from resetting between the programs.
+class Server {
+public:
+    static Display* Use(QSize size) {
+        if (size_ == size) return keeper_;
+        if (keeper_ != nullptr) XCloseDisplay(keeper_);
+        session_.reset();
+        session_ = std::make_unique<e2e::XvfbSession>(size.width(), size.height());
+        keeper_ = XOpenDisplay(nullptr);
+        size_ = size;
+        return keeper_;
+    }
+
+private:
+    static inline std::unique_ptr<e2e::XvfbSession> session_;
+    static inline Display* keeper_ = nullptr;
+    static inline QSize size_;
+};
+
+// A few points of the picture and the colours they must show.
+struct Probe {
+    QPoint at;
+    QColor color;
+};
+
+std::vector<Probe> ProbesOf(const QImage& picture) {
+    std::vector<Probe> probes;
+    for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.5}, {0.25, 0.75},
+                                 {0.75, 0.75}, {0.1, 0.9}}) {
+        const QPoint at(int(fx * picture.width()), int(fy * picture.height()));
+        probes.push_back({at, picture.pixelColor(at)});
+    }
+    return probes;
+}
+
+// Watches the root window: the moment the probes all show their colours.
+class ScreenWatch {
+public:
+    explicit ScreenWatch(Display* display) : display_(display) {
+        int error = 0;
+        if (display_ == nullptr || !XDamageQueryExtension(display_, &eventBase_, &error)) return;
+        damage_ = XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportNonEmpty);
+        XSync(display_, False);
+    }
+    ~ScreenWatch() {
+        if (damage_ != 0) XDamageDestroy(display_, damage_);
+        XSync(display_, False);
+    }
+    ScreenWatch(const ScreenWatch&) = delete;
+    ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+    bool Works() const { return damage_ != 0; }
+
+    // When the probes first matched; nothing within kTimeoutMs. Checks on every damage
+    // report and every few milliseconds besides.
+    std::optional<Clock::time_point> WaitFor(const std::vector<Probe>& probes) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
+        while (Clock::now() < deadline) {
+            pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+            if (XPending(display_) == 0) ::poll(&ready, 1, 2);
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == eventBase_ + XDamageNotify)
+                    XDamageSubtract(display_, damage_, None, None);
+            }
+            if (Matches(probes)) return Clock::now();
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool Matches(const std::vector<Probe>& probes) {
+        const Window root = DefaultRootWindow(display_);
+        for (const Probe& probe : probes) {
+            XImage* image =
+                XGetImage(display_, root, probe.at.x(), probe.at.y(), 1, 1, AllPlanes, ZPixmap);
+            if (image == nullptr) return false;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            if (std::abs(r - probe.color.red()) > kColorTolerance ||
+                std::abs(g - probe.color.green()) > kColorTolerance ||
+                std::abs(b - probe.color.blue()) > kColorTolerance)
+                return false;
+        }
+        return true;
+    }
+
+    Display* display_;
+    Damage damage_ = 0;
+    int eventBase_ = 0;
+};
+
+long PeakResidentKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+// The stages the player wrote, in ms from `exec`.
+std::map<std::string, double> ReadStages(const QString& path, Clock::time_point exec) {
+    std::map<std::string, double> stages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return stages;
+    const auto execUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(exec.time_since_epoch()).count();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 2) continue;
+        const std::string stage = fields[0].toStdString();
+        // A stage reached more than once counts from its first time.
+        if (stages.count(stage) == 0) stages[stage] = double(fields[1].toLongLong() - execUs) / 1000;
+    }
+    return stages;
+}
+
+// The pictures of a show of `size`, encoded once per size; the first is what both
+// programs show first.
+const std::vector<std::string>& Pictures(QSize size) {
+    static std::map<int, std::vector<std::string>> pictures;
+    std::vector<std::string>& encoded = pictures[size.width()];
+    for (int i = int(encoded.size()); i < kItems; ++i)
+        encoded.push_back(demo::EncodePicture(demo::DemoPicture(i, size), "JPG", 90));
+    return encoded;
+}
+
+// Twenty pictures of the screen's size in order, stretched, each for a second, and
+// with `music` one MP3 melody that plays unmuted.
+std::string WriteShow(const QDir& dir, QSize size, bool music) {
+    PackageContents contents;
+    PackageHeader& h = contents.Header;
+    h.DefaultSeconds = kItemSeconds;
+    h.DefaultStretch = 1;
+    h.DefaultMute = !music;
+    h.DefaultExitESC = true;
+    for (const std::string& bytes : Pictures(size)) {
+        PackRecord<ItemRecord> item;
+        item.File.Bytes = bytes;
+        item.Record.Extension = ".jpg";
+        contents.Items.push_back(std::move(item));
+    }
+    if (music) {
+        PackRecord<MelodyRecord> melody;
+        melody.File.Path = test::EncodeWithFfmpeg(dir.filePath("melody.mp3").toStdString(), 20);
+        contents.Melodies.push_back(std::move(melody));
+    }
+    const std::string path = dir.filePath("show.scr").toStdString();
+    WritePackage(contents, path);
+    return path;
+}
+
+struct Run {
+    double firstFrameMs = 0;
+    double peakMb = 0;
+    std::map<std::string, double> stages;
+};
+
+// Starts `program` and times it to the probes' colours; nothing when it never got there.
+std::optional<Run> TimeProgram(Display* display, const QString& program, const QStringList& arguments,
+                               const QProcessEnvironment& env, const std::vector<Probe>& probes,
+                               const QString& startTrace) {
+    ScreenWatch watch(display);
+    if (!watch.Works()) return std::nullopt;
+    QFile::remove(startTrace);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    const Clock::time_point exec = Clock::now();
+    process.start(program, arguments);
+    std::optional<Clock::time_point> shown = watch.WaitFor(probes);
+    std::optional<Run> run;
+    if (shown) {
+        run.emplace();
+        run->firstFrameMs = MsSince(exec, *shown);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+        run->peakMb = double(PeakResidentKb(process.processId())) / 1024;
+        run->stages = ReadStages(startTrace, exec);
+        for (auto& [stage, ms] : run->stages)
+            if (stage == "music") ms -= run->firstFrameMs;
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) process.kill();
+    process.waitForFinished(2000);
+    return run;
+}
+
+int RunCount() {
+    bool ok = false;
+    const int runs = qEnvironmentVariableIntValue("SSPLAYER_BENCH_RUNS", &ok);
+    return ok && runs > 0 ? runs : 5;
+}
+
+void BM_FirstFrame(benchmark::State& state, QSize size, bool music) {
+    Display* display = Server::Use(size);
+    if (display == nullptr) return state.SkipWithError("no X server");
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        root.mkpath("config");
+        root.mkpath("runtime");
+        QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner |
+                                                            QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+        const std::string package = WriteShow(root, size, music);
+        const QString picture = root.filePath("first.jpg");
+        {
+            QFile file(picture);
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray::fromStdString(Pictures(size).front()));
+        }
+        const std::vector<Probe> probes = ProbesOf(QImage(picture));
+        const QString startTrace = root.filePath("start.txt");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SSPLAYER_CONFIG_DIR", root.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+        env.insert("SSPLAYER_START_TRACE", startTrace);
+        env.insert("SSPLAYER_AUDIO", "null");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        const QString player =
+            qEnvironmentVariable("SSPLAYER_BENCH_PLAYER", QStringLiteral(SSPLAYER_BIN));
+
+        std::vector<Run> players, viewers;
+        for (int i = 0; i < RunCount(); ++i) {
+            auto own = TimeProgram(display, player, {"--package", QString::fromStdString(package), "/s"},
+                                   env, probes, startTrace);
+            auto feh = TimeProgram(display, "feh", {"-F", picture}, env, probes, startTrace);
+            if (!own) return state.SkipWithError("the player's first picture never reached the screen");
+            if (!feh) return state.SkipWithError("feh's picture never reached the screen");
+            players.push_back(std::move(*own));
+            viewers.push_back(std::move(*feh));
+        }
+        const auto median = [](const std::vector<Run>& runs, auto field) {
+            std::vector<double> values;
+            for (const Run& run : runs) values.push_back(field(run));
+            return Median(values);
+        };
+        const double ownMs = median(players, [](const Run& r) { return r.firstFrameMs; });
+        const double fehMs = median(viewers, [](const Run& r) { return r.firstFrameMs; });
+        state.SetIterationTime(ownMs / 1000);
+        state.counters["feh_ms"] = fehMs;
+        state.counters["ratio"] = fehMs > 0 ? ownMs / fehMs : 0;
+        state.counters["rss_mb"] = median(players, [](const Run& r) { return r.peakMb; });
+        state.counters["feh_rss_mb"] = median(viewers, [](const Run& r) { return r.peakMb; });
+        std::vector<std::string> stages(std::begin(kStages), std::end(kStages));
+        if (music) stages.push_back("music");
+        for (const std::string& stage : stages) {
+            state.counters[stage + "_ms"] = median(players, [&stage](const Run& r) {
+                const auto found = r.stages.find(stage);
+                return found == r.stages.end() ? -1.0 : found->second;
+            });
+        }
+    }
+}
+
+void RegisterAll() {
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        for (const bool music : {false, true}) {
+            const std::string name = "first_frame/" + std::to_string(size.width()) + "x" +
+                                     std::to_string(size.height()) + (music ? "/music" : "/silent");
+            benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, size, music)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ss
+
+int main(int argc, char** argv) {
+    // The demo pictures need fonts, not a screen: the programs get the Xvfb.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ss::RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
