@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +35,7 @@
 #include "e2e/xvfb_session.h"
 #include "sound/generated_media.h"
 #include "sspack/package_writer.h"
+#include "whole_process.h"
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -163,14 +163,6 @@ private:
     int eventBase_ = 0;
 };
 
-long PeakResidentKb(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
 // The stages the player wrote, in ms from `exec`.
 std::map<std::string, double> ReadStages(const QString& path, Clock::time_point exec) {
     std::map<std::string, double> stages;
@@ -248,7 +240,7 @@ std::optional<Run> TimeProgram(Display* display, const QString& program, const Q
         run.emplace();
         run->firstFrameMs = MsSince(exec, *shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-        run->peakMb = double(PeakResidentKb(process.processId())) / 1024;
+        run->peakMb = double(bench::PeakResidentKb(process.processId())) / 1024;
         run->stages = ReadStages(startTrace, exec);
         for (auto& [stage, ms] : run->stages)
             if (stage == "music") ms -= run->firstFrameMs;
@@ -271,11 +263,7 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music) {
     for (auto _ : state) {
         QTemporaryDir dir;
         QDir root(dir.path());
-        root.mkpath("config");
-        root.mkpath("runtime");
-        QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
+        QProcessEnvironment env = bench::PlayerEnvironment(root);
         const std::string package = WriteShow(root, size, music);
         const QString picture = root.filePath("first.jpg");
         {
@@ -286,14 +274,9 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music) {
         const std::vector<Probe> probes = ProbesOf(QImage(picture));
         const QString startTrace = root.filePath("start.txt");
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SSPLAYER_CONFIG_DIR", root.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
         env.insert("SSPLAYER_START_TRACE", startTrace);
         env.insert("SSPLAYER_AUDIO", "null");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        const QString player =
-            qEnvironmentVariable("SSPLAYER_BENCH_PLAYER", QStringLiteral(SSPLAYER_BIN));
+        const QString player = bench::PlayerProgram();
 
         std::vector<Run> players, viewers;
         for (int i = 0; i < RunCount(); ++i) {
@@ -344,14 +327,4 @@ void RegisterAll() {
 }  // namespace
 }  // namespace ss
 
-int main(int argc, char** argv) {
-    // The demo pictures need fonts, not a screen: the programs get the Xvfb.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ss::RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ss::bench::RunBenchmarks(argc, argv, ss::RegisterAll); }

@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -34,6 +33,7 @@
 #include "demo_pictures.h"
 #include "e2e/xvfb_session.h"
 #include "sspack/package_writer.h"
+#include "whole_process.h"
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -185,14 +185,6 @@ std::string WriteShow(const QDir& dir, QSize size, int effect) {
     return path;
 }
 
-long PeakResidentKb(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
 // Means per frame of the trace's stages, over one transition it holds.
 struct FrameBreakdown {
     int frames = 0;
@@ -279,30 +271,21 @@ void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors
     for (auto _ : state) {
         QTemporaryDir dir;
         QDir root(dir.path());
-        root.mkpath("config");
-        root.mkpath("runtime");
-        QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
+        QProcessEnvironment env = bench::PlayerEnvironment(root);
         const QString trace = root.filePath("frames.txt");
         const std::string package = WriteShow(root, size, effect);
 
         DamageWatch damage;
         if (!damage.Works()) return state.SkipWithError("no DAMAGE extension on the server");
         QProcess player;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SSPLAYER_CONFIG_DIR", root.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
         env.insert("SSPLAYER_FRAME_TRACE", trace);
-        env.insert("QT_QPA_PLATFORM", "xcb");
         player.setProcessEnvironment(env);
-        player.start(qEnvironmentVariable("SSPLAYER_BENCH_PLAYER", QStringLiteral(SSPLAYER_BIN)),
-                     {"--package", QString::fromStdString(package), "/s"});
+        player.start(bench::PlayerProgram(), {"--package", QString::fromStdString(package), "/s"});
         if (!player.waitForStarted()) return state.SkipWithError("the player did not start");
 
         // Items alternate between the monitors: one transition on each.
         const std::vector<std::vector<Drawn>> bursts = TransitionBursts(damage, monitors);
-        const long peakKb = PeakResidentKb(player.processId());
+        const long peakKb = bench::PeakResidentKb(player.processId());
         player.terminate();
         player.waitForFinished(5000);
         if (int(bursts.size()) < monitors)
@@ -347,14 +330,4 @@ void RegisterAll() {
 }  // namespace
 }  // namespace ss
 
-int main(int argc, char** argv) {
-    // The demo pictures need fonts, not a screen: the player gets the Xvfb.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ss::RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ss::bench::RunBenchmarks(argc, argv, ss::RegisterAll); }

@@ -1,0 +1,45 @@
+#include "whole_process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace ss::bench {
+
+QString PlayerProgram() {
+    return qEnvironmentVariable("SSPLAYER_BENCH_PLAYER", QStringLiteral(SSPLAYER_BIN));
+}
+
+QProcessEnvironment PlayerEnvironment(const QDir& root) {
+    root.mkpath("config");
+    root.mkpath("runtime");
+    QFile::setPermissions(root.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SSPLAYER_CONFIG_DIR", root.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
+long PeakResidentKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+int RunBenchmarks(int argc, char** argv, void (*registerAll)()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace ss::bench

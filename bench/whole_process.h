@@ -1,0 +1,26 @@
+// What the benchmarks that run the real player as a process under their own Xvfb
+// share: its folders and environment, its memory read from /proc, and main().
+#pragma once
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QtGlobal>
+
+namespace ss::bench {
+
+// The player binary measured: SSPLAYER_BENCH_PLAYER (an older build) or this build's.
+QString PlayerProgram();
+
+// Makes the run's "config" and private "runtime" folders under `root` and returns
+// this process's environment pointing the player at them, on the X server.
+QProcessEnvironment PlayerEnvironment(const QDir& root);
+
+// The process's peak resident memory (VmHWM) in kB; 0 once it has gone.
+long PeakResidentKb(qint64 pid);
+
+// main() of such a benchmark: the demo pictures need fonts, not a screen, and the
+// player gets the Xvfb. `registerAll` registers the benchmarks.
+int RunBenchmarks(int argc, char** argv, void (*registerAll)());
+
+}  // namespace ss::bench
