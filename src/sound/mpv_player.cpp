@@ -26,11 +26,6 @@ bool gNoAudioDevice = false;
 
 bool AudioForcedNull() { return qgetenv("SSPLAYER_AUDIO") == "null"; }
 
-// mpv counts a sound as ended once its last samples are in the output's buffers; the
-// null output drops whatever is buffered then, so its buffers are kept short for the
-// sound to last as long as it should.
-constexpr char kNullOutputBuffer[] = "0.02";
-
 void SayOnce(bool& said, const char* line) {
     if (!said) {
         std::fputs(line, stderr);
@@ -67,9 +62,11 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
         {"input-vo-keyboard", "no"},
         {"input-cursor", "no"},
         {"idle", "yes"},
-        // The file stays loaded at its end, so a video can be rewound; the end shows
-        // as "eof-reached".
-        {"keep-open", "yes"},
+        // A file ends once its last sample has been played: mpv then drains the
+        // output before it reports the end, where a file kept open would be paused
+        // with its last buffered audio unheard. A file played again is loaded anew.
+        {"keep-open", "no"},
+        {"gapless-audio", "no"},
         {"audio-display", "no"},
         {"audio-file-auto", "no"},
         {"sub-auto", "no"},
@@ -77,12 +74,11 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
         // No subtitles or OSD text are drawn: skipping the font set-up saves time at the
         // first file.
         {"sub-font-provider", "none"},
-        {"ao", silent ? "null" : "auto"},
+        // libmpv's own order of outputs (PipeWire, PulseAudio, ALSA, ...) unless
+        // silence is asked for or nothing works.
+        {"ao", silent ? "null" : ""},
         {"audio-fallback-to-null", "yes"},
         {"ao-null-untimed", "no"},
-        {"ao-null-buffer", kNullOutputBuffer},
-        // Leaves mpv's default (0.2 s) for real devices.
-        {"audio-buffer", silent ? kNullOutputBuffer : "0.2"},
         {"hwdec", "no"},
         // The screen saver's own show must not hold off the system's screen saver
         // logic, nor should a video item.
@@ -99,9 +95,8 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
     }
     mpv_initialize(mpv_);
     mpv_stream_cb_add_ro(mpv_, kMidiProtocol, nullptr, OpenMidiStream);
-    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
     endCheck_.setInterval(500);
-    connect(&endCheck_, &QTimer::timeout, this, [this] { CheckForEnd(); });
+    connect(&endCheck_, &QTimer::timeout, this, [this] { CheckForStandstill(); });
     // mpv's wakeup pipe rather than a callback posting from mpv's thread: the event
     // loop watches it like any descriptor, and the hand-over is one the thread
     // sanitizer can see.
@@ -175,36 +170,29 @@ bool MpvPlayer::LoadUrl() {
 void MpvPlayer::Play(EndHandler onEnd) {
     ReportEnd(PlayEnd::Superseded);
     onEnd_ = std::move(onEnd);
+    // A file that played to its end was let go by mpv: it starts again from the top.
+    if (atEnd_) LoadUrl();
     if (load_ != Load::Loaded) {
         ReportEnd(PlayEnd::Failed);
         return;
     }
-    if (atEnd_) Rewind();
     awaitingSound_ = true;
     playStartPts_ = -1;
     mpv_get_property(mpv_, "audio-pts", MPV_FORMAT_DOUBLE, &playStartPts_);
     mpv_set_property_string(mpv_, "pause", "no");
     lastPosition_ = -1;
     stillChecks_ = 0;
-    endCheck_.start();
+    if (kind_ == Kind::Video) endCheck_.start();
 }
 
-void MpvPlayer::CheckForEnd() {
+void MpvPlayer::CheckForStandstill() {
     if (!onEnd_ || load_ != Load::Loaded) {
         endCheck_.stop();
         return;
     }
-    int atEnd = 0;
-    if (mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &atEnd) >= 0 && atEnd) {
-        atEnd_ = true;
-        ReportEnd(PlayEnd::Successful);
-        return;
-    }
-    // A video whose output never gets ready stands still at its first frame, and the
-    // show would wait for its end for good.
     double position = -1;
     mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &position);
-    if (kind_ != Kind::Video || position != lastPosition_) {
+    if (position != lastPosition_) {
         lastPosition_ = position;
         stillChecks_ = 0;
     } else if (++stillChecks_ * endCheck_.interval() >= kLongestStandstill.count()) {
@@ -231,9 +219,10 @@ void MpvPlayer::Close() {
 }
 
 void MpvPlayer::Rewind() {
+    // A file at its end is no longer loaded; Play loads it again at its start.
+    if (load_ != Load::Loaded) return;
     const char* command[] = {"seek", "0", "absolute", nullptr};
     mpv_command(mpv_, command);
-    atEnd_ = false;
 }
 
 void MpvPlayer::SetVolume(int percent) {
@@ -314,8 +303,8 @@ void MpvPlayer::HandleEvent(const mpv_event& event) {
                 ReportEnd(PlayEnd::Failed);
             } else {
                 load_ = Load::None;
-                ReportEnd(end->reason == MPV_END_FILE_REASON_EOF ? PlayEnd::Successful
-                                                                 : PlayEnd::Aborted);
+                atEnd_ = end->reason == MPV_END_FILE_REASON_EOF;
+                ReportEnd(atEnd_ ? PlayEnd::Successful : PlayEnd::Aborted);
             }
             break;
         }
@@ -329,12 +318,7 @@ void MpvPlayer::HandleEvent(const mpv_event& event) {
                     awaitingSound_ = false;
                     QMetaObject::invokeMethod(this, onSoundStarted_, Qt::QueuedConnection);
                 }
-                break;
             }
-            if (std::strcmp(property->name, "eof-reached") != 0) break;
-            atEnd_ =
-                property->format == MPV_FORMAT_FLAG && *static_cast<const int*>(property->data);
-            if (atEnd_ && load_ == Load::Loaded) ReportEnd(PlayEnd::Successful);
             break;
         }
         case MPV_EVENT_AUDIO_RECONFIG:
@@ -362,7 +346,6 @@ void MpvPlayer::CheckAudioOutput() {
         static bool told = false;
         SayOnce(told, "ssplayer: no audio output, sound plays silently\n");
         gNoAudioDevice = true;
-        mpv_set_property_string(mpv_, "audio-buffer", kNullOutputBuffer);
     }
     mpv_free(output);
 }

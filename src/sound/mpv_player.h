@@ -3,8 +3,9 @@
 // while they play.
 //
 // SSPLAYER_AUDIO=null sends all sound to mpv's null output, which keeps real time;
-// without it the system's outputs are tried and, when none works, the null output
-// takes over with one line on stderr.
+// without it libmpv's default outputs are tried in its own order (PipeWire,
+// PulseAudio, ALSA, ...) and, when none works, the null output takes over with one
+// line on stderr.
 #pragma once
 
 #include "sound/media_player.h"
@@ -57,10 +58,9 @@ private:
     void CheckAudioOutput();
     // Hands the pending end to its handler through the event loop.
     void ReportEnd(PlayEnd end);
-    // While a play waits for its end: reads the end straight from the player, as a
-    // change notification can be folded into a later one, and gives up a video that
-    // stands still.
-    void CheckForEnd();
+    // While a video plays: gives up one that stands still, as its output never got
+    // ready and the show would wait for its end for good.
+    void CheckForStandstill();
 
     Kind kind_;
     mpv_handle* mpv_ = nullptr;
@@ -70,7 +70,7 @@ private:
     Load load_ = Load::None;
     uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped
     int64_t entryId_ = -1;        // mpv's id of the loaded file; events of older files are stale
-    bool atEnd_ = false;
+    bool atEnd_ = false;  // played to its end, and so no longer loaded
     std::function<void()> onSoundStarted_;
     bool awaitingSound_ = false;  // played, but no sound out yet
     double playStartPts_ = 0;     // a file may hold its first samples at a later time

@@ -1,14 +1,11 @@
 #include "sound/generated_media.h"
 
+#include "support/child_process.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
@@ -17,28 +14,6 @@
 namespace ss::test {
 
 namespace {
-
-// Runs `program` (found on PATH) to its end with its output thrown away; true when it
-// succeeded. posix_spawn rather than QProcess: QProcess starts its child with
-// clone(CLONE_VM), after which ThreadSanitizer ignores the calling thread's locks
-// and reports races that are none, in libraries like libmpv.
-bool RunProgram(const char* program, const QStringList& arguments) {
-    std::vector<QByteArray> words{program};
-    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return error == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
 
 std::string Save(const std::string& path, const QByteArray& bytes) {
     QFile file(QString::fromStdString(path));
@@ -64,6 +39,58 @@ void AppendVariableLength(QByteArray& bytes, quint32 value) {
     bytes.append(groups);
 }
 
+constexpr double kLeadSeconds = 0.1;
+
+// A mono 16-bit PCM WAV file of these samples.
+QByteArray WavFile(const std::vector<qint16>& samples, int rate) {
+    const auto dataSize = quint32(samples.size() * 2);
+    QByteArray bytes("RIFF");
+    AppendLe(bytes, 36 + dataSize, 4);
+    bytes.append("WAVEfmt ");
+    AppendLe(bytes, 16, 4);
+    AppendLe(bytes, 1, 2);  // PCM
+    AppendLe(bytes, 1, 2);  // mono
+    AppendLe(bytes, quint32(rate), 4);
+    AppendLe(bytes, quint32(rate) * 2, 4);
+    AppendLe(bytes, 2, 2);
+    AppendLe(bytes, 16, 2);
+    bytes.append("data");
+    AppendLe(bytes, dataSize, 4);
+    for (const qint16 sample : samples) AppendLe(bytes, quint16(sample), 2);
+    return bytes;
+}
+
+// Encodes the sound that the ffmpeg arguments `input` name into the format of
+// `path`'s extension, for a video with a solid red picture of `seconds`.
+std::string Encode(const std::string& path, const QStringList& input, double seconds) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
+    QStringList arguments = QStringList{"-v", "error", "-y"} + input;
+    if (suffix == "avi" || suffix == "wmv" || suffix == "mpg") {
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "color=c=red:s=64x48:r=25:d=" + QString::number(seconds);
+    }
+    if (suffix == "wma" || suffix == "wmv")
+        arguments << "-c:a"
+                  << "wmav2";
+    if (suffix == "wmv")
+        arguments << "-c:v"
+                  << "wmv2";
+    if (suffix == "avi")
+        arguments << "-c:v"
+                  << "mpeg4"
+                  << "-c:a"
+                  << "pcm_s16le";
+    if (suffix == "mpg")
+        arguments << "-c:v"
+                  << "mpeg1video"
+                  << "-c:a"
+                  << "mp2";
+    arguments << QString::fromStdString(path);
+    return RunProgram("ffmpeg", arguments) ? path : std::string();
+}
+
 constexpr int kTicksPerBeat = 480;  // a beat is half a second at the default tempo
 
 // A format 0 Standard MIDI File around one track's events (end of track added).
@@ -84,32 +111,38 @@ QByteArray Song(QByteArray track) {
 
 std::string WriteWav(const std::string& path, double seconds) {
     constexpr int kRate = 22050;
-    const int frames = int(seconds * kRate);
-    QByteArray bytes("RIFF");
-    AppendLe(bytes, 36 + frames * 2, 4);
-    bytes.append("WAVEfmt ");
-    AppendLe(bytes, 16, 4);
-    AppendLe(bytes, 1, 2);  // PCM
-    AppendLe(bytes, 1, 2);  // mono
-    AppendLe(bytes, kRate, 4);
-    AppendLe(bytes, kRate * 2, 4);
-    AppendLe(bytes, 2, 2);
-    AppendLe(bytes, 16, 2);
-    bytes.append("data");
-    AppendLe(bytes, frames * 2, 4);
-    for (int i = 0; i < frames; ++i) {
-        AppendLe(bytes, quint16(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / kRate))),
-                 2);
-    }
-    return Save(path, bytes);
+    std::vector<qint16> samples(size_t(seconds * kRate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / kRate));
+    return Save(path, WavFile(samples, kRate));
 }
 
-std::string WriteMidi(const std::string& path, double seconds, bool riff) {
+std::string WriteMarkedTone(const std::string& path, double seconds, double hz) {
+    constexpr int kRate = 44100;
+    std::vector<qint16> samples(size_t(seconds * kRate));
+    const size_t mark = size_t(kMarkSeconds * kRate);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double f = i < mark ? kStartMarkHz : i + mark >= samples.size() ? kEndMarkHz : hz;
+        samples[i] = qint16(16384 * std::sin(2 * std::numbers::pi * f * double(i) / kRate));
+    }
+    if (QFileInfo(QString::fromStdString(path)).suffix() == "wav")
+        return Save(path, WavFile(samples, kRate));
+    // Some encoders (WMA) lose the first few dozen milliseconds: they lose silence.
+    samples.insert(samples.begin(), size_t(kLeadSeconds * kRate), 0);
+    const std::string wav = path + ".wav";
+    if (Save(wav, WavFile(samples, kRate)).empty()) return {};
+    const std::string encoded =
+        Encode(path, {"-i", QString::fromStdString(wav)}, seconds + kLeadSeconds);
+    QFile::remove(QString::fromStdString(wav));
+    return encoded;
+}
+
+std::string WriteMidi(const std::string& path, double seconds, bool riff, int note) {
     QByteArray track;
-    track.append("\x00\xC0\x00", 3);      // piano
-    track.append("\x00\x90\x3C\x64", 4);  // middle C on
+    track.append("\x00\xC0\x00", 3);  // piano
+    AppendBytes(track, {0, 0x90, note, 0x64});
     AppendVariableLength(track, quint32(seconds * 2 * kTicksPerBeat));
-    track.append("\x80\x3C\x40", 3);  // off
+    AppendBytes(track, {0x80, note, 0x40});
     const QByteArray song = Song(track);
     if (!riff) return Save(path, song);
 
@@ -121,6 +154,8 @@ std::string WriteMidi(const std::string& path, double seconds, bool riff) {
     if (song.size() & 1) wrapped.append('\0');
     return Save(path, wrapped);
 }
+
+double NoteHz(int note) { return 440 * std::pow(2.0, (note - 69) / 12.0); }
 
 std::string WriteMidiSong(const std::string& path, double seconds) {
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
@@ -143,34 +178,9 @@ std::string WriteMidiSong(const std::string& path, double seconds) {
 }
 
 std::string EncodeWithFfmpeg(const std::string& path, double seconds) {
-    const QString length = QString::number(seconds);
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
-    QStringList arguments{
-        "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=" + length};
-    if (suffix == "avi" || suffix == "wmv" || suffix == "mpg") {
-        arguments << "-f"
-                  << "lavfi"
-                  << "-i"
-                  << "color=c=red:s=64x48:r=25:d=" + length;
-    }
-    if (suffix == "wma" || suffix == "wmv")
-        arguments << "-c:a"
-                  << "wmav2";
-    if (suffix == "wmv")
-        arguments << "-c:v"
-                  << "wmv2";
-    if (suffix == "avi")
-        arguments << "-c:v"
-                  << "mpeg4"
-                  << "-c:a"
-                  << "pcm_s16le";
-    if (suffix == "mpg")
-        arguments << "-c:v"
-                  << "mpeg1video"
-                  << "-c:a"
-                  << "mp2";
-    arguments << QString::fromStdString(path);
-    return RunProgram("ffmpeg", arguments) ? path : std::string();
+    return Encode(path,
+                  {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + QString::number(seconds)},
+                  seconds);
 }
 
 }  // namespace ss::test
