@@ -29,14 +29,18 @@ void MakeColorTransparent(QImage& bitmap, Pixel key, Color hidden) {
     for (int y = 0; y < bitmap.height(); ++y) {
         Pixel* row = raster::Row(bitmap, y);
         for (int x = 0; x < bitmap.width(); ++x)
-            if (row[x] == key) row[x] = cleared;
+            if (row[x] == key || qAlpha(row[x]) == 0) row[x] = cleared;
     }
 }
 
 QImage GifFramePicture(GifDecoder& gif, int index, Color hidden) {
     QImage picture = gif.Frame(index);
-    if (IsKeyed(gif, index))
-        MakeColorTransparent(picture, raster::ColorToPixel(gif.TransparentColor(index)), hidden);
+    if (gif.Transparent()) {
+        // Without a key of its own the frame hides only what no frame covers.
+        const Pixel key =
+            IsKeyed(gif, index) ? raster::ColorToPixel(gif.TransparentColor(index)) : 0u;
+        MakeColorTransparent(picture, key, hidden);
+    }
     return picture;
 }
 
@@ -95,7 +99,7 @@ void GifAnimation::DrawFrame() {
     QImage canvas = View(target, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (IsKeyed(*gif_, frameIndex_)) {
+    if (gif_->Transparent()) {
         painter.drawImage(QRectF(stage_.placement),
                           View(picture, QImage::Format_ARGB32_Premultiplied),
                           QRectF(picture.rect()));

@@ -30,13 +30,14 @@ public:
 };
 
 // Every pixel equal to key becomes fully transparent: alpha 0 with the colour
-// bytes of `hidden` (never seen once the bitmap is blended).
+// bytes of `hidden` (never seen once the bitmap is blended); so do the pixels that
+// are transparent already.
 void MakeColorTransparent(QImage& bitmap, raster::Pixel key, Color hidden);
 
-// Frame `index` of the GIF as drawn on screen: composed, opaque, and keyed with the
-// frame's transparent colour when the GIF is transparent. A frame without a
-// transparent colour of its own is not keyed. Throws GifError when the frame cannot
-// be composed. The item's first frame is GifFramePicture(gif, 0, BackgroundColor).
+// Frame `index` of the GIF as drawn on screen: composed (what no frame covers is
+// transparent in a transparent GIF), and keyed with the frame's transparent colour
+// when it has one. Throws GifError when the frame cannot be composed. The item's
+// first frame is GifFramePicture(gif, 0, BackgroundColor).
 QImage GifFramePicture(GifDecoder& gif, int index, Color hidden);
 
 // Where the frames go.

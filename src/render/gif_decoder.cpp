@@ -222,9 +222,7 @@ QImage GifDecoder::Frame(int index) {
     Draw(wanted);
     QImage composed = raster::NewBitmap(screen_.width(), screen_.height());
     if (composed.isNull()) Fail("no memory for a frame");
-    const Pixel uncovered = wanted.transparentColor != kNoColor
-                                ? raster::ColorToPixel(wanted.transparentColor)
-                                : backgroundPixel_;
+    const Pixel uncovered = transparent_ ? 0u : backgroundPixel_;
     for (int y = 0; y < screen_.height(); ++y) {
         const Pixel* in = Row(std::as_const(canvas_), y);
         Pixel* out = Row(composed, y);

@@ -54,9 +54,10 @@ public:
     int DelayMs(int index) const { return frames_.at(index).delayMs; }
 
     // Frame `index` composed over the earlier ones: a Format_ARGB32 bitmap of the
-    // logical screen, every pixel opaque. Pixels no frame has covered (or that a
-    // disposal cleared) carry the frame's transparent colour, so keying hides them;
-    // in a frame without one they carry the screen's background colour.
+    // logical screen, every drawn pixel opaque. Pixels no frame has covered (or that
+    // a disposal cleared) are transparent (0) in a transparent GIF, whether or not
+    // this frame has a transparent colour of its own, as browsers show them; in an
+    // opaque GIF they carry the screen's background colour.
     QImage Frame(int index);
 
 private:

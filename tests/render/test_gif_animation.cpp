@@ -186,9 +186,10 @@ TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
          {FrameAt(1, {G}), FrameAt(0, {R})},
          {{kBlue, kGreen, kBlue}, {kRed, kGreen, kBlue}},
          B},
-        {"a frame without its own key in a transparent GIF is not keyed",
+        {"a frame without its own key in a transparent GIF is not keyed, what it leaves "
+         "uncovered stays transparent",
          {FrameAt(1, {W}, DISPOSE_BACKGROUND, R), FrameAt(0, {W})},
-         {{kGround, kWhite, kGround}, {kWhite, kBlue, kBlue}},
+         {{kGround, kWhite, kGround}, {kWhite, kGround, kGround}},
          B},
         {"keying is by colour, so earlier pixels of the key colour vanish too",
          {FrameAt(0, {W, R, R}), FrameAt(2, {G}, DISPOSAL_UNSPECIFIED, W)},
@@ -254,6 +255,18 @@ TEST(GifFramePicture, KeysOnlyFramesWithTheirOwnTransparentColour) {
     EXPECT_EQ(first.pixel(0, 0), 0x0000FF00u);
     EXPECT_EQ(first.pixel(1, 0), kRed);
     EXPECT_EQ(GifFramePicture(gif, 1, 0x00FF00).pixel(0, 0), kWhite);
+}
+
+// As browsers show it: what no frame has covered stays transparent in a frame that
+// names no transparent colour of its own, once another frame of the GIF has one.
+TEST(GifFramePicture, UncoveredPixelsOfATransparentGifStayTransparentInEveryFrame) {
+    GifContents contents{
+        QSize(3, 1), kTestColors, 0, false, {FrameAt(1, {R}, 0, W), FrameAt(1, {G})}};
+    GifDecoder gif(WriteGif(contents));
+    const QImage second = GifFramePicture(gif, 1, 0x00FF00);
+    EXPECT_EQ(second.pixel(0, 0), 0x0000FF00u);
+    EXPECT_EQ(second.pixel(1, 0), kGreen);
+    EXPECT_EQ(second.pixel(2, 0), 0x0000FF00u);
 }
 
 }  // namespace
