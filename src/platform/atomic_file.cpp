@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace ss {
 namespace {
@@ -43,12 +47,45 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-FileLock::FileLock(const std::filesystem::path& lockPath)
+FileLock::FileLock(const std::filesystem::path& lockPath, std::chrono::milliseconds patience)
     : file_(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (!file_.IsOpen()) ThrowSystemError("cannot open", lockPath);
-    while (::flock(file_.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) ThrowSystemError("cannot lock", lockPath);
+    if (::flock(file_.Get(), LOCK_EX | LOCK_NB) == 0) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) ThrowSystemError("cannot lock", lockPath);
+    // flock takes no time limit, and polling loses to a writer that saves again and
+    // again; so a helper thread waits in line, on a second descriptor of the same open
+    // file, and is left behind when the patience runs out. Should it get the lock
+    // later, closing its descriptor gives it up at once.
+    struct Wait {
+        std::mutex guard;
+        std::condition_variable changed;
+        bool done = false, abandoned = false;
+        int error = 0;
+    };
+    const auto wait = std::make_shared<Wait>();
+    const int copy = ::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) ThrowSystemError("cannot lock", lockPath);
+    std::thread([wait, copy] {
+        int result = 0;
+        while ((result = ::flock(copy, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        const std::lock_guard lock(wait->guard);
+        wait->done = true;
+        wait->error = result == 0 ? 0 : errno;
+        if (wait->abandoned) ::close(copy);
+        wait->changed.notify_all();
+    }).detach();
+    std::unique_lock lock(wait->guard);
+    if (!wait->changed.wait_for(lock, patience, [&] { return wait->done; })) {
+        wait->abandoned = true;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience);
+        throw std::system_error(EWOULDBLOCK, std::generic_category(),
+                                lockPath.string() + " is held by another program (waited " +
+                                    std::to_string(seconds.count()) + " s)");
     }
+    ::close(copy);
+    errno = wait->error;
+    if (errno != 0) ThrowSystemError("cannot lock", lockPath);
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view content,

@@ -3,6 +3,7 @@
 // meets a partly written file.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -12,11 +13,12 @@
 namespace ss {
 
 // An exclusive advisory lock on lockPath (created with mode 0600 when missing), held
-// for the object's life; waits while another process holds it. Throws
-// std::system_error naming the file.
+// for the object's life; waits up to `patience` while another process holds it, so a
+// stuck or hostile holder cannot hang the caller. Throws std::system_error naming the
+// file, with EWOULDBLOCK when the wait ran out.
 class FileLock {
 public:
-    explicit FileLock(const std::filesystem::path& lockPath);
+    FileLock(const std::filesystem::path& lockPath, std::chrono::milliseconds patience);
 
 private:
     FileDescriptor file_;

@@ -18,6 +18,9 @@ namespace {
 constexpr char kFileName[] = "registry.ini";
 constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 constexpr char kHexDigits[] = "0123456789abcdef";
+// How long a save waits for another writer before it gives up: saves take
+// milliseconds, so a longer hold is a stuck or hostile process.
+constexpr std::chrono::seconds kLockPatience{3};
 
 std::string Fold(std::string_view text) {
     std::string folded(text);
@@ -222,11 +225,9 @@ std::optional<RegistryValue> RegistryTree::Read(std::string_view path,
                                                 std::string_view name) const {
     auto key = keys_.find(Fold(NormalisePath(path)));
     if (key == keys_.end()) return std::nullopt;
-    std::string foldedName = Fold(name);
-    for (const auto& [valueName, value] : key->second.values) {
-        if (Fold(valueName) == foldedName) return value;
-    }
-    return std::nullopt;
+    const auto place = key->second.places.find(Fold(name));
+    if (place == key->second.places.end()) return std::nullopt;
+    return key->second.values[place->second].second;
 }
 
 RegistryTree::Key& RegistryTree::KeyFor(std::string_view path) {
@@ -240,22 +241,26 @@ void RegistryTree::CreateKey(std::string_view path) { KeyFor(path); }
 
 void RegistryTree::Write(std::string_view path, std::string_view name, RegistryValue value) {
     Key& key = KeyFor(path);
-    std::string foldedName = Fold(name);
-    for (auto& [valueName, existing] : key.values) {
-        if (Fold(valueName) == foldedName) {
-            existing = std::move(value);
-            return;
-        }
+    const auto [place, added] = key.places.try_emplace(Fold(name), key.values.size());
+    if (added) {
+        key.values.emplace_back(std::string(name), std::move(value));
+    } else {
+        key.values[place->second].second = std::move(value);
     }
-    key.values.emplace_back(std::string(name), std::move(value));
 }
 
 bool RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
     auto key = keys_.find(Fold(NormalisePath(path)));
     if (key == keys_.end()) return false;
-    std::string foldedName = Fold(name);
-    return std::erase_if(key->second.values,
-                         [&](const auto& entry) { return Fold(entry.first) == foldedName; }) > 0;
+    Key& found = key->second;
+    const auto place = found.places.find(Fold(name));
+    if (place == found.places.end()) return false;
+    const size_t removed = place->second;
+    found.places.erase(place);
+    found.values.erase(found.values.begin() + static_cast<std::ptrdiff_t>(removed));
+    for (auto& [folded, index] : found.places)
+        if (index > removed) --index;
+    return true;
 }
 
 bool RegistryTree::DeleteKey(std::string_view path) {
@@ -358,7 +363,7 @@ void Registry::Modify(const std::function<void(RegistryTree&)>& change) {
     std::filesystem::path lockPath = file_;
     lockPath += ".lock";
     try {
-        const FileLock lock(lockPath);
+        const FileLock lock(lockPath, kLockPatience);
         // Read again under the lock: another process may have saved since we last looked.
         RegistryTree tree = Load();
         change(tree);

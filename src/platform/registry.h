@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,12 @@ private:
     struct Key {
         std::string path;  // as first written, normalised separators
         std::vector<std::pair<std::string, RegistryValue>> values;
-        bool operator==(const Key&) const = default;
+        // Folded name to its place in values, so a key of many values (a long
+        // playlist) is read and written in time linear in its size.
+        std::unordered_map<std::string, size_t> places;
+        bool operator==(const Key& other) const {
+            return path == other.path && values == other.values;
+        }
     };
     Key& KeyFor(std::string_view path);
 

@@ -1,11 +1,16 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -217,6 +222,75 @@ TEST(RegistryTest, ConcurrentProcessesSavingDifferentValuesLoseNothing) {
                 << process << "/" << i;
         }
     }
+}
+
+// A writer that never lets go of the lock (stuck, or hostile) costs a save a few
+// seconds and a reason, never a hang, and the file stays as it was.
+TEST(RegistryTest, GivesUpOnALockHeldByAnotherProcess) {
+    TempConfigFolder folder;
+    Registry registry = Registry::CurrentUser();
+    registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 12);
+    const std::string before = ReadText(registry.File());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        std::filesystem::path lockPath = registry.File();
+        lockPath += ".lock";
+        const int fd = ::open(lockPath.c_str(), O_RDWR);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    auto save = std::async(std::launch::async, [&] {
+        try {
+            registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 30);
+        } catch (const RegistryError& error) {
+            return std::string(error.what());
+        }
+        return std::string("saved");
+    });
+    const bool ended = save.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    ASSERT_TRUE(ended) << "the save waits for ever";
+    EXPECT_NE(save.get().find("held by another program"), std::string::npos);
+    EXPECT_EQ(ReadText(registry.File()), before);
+}
+
+// A store grown to hundreds of thousands of values, as another process or a huge
+// playlist can make it, loads and saves: the work per value does not grow with the
+// number of values in its key.
+TEST(RegistryTest, AGrownStoreLoadsAndSaves) {
+    TempConfigFolder folder;
+    constexpr int kValues = 300000;
+    std::string text = "[Software\\Quorvane\\Demo\\PlayList]\n";
+    for (int i = 0; i < kValues; ++i)
+        text += "\"item" + std::to_string(i) + "\"=\"/music/" + std::to_string(i) + ".mp3\"\n";
+    Registry registry = Registry::CurrentUser();
+    WriteText(registry.File(), text);
+
+    registry.WriteString("Software\\Quorvane\\Demo\\PlayList", "ITEM7", "/music/new.mp3");
+    registry.WriteString("Software\\Quorvane\\Demo\\PlayList", "item300000", "/music/last.mp3");
+    EXPECT_TRUE(registry.DeleteValue("Software\\Quorvane\\Demo\\PlayList", "item0"));
+
+    const RegistryTree tree = registry.Load();
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo\\PlayList", "item7"),
+              RegistryValue::FromString("/music/new.mp3"));
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo\\PlayList", "item299999"),
+              RegistryValue::FromString("/music/299999.mp3"));
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo\\PlayList", "Item300000"),
+              RegistryValue::FromString("/music/last.mp3"));
+    EXPECT_FALSE(tree.Read("Software\\Quorvane\\Demo\\PlayList", "item0").has_value());
+    EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo\\PlayList", "item1"),
+              RegistryValue::FromString("/music/1.mp3"));
 }
 
 TEST(RegistryTest, ConfigFolderFollowsTheEnvironment) {
