@@ -133,7 +133,7 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
                          bool Compressed, int64_t Position, int64_t PackedSize,
                          int64_t UnpackedSize) {
     try {
-        FileDescriptor dest = CreatePrivateFile(DestPath);
+        FileDescriptor dest = CreateFreshFile(DestPath);
         if (!dest.IsOpen()) return WriteFailure("cannot create", DestPath);
         const FileDescriptor source = OpenForReading(SourcePath);
         if (!source.IsOpen()) return {};

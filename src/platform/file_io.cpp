@@ -21,11 +21,6 @@ FileDescriptor OpenForReading(const std::string& path) {
     return FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-FileDescriptor CreatePrivateFile(const std::string& path) {
-    return FileDescriptor(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-}
-
 int64_t ReadAt(const FileDescriptor& file, char* buffer, int64_t length, int64_t position) {
     int64_t done = 0;
     while (done < length) {

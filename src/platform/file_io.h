@@ -27,8 +27,6 @@ private:
 
 // Open failures leave the descriptor closed, with errno telling why.
 FileDescriptor OpenForReading(const std::string& path);
-// Creates or truncates a file of mode 0600 for writing; a link at path is not followed.
-FileDescriptor CreatePrivateFile(const std::string& path);
 
 // Reads up to length bytes at position; fewer only at the end of the file or on error.
 int64_t ReadAt(const FileDescriptor& file, char* buffer, int64_t length, int64_t position);

@@ -1,31 +1,11 @@
 #include "render/picture_source.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "package/chunk_extract.h"
 #include "platform/bmp_alpha.h"
 #include "platform/picture_loader.h"
 #include "render/decorations.h"
 
 namespace ss {
-namespace {
-
-class RemovedOnExit {
-public:
-    explicit RemovedOnExit(std::string path) : path_(std::move(path)) {}
-    ~RemovedOnExit() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    RemovedOnExit(const RemovedOnExit&) = delete;
-    RemovedOnExit& operator=(const RemovedOnExit&) = delete;
-
-private:
-    std::string path_;
-};
-
-}  // namespace
 
 std::string MaskExtension(uint8_t maskFormat) {
     if (maskFormat == kBmpMask) return ".bmp";
@@ -36,7 +16,7 @@ std::string MaskExtension(uint8_t maskFormat) {
 QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
                                const std::string& extension, bool bmpAlpha) {
     const std::string path = TempFilePath(prefix, extension);
-    const RemovedOnExit removal(path);
+    const RemovedTempFile removal(path);
     if (std::string failure = ExtractChunk(package_.FilePath, path, chunk); !failure.empty())
         throw PictureError(failure);
     QImage picture = LoadPicture(path, extension);
@@ -51,7 +31,7 @@ QImage PackagePictures::ItemPicture(int itemIndex) {
 GifDecoder PackagePictures::ItemGif(int itemIndex) {
     const ItemRecord& item = package_.ItemTable.at(itemIndex);
     const std::string path = TempFilePath("SSIMG", item.Extension);
-    const RemovedOnExit removal(path);
+    const RemovedTempFile removal(path);
     if (std::string failure = ExtractChunk(package_.FilePath, path, ItemChunk(package_, item));
         !failure.empty())
         throw GifError(failure);

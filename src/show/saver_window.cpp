@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -290,7 +289,7 @@ void SaverWindow::FormClose() {
     StopPlayers();
     hide();
     cursor_.Set(true);
-    QFile::remove(QString::fromStdString(TempFolder() + "SSDATA.DAT"));
+    RemoveTempFile(TempFolder() + "SSDATA.DAT");
     screenSaver_.reset();
     // A close that did not come through FinishScreenSaver silences the show too.
     StopPlayers();

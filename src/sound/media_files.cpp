@@ -1,7 +1,8 @@
 #include "sound/media_files.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include "platform/private_folder.h"
 
 namespace ss {
 
@@ -10,7 +11,7 @@ bool FileExists(const std::string& path) {
 }
 
 void RemoveFile(const std::string& path) {
-    if (!path.empty()) QFile::remove(QString::fromStdString(path));
+    if (!path.empty()) RemoveTempFile(path);
 }
 
 }  // namespace ss

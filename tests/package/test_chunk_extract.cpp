@@ -3,17 +3,25 @@
 #include "package/raw_package.h"
 #include "support/small_disk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
+#include <vector>
 
 namespace ss {
 namespace {
@@ -55,7 +63,8 @@ TEST_F(ChunkExtractTest, CopiesPlainChunksInWholeBlocks) {
         {"range over several blocks", 100, 1100000, source.substr(100, 1100000)},
         {"UnpackedSize 0 copies the whole file", 0, 0, source},
         {"the last bytes", size - 3, 3, source.substr(size - 3)},
-        {"running past the end keeps the whole blocks", 1000, 0, source.substr(1000, (size - 1000) / kBlock * kBlock)},
+        {"running past the end keeps the whole blocks", 1000, 0,
+         source.substr(1000, (size - 1000) / kBlock * kBlock)},
         {"position past the end", size + 10, 5, ""},
         {"negative position", -1, 5, ""},
         {"negative size", 0, -5, ""},
@@ -355,6 +364,32 @@ TEST_F(TempFolderTest, NeverUsesANameTakenByAnother) {
     }
 }
 
+// A folder made for this process alone goes with it, files and all.
+TEST_F(TempFolderTest, AFolderOfTheProcessAloneIsRemovedAtItsExit) {
+    const ScopedEnvironment tmp("TMPDIR", dir_.path().toStdString());
+    const ScopedEnvironment unset("XDG_RUNTIME_DIR", std::nullopt);
+    std::ofstream(Path(PerUserName())) << "taken";
+    const std::string source = Write("source", "chunk bytes");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool extracted =
+            ExtractChunk(source, TempFilePath("SSBG", ".bmp"), false, 0, 5, 5).empty() &&
+            TempFolder().starts_with(Path(PerUserName() + "-"));
+        std::exit(extracted ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"source", PerUserName()}));
+}
+
 // A disk too full for a folder: nothing is written until a private folder can be made,
 // least of all into the shared temporary folder itself.
 TEST_F(TempFolderTest, WithNoRoomForAFolderNothingIsWrittenOutsideOne) {
@@ -380,6 +415,122 @@ TEST_F(TempFolderTest, WithNoRoomForAFolderNothingIsWrittenOutsideOne) {
     ExtractChunk(source, TempFilePath("SSIMG", ".jpg"), false, 0, 5, 5);
     EXPECT_EQ(testing::ReadFile(folder + "SSIMG.jpg"), "chunk");
     EXPECT_FALSE(std::filesystem::exists(disk.Path() / "SSIMG.jpg"));
+}
+
+// Whatever holds a fixed name in the private folder is replaced, never opened: a FIFO
+// would block the open for good, a link would lead elsewhere.
+TEST_F(TempFolderTest, ReplacesWhateverHoldsAFixedName) {
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir_.path().toStdString());
+    const std::string victim = Write("victim", "precious");
+    const std::string source = Write("source", "chunk bytes");
+    const struct {
+        const char* name;
+        void (*plant)(const std::string& path, const std::string& victim);
+    } cases[] = {
+        {"a FIFO", [](const std::string& path,
+                      const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a file of the user's",
+         [](const std::string& path, const std::string& victim) {
+             ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+         }},
+        {"an empty folder", [](const std::string& path,
+                               const std::string&) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
+        {"a read-only file left behind",
+         [](const std::string& path, const std::string&) {
+             std::ofstream(path) << "a longer stale picture";
+             ASSERT_EQ(chmod(path.c_str(), 0400), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempFilePath("SSBG", ".bmp");
+        c.plant(path, victim);
+
+        auto extraction = std::async(std::launch::async,
+                                     [&] { return ExtractChunk(source, path, false, 0, 5, 5); });
+        int reader = -1;  // lets a blocked open go
+        if (extraction.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the extraction blocks";
+            reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+        EXPECT_EQ(extraction.get(), "");
+        if (reader >= 0) ::close(reader);
+        const mode_t mode = StatusOf(path).st_mode & (S_IFMT | 0777);
+        EXPECT_EQ(mode, S_IFREG | 0600);
+        if (S_ISREG(mode)) {
+            EXPECT_EQ(testing::ReadFile(path), "chunk");
+        }
+        EXPECT_EQ(testing::ReadFile(victim), "precious");
+        std::filesystem::remove_all(path);
+    }
+}
+
+// A parent that others could rename entries in would let them swap the folder's name,
+// and a relative one is no place at all: both are passed over for the temporary folder.
+TEST_F(TempFolderTest, PassesOverARuntimeFolderThatIsRelativeOrOpenToOthers) {
+    const ScopedEnvironment tmp("TMPDIR", Path("tmp"));
+    ASSERT_EQ(mkdir(Path("tmp").c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(Path("cwd").c_str(), 0700), 0);
+    const std::filesystem::path oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(Path("cwd"));
+    const struct {
+        std::string runtime;
+        mode_t mode;  // of the runtime folder
+        bool used;
+    } cases[] = {
+        {Path("open"), 0777, false}, {Path("group"), 0770, false}, {Path("sticky"), 01777, true},
+        {Path("own"), 0755, true},   {".", 0700, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runtime);
+        mkdir(c.runtime.c_str(), 0700);
+        ASSERT_EQ(chmod(c.runtime.c_str(), c.mode), 0);
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
+
+        const std::string folder = TempFolder();
+
+        EXPECT_EQ(folder, c.used ? c.runtime + "/ssplayer/" : Path("tmp/" + PerUserName() + "/"));
+        ExpectPrivateFolder(folder);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Path("cwd")));
+    std::filesystem::current_path(oldCwd);
+}
+
+// Another process swapping the folder's name for a link to another folder of the
+// user's, as fast as it can, never gets a file written or removed there: the folder
+// was checked once and every file is made through its descriptor.
+TEST_F(TempFolderTest, FollowsTheCheckedFolderWhenItsNameIsSwapped) {
+    ASSERT_EQ(mkdir(Path("runtime").c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0700), 0);
+    const std::string precious = Write("elsewhere/SSIMG.jpg", "precious");
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", Path("runtime"));
+    const ScopedEnvironment tmp("TMPDIR", Path("runtime"));
+    const std::string folder = TempFolder();
+    ASSERT_EQ(folder, Path("runtime/ssplayer/"));
+    const std::string name = Path("runtime/ssplayer"), decoy = Path("runtime/decoy");
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), decoy.c_str()), 0);
+    if (renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE) != 0)
+        GTEST_SKIP() << "no exchanging rename here: " << std::strerror(errno);
+    ASSERT_EQ(renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE), 0);
+    const std::string source = Write("source", "chunk bytes");
+
+    const pid_t swapper = fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        for (;;) renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE);
+    }
+    int extracted = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < end;) {
+        const RemovedTempFile file(TempFilePath("SSIMG", ".jpg"));
+        extracted += ExtractChunk(source, file.Path(), false, 0, 5, 5).empty();
+    }
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+
+    EXPECT_EQ(testing::ReadFile(precious), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")), {}), 1);
+    EXPECT_GT(extracted, 100);
 }
 
 TEST_F(TempFolderTest, HostileExtensionsStayInsideTheFolder) {
