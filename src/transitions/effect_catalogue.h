@@ -8,27 +8,11 @@
 
 namespace ss {
 
-enum class EffectFamily {
-    Slide,
-    Unfold,
-    Line,
-    LineDrop,
-    Box,
-    Ellipse,
-    Triangle,
-    RandomPattern,
-    Spiral,
-    Zoom,
-    Fade,
-    FadeUnfold,
-};
-
 struct EffectEntry {
     int number;
     const char* label;
     EffectRoutine routine;
     int variant;
-    EffectFamily family;
 };
 
 inline constexpr int kEffectCount = 120;
