@@ -15,7 +15,8 @@
 #include "panel/sample_pictures.h"
 #include "show/saver_window.h"
 #include "sspack/package_writer.h"
-#include "transitions/manual_frame_clock.h"
+#include "support/inline_ui_invoker.h"
+#include "support/manual_frame_clock.h"
 #include "transitions/transition_run.h"
 
 namespace {
@@ -61,12 +62,12 @@ void BM_PreviewFrame(benchmark::State& state) {
     while (!preview.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const QImage picture = ss::SamplePicture(0);
-    ss::InlineUiInvoker ui;
+    ss::test::InlineUiInvoker ui;
     ss::ThreadSafeRandom random;
     double totalMs = 0;
     int64_t totalFrames = 0;
     for (auto _ : state) {
-        ss::ManualFrameClock clock;  // pacing off
+        ss::test::ManualFrameClock clock;  // pacing off
         ss::TransitionFlags flags;
         ss::TransitionRun run(effect, preview, picture, 1, ss::EffectPreview::kSteps,
                               {ui, clock, random}, flags);

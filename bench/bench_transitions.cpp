@@ -10,9 +10,10 @@
 #include <string>
 
 #include "platform/raster.h"
+#include "support/inline_ui_invoker.h"
+#include "support/manual_frame_clock.h"
 #include "transitions/effect_catalogue.h"
 #include "transitions/image_target.h"
-#include "transitions/manual_frame_clock.h"
 #include "transitions/step_tables.h"
 #include "transitions/transition_run.h"
 
@@ -32,13 +33,13 @@ void BM_Effect(benchmark::State& state, int effect, QSize size) {
     const QImage oldPicture = Picture(size.width(), size.height(), 0xFF204060u);
     const QImage newPicture = Picture(size.width(), size.height(), 0xFFC0A080u);
     const int steps = StepsForWidth(size.width(), kSpeed);
-    InlineUiInvoker ui;
+    test::InlineUiInvoker ui;
     ThreadSafeRandom random;
     double totalMs = 0;
     int64_t totalFrames = 0;
     for (auto _ : state) {
         ImageTarget target(oldPicture.copy());
-        ManualFrameClock clock;  // no real sleeping: pacing off
+        test::ManualFrameClock clock;  // no real sleeping: pacing off
         TransitionFlags flags;
         auto run = std::make_unique<TransitionRun>(effect, target, newPicture, 1, steps,
                                                    TransitionServices{ui, clock, random}, flags);

@@ -132,9 +132,8 @@ void FrameView::paintEvent(QPaintEvent* event) {
     const QImage opaqueView(surface_.constBits(), surface_.width(), surface_.height(),
                             surface_.bytesPerLine(), QImage::Format_RGB32);
     // Pixel for pixel onto the device.
-    painter.drawImage(
-        QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), opaqueView,
-        pixels);
+    painter.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio),
+                      opaqueView, pixels);
     if (trace_) trace_->Mark(FrameTrace::Drawn);
     MarkStartStage("painted");
 }

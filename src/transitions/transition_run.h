@@ -1,6 +1,6 @@
 // The body of one transition: the pictures, the effect routine, its paint requests
 // and its pacing. TransitionWorker runs it on a worker thread; it can as well run
-// on the surface owner's thread with an InlineUiInvoker.
+// on the surface owner's thread with a UiInvoker that runs each task at once.
 #pragma once
 
 #include "transitions/effect_run.h"

@@ -17,13 +17,4 @@ public:
     virtual void ServeUntil(const std::function<bool()>& done) = 0;
 };
 
-// Runs every task at once on the calling thread. For running a transition's body
-// on the thread that owns the surface, where there is nothing to wait for.
-class InlineUiInvoker final : public UiInvoker {
-public:
-    void RunBlocking(const std::function<void()>& task) override { task(); }
-    void Post(std::function<void()> task) override { task(); }
-    void ServeUntil(const std::function<bool()>&) override {}
-};
-
 }  // namespace ss

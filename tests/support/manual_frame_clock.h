@@ -5,7 +5,7 @@
 
 #include "transitions/effect_run.h"
 
-namespace ss {
+namespace ss::test {
 
 class ManualFrameClock final : public FrameClock {
 public:
@@ -17,4 +17,4 @@ private:
     uint32_t now_ = 0;
 };
 
-}  // namespace ss
+}  // namespace ss::test

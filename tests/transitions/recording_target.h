@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/raster.h"
+#include "support/inline_ui_invoker.h"
+#include "support/manual_frame_clock.h"
 #include "transitions/image_target.h"
-#include "transitions/manual_frame_clock.h"
 #include "transitions/transition_run.h"
 
 namespace ss::test {

@@ -11,6 +11,8 @@
 namespace ss {
 namespace {
 
+using test::InlineUiInvoker;
+using test::ManualFrameClock;
 using test::RecordedRun;
 using test::RecordingTarget;
 using test::TestPicture;
