@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/raster.h"
-#include "render/scripted_random.h"
+#include "support/scripted_random.h"
 
 namespace ss {
 namespace {
+
+using test::ScriptedRandom;
 
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;

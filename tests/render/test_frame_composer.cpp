@@ -8,8 +8,8 @@
 #include "platform/raster.h"
 #include "render/decorations.h"
 #include "render/geometry.h"
-#include "render/scripted_random.h"
 #include "support/filled_bitmap.h"
+#include "support/scripted_random.h"
 
 namespace ss {
 namespace {
@@ -17,6 +17,7 @@ namespace {
 using raster::Pixel;
 
 using test::Filled;
+using test::ScriptedRandom;
 
 // Serves prepared images; a missing one fails to decode, as a damaged file would.
 class FakePictures final : public PictureSource {

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/raster.h"
-#include "render/scripted_random.h"
+#include "support/scripted_random.h"
 
 namespace ss {
 namespace {
 
 using raster::Ltrb;
+using test::ScriptedRandom;
 
 TEST(FitRect, KeepsAspectAndCentres) {
     struct Case {

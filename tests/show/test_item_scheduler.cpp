@@ -8,8 +8,12 @@
 #include <set>
 #include <sstream>
 
+#include "support/scripted_random.h"
+
 namespace ss {
 namespace {
+
+using test::ScriptedRandom;
 
 class FakeTimer : public SlideTimer {
 public:
@@ -56,23 +60,6 @@ public:
 
 private:
     void Log(const std::string& action) { log += (log.empty() ? "" : ", ") + action; }
-};
-
-class ScriptedRandom : public RandomSource {
-public:
-    explicit ScriptedRandom(std::deque<int> draws) : draws_(std::move(draws)) {}
-    int Next(int n) override {
-        EXPECT_FALSE(draws_.empty()) << "unexpected draw";
-        int draw = draws_.empty() ? 0 : draws_.front();
-        if (!draws_.empty()) draws_.pop_front();
-        EXPECT_LT(draw, n);
-        return draw;
-    }
-    void Reseed(uint64_t) override {}
-    bool Exhausted() const { return draws_.empty(); }
-
-private:
-    std::deque<int> draws_;
 };
 
 // A show of `count` items with everything the scheduler reads.
@@ -219,7 +206,7 @@ TEST(ItemSchedulerTest, ShuffleDeckIsSwappedMoreThanThreeTimesItsSizeAndRotated)
     // 13th swap ends the shuffle. Only the first swap changes anything here.
     std::deque<int> draws = {0, 3};
     for (int i = 1; i < 13; ++i) draws.insert(draws.end(), {1, 1});
-    ScriptedRandom random(draws);
+    auto random = ScriptedRandom::Strict(draws);
     ShowFixture fixture(4, false, 2, random);
 
     EXPECT_EQ(fixture.Choices(5), (std::vector<int>{0, 3, 1, 2, 0}));
@@ -227,7 +214,7 @@ TEST(ItemSchedulerTest, ShuffleDeckIsSwappedMoreThanThreeTimesItsSizeAndRotated)
 }
 
 TEST(ItemSchedulerTest, RandomEffectDrawsACharacterCode) {
-    ScriptedRandom random({1, 0});
+    auto random = ScriptedRandom::Strict({1, 0});
     ShowFixture fixture(2, false, 0, random);
 
     EXPECT_EQ(fixture.scheduler->RandomEffect("\x05\xC8\x01"), 200);
@@ -256,7 +243,7 @@ TEST(ItemSchedulerTest, EachChangeCarriesTheEffectAndSpeedOfItsSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedRandom random(c.draws);
+        auto random = ScriptedRandom::Strict(c.draws);
         ShowFixture fixture(3, false, 0, random);
         fixture.items[1].Effects = c.effects;
         fixture.items[1].EffectSpeed = c.speed;

@@ -1,9 +1,9 @@
 #include "sound/music_playlist.h"
 
 #include "platform/random.h"
-#include "render/scripted_random.h"
 #include "sound/fake_media_player.h"
 #include "sound/sound_package.h"
+#include "support/scripted_random.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -14,6 +14,8 @@
 
 namespace ss {
 namespace {
+
+using test::ScriptedRandom;
 
 using Tracks = std::vector<std::string>;
 
