@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "package/windows1252.h"
 #include "platform/raster.h"
 #include "render/geometry.h"
@@ -14,6 +16,8 @@ namespace ss {
 namespace {
 
 constexpr int kBoxMargin = 5;
+// Larger than any screen shows whole; the record's size, unchecked, is clamped to it.
+constexpr int kMaxCaptionPoints = 1000;
 constexpr int kLayoutFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
 
 // CR LF, a lone CR and a lone LF each end a line.
@@ -31,7 +35,8 @@ QColor ColorOf(Color color) { return QColor::fromRgb(raster::ColorToPixel(Resolv
 QFont CaptionFont(const ItemRecord& item) {
     const std::string& face = item.CaptionFontName;
     QFont font(face.empty() ? QString::fromLatin1(kDefaultCaptionFace) : FromWindows1252(face));
-    if (item.CaptionFontSize > 0) font.setPixelSize((item.CaptionFontSize * 96 + 36) / 72);
+    if (item.CaptionFontSize > 0)
+        font.setPixelSize((std::min(item.CaptionFontSize, kMaxCaptionPoints) * 96 + 36) / 72);
     const int style = item.CaptionFontStyle;
     font.setUnderline(style & 1);
     font.setBold(style & 2);
@@ -71,6 +76,7 @@ void DrawCaption(const ItemRecord& item, QImage& frame) {
         return;
     }
     for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (box.top() > frame.height()) break;  // the rest lies below the frame
         drawText(QRect(box.left(), box.top(), box.width(), lineHeight), line);
         box.setTop(box.top() + lineHeight);
     }

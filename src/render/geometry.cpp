@@ -1,5 +1,6 @@
 #include "render/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -108,12 +109,18 @@ QRect PlaceMediaPanel(int mode, const QRect& natural, const QSize& screen, Rando
 }
 
 QRect AnchorRect(int areaW, int areaH, int boxW, int boxH, int anchor, int marginX, int marginY) {
-    int x = (areaW - boxW) / 2 + marginX;
-    if (anchor == 0 || anchor == 3) x = marginX;
-    if (anchor == 1 || anchor == 4) x = areaW - boxW - marginX;
-    int y = (areaH - boxH) / 2 + marginY;
-    if (anchor >= 0 && anchor <= 2) y = marginY;
-    if (anchor >= 3 && anchor <= 5) y = areaH - boxH - marginY;
+    // Margins come from the package unchecked: the sums are made wide, and a box
+    // pushed off the area stays just beyond its edge, far enough that the caption's
+    // surrounding box and shadow stay off too.
+    constexpr int64_t kBeyond = 64;
+    const auto place = [](int64_t area, int64_t box, int64_t margin, bool start, bool end) {
+        const int64_t at = start ? margin : end ? area - box - margin : (area - box) / 2 + margin;
+        return static_cast<int>(std::clamp(at, -box - kBeyond, area + kBeyond));
+    };
+    const int x =
+        place(areaW, boxW, marginX, anchor == 0 || anchor == 3, anchor == 1 || anchor == 4);
+    const int y =
+        place(areaH, boxH, marginY, anchor >= 0 && anchor <= 2, anchor >= 3 && anchor <= 5);
     return Ltrb(x, y, x + boxW, y + boxH);
 }
 

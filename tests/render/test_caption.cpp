@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
+#include <utility>
 
 #include "platform/raster.h"
 
@@ -191,6 +193,38 @@ TEST(DrawCaption, ShadowLiesOnePixelDownAndRightWithoutBox) {
     EXPECT_EQ(black->right(), white->right() + 1);
     EXPECT_EQ(black->bottom(), white->bottom() + 1);
     EXPECT_FALSE(BoundsOf(frame, [](QRgb p) { return p == raster::ColorToPixel(kBoxColor); }));
+}
+
+// Sizes no screen shows come from the record unchecked: they are clamped to one
+// largest size instead of overflowing into some other size.
+TEST(DrawCaption, AbsurdFontSizesAreClampedToOneLargestSize) {
+    ItemRecord sensible = Caption("x");
+    sensible.CaptionFontSize = 1000;
+    const int largest = CaptionFont(sensible).pixelSize();
+    for (const int32_t size : {1001, 22000000, std::numeric_limits<int32_t>::max()}) {
+        ItemRecord item = Caption("x");
+        item.CaptionFontSize = size;
+        EXPECT_EQ(CaptionFont(item).pixelSize(), largest) << size;
+    }
+}
+
+// Offsets of ±2^31 push the caption, box and shadow whole off the frame.
+TEST(DrawCaption, ExtremeOffsetsDrawNothingOnTheFrame) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (const int anchor : {0, 1, 4, 9})
+        for (const auto& [x, y] : {std::pair{kMin, kMin}, {kMax, 0}, {0, kMax}, {kMax, kMin}}) {
+            ItemRecord item = Caption("A\r\nB");
+            item.CaptionTransparent = 0;
+            item.CaptionShadow = 1;
+            item.CaptionMultiLine = anchor % 2;
+            item.CaptionAnchor = anchor;
+            item.CaptionOffsetX = x;
+            item.CaptionOffsetY = y;
+            QImage frame = Ground();
+            DrawCaption(item, frame);
+            EXPECT_FALSE(Changed(frame)) << anchor << ": " << x << ", " << y;
+        }
 }
 
 }  // namespace

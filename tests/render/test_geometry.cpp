@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/raster.h"
 #include "support/scripted_random.h"
 
@@ -126,6 +128,30 @@ TEST(AnchorRect, AnchorsAndMargins) {
     for (const Case& c : cases)
         EXPECT_EQ(AnchorRect(800, 600, 100, 50, c.anchor, 10, 20), c.expected)
             << "anchor " << c.anchor;
+}
+
+// Margins straight from a package reach past any sum a screen needs: the box then
+// lies just beyond the edge it was pushed over, whole, and nothing overflows.
+TEST(AnchorRect, ExtremeMarginsPushTheBoxJustBeyondAnEdge) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const QRect area(0, 0, 800, 600);
+    struct Case {
+        int anchor, marginX, marginY;
+        bool right, below;  // beyond which edges it lands
+    };
+    const Case cases[] = {
+        {0, kMin, kMin, false, false}, {0, kMax, kMax, true, true},  {1, kMin, kMax, true, true},
+        {1, kMax, kMin, false, false}, {4, kMin, kMin, true, true},  {2, kMax, kMin, true, false},
+        {9, kMin, kMax, false, true},  {5, kMax, kMax, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anchor << ": " << c.marginX << ", " << c.marginY);
+        const QRect box = AnchorRect(800, 600, 100, 50, c.anchor, c.marginX, c.marginY);
+        EXPECT_EQ(box.size(), QSize(100, 50));
+        EXPECT_FALSE(box.adjusted(-5, -5, 6, 6).intersects(area)) << box.x() << "," << box.y();
+        EXPECT_EQ(box.left() >= 800, c.right);
+        EXPECT_EQ(box.top() >= 600, c.below);
+    }
 }
 
 }  // namespace
