@@ -11,6 +11,7 @@
 #include "package/chunk_extract.h"
 #include "platform/picture_loader.h"
 #include "support/bmp32.h"
+#include "support/private_temp_folder.h"
 
 namespace ss {
 namespace {
@@ -21,7 +22,6 @@ class PackagePicturesTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        setenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit().constData(), 1);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -57,6 +57,7 @@ protected:
         return std::filesystem::exists(TempFilePath(prefix, extension));
     }
 
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
     Package package_;
 };

@@ -20,6 +20,7 @@
 #include "sound/generated_media.h"
 #include "sspack/package_writer.h"
 #include "support/gif_writer.h"
+#include "support/private_temp_folder.h"
 #include "support/qt_test_support.h"
 #include "windows/exit_banner.h"
 
@@ -30,7 +31,6 @@ class SaverWindowTest : public ::testing::Test {
 protected:
     SaverWindowTest() {
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
     ~SaverWindowTest() override {
         for (QWidget* banner : BannerWindows()) banner->close();
@@ -121,6 +121,7 @@ protected:
     const std::vector<std::string> kFourColours = {
         test::SolidPng(Qt::red), test::SolidPng(Qt::green), test::SolidPng(Qt::blue),
         test::SolidPng(Qt::yellow)};
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
 };
 

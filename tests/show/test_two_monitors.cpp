@@ -14,6 +14,7 @@
 #include "show/saver_window.h"
 #include "sspack/package_writer.h"
 #include "support/gif_writer.h"
+#include "support/private_temp_folder.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -36,12 +37,12 @@ FrameView* SecondMonitorView() {
 // A show of 1-second items, copied on screen without transitions, in a private
 // settings and temporary folder.
 struct TwoMonitorShow {
+    test::PrivateTempFolder temp;
     QTemporaryDir dir;
     PackageContents contents;
 
     TwoMonitorShow() {
         qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
         contents.Header.DefaultSeconds = 1;
         contents.Header.DefaultStretch = 1;
         contents.Header.DefaultExitESC = true;

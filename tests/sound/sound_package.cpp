@@ -3,7 +3,6 @@
 #include "package/chunk_extract.h"
 
 #include <zlib.h>
-#include <QDir>
 #include <QFile>
 
 namespace ss::test {
@@ -49,31 +48,6 @@ Package SoundPackage(const std::string& path, const std::vector<SoundChunk>& mel
     package.FilePath = path;
     package.FileSize = int64_t(file.size());
     return package;
-}
-
-PrivateTempFolder::PrivateTempFolder()
-    : oldRuntime_(qgetenv("XDG_RUNTIME_DIR")),
-      hadRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-    qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
-}
-
-PrivateTempFolder::~PrivateTempFolder() {
-    if (hadRuntime_) {
-        qputenv("XDG_RUNTIME_DIR", oldRuntime_);
-    } else {
-        qunsetenv("XDG_RUNTIME_DIR");
-    }
-}
-
-std::string PrivateTempFolder::Path(const std::string& name) const { return TempFolder() + name; }
-
-std::vector<std::string> PrivateTempFolder::Files() const {
-    std::vector<std::string> names;
-    for (const QString& name :
-         QDir(QString::fromStdString(TempFolder())).entryList(QDir::Files, QDir::Name)) {
-        names.push_back(name.toStdString());
-    }
-    return names;
 }
 
 }  // namespace ss::test

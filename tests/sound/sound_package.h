@@ -1,10 +1,8 @@
 // A program file carrying named chunks for melodies and enter sounds (plain and
-// compressed), and a private temporary folder for the files the players extract.
+// compressed).
 #pragma once
 
 #include "package/package_reader.h"
-
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -21,20 +19,5 @@ struct SoundChunk {
 // from the start of the file.
 Package SoundPackage(const std::string& path, const std::vector<SoundChunk>& melodies,
                      const std::vector<SoundChunk>& enterSounds);
-
-// Points TempFolder() at a fresh folder for the test's lifetime.
-class PrivateTempFolder {
-public:
-    PrivateTempFolder();
-    ~PrivateTempFolder();
-    std::string Path(const std::string& name) const;
-    // Names of the files now in the folder.
-    std::vector<std::string> Files() const;
-
-private:
-    QTemporaryDir dir_;
-    QByteArray oldRuntime_;
-    bool hadRuntime_ = false;
-};
 
 }  // namespace ss::test

@@ -2,6 +2,7 @@
 
 #include "sound/fake_media_player.h"
 #include "sound/sound_package.h"
+#include "support/private_temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

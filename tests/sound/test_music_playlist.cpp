@@ -3,6 +3,7 @@
 #include "platform/random.h"
 #include "sound/fake_media_player.h"
 #include "sound/sound_package.h"
+#include "support/private_temp_folder.h"
 #include "support/scripted_random.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 #include "windows/exit_banner.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "package/package_reader.h"
 #include "sspack/package_writer.h"
+#include "support/private_temp_folder.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -91,8 +91,6 @@ TEST_F(ExitBannerWindowTest, WhiteWithABlackOutlineBehindThePicture) {
 
 class ExitBannerFromPackage : public ::testing::Test {
 protected:
-    ExitBannerFromPackage() { qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit()); }
-
     Package Write(const std::optional<std::string>& banner, const std::string& url) {
         PackageContents contents;
         if (banner) {
@@ -105,6 +103,7 @@ protected:
         return ReadPackage(path, true);
     }
 
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
     Opened opened;
 };
@@ -118,8 +117,7 @@ TEST_F(ExitBannerFromPackage, ShowsThePictureCentredOncePerRun) {
     EXPECT_EQ(window->geometry(), QRect(312, 234, 400, 300));
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->grab().toImage().pixelColor(200, 150), QColor(Qt::red));
-    EXPECT_TRUE(QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty())
-        << "no file left behind";
+    EXPECT_TRUE(temp_.Files().empty()) << "no file left behind";
 
     EXPECT_FALSE(banner.Show(package, QRect(0, 0, 1024, 768))) << "a second request does nothing";
     window->close();

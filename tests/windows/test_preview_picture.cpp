@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
-#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "sspack/package_writer.h"
+#include "support/private_temp_folder.h"
 
 namespace ss {
 namespace {
@@ -23,8 +23,6 @@ std::string Bmp(const QImage& image) {
 
 class PreviewPictureTest : public ::testing::Test {
 protected:
-    PreviewPictureTest() { qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit()); }
-
     std::string Write(const std::optional<std::string>& preview, const QString& name = "show.scr") {
         PackageContents contents;
         if (preview) contents.Preview = PackFile{{}, *preview};
@@ -32,10 +30,9 @@ protected:
         WritePackage(contents, path);
         return path;
     }
-    bool TempFolderEmpty() const {
-        return QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty();
-    }
+    bool TempFolderEmpty() const { return temp_.Files().empty(); }
 
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
 };
 

@@ -14,6 +14,7 @@
 #include "package/package_reader.h"
 #include "platform/registry.h"
 #include "sspack/package_writer.h"
+#include "support/private_temp_folder.h"
 #include "support/small_disk.h"
 #include "windows/chunk_picture.h"
 
@@ -111,8 +112,6 @@ public:
 
 class WallpaperTest : public ::testing::Test {
 protected:
-    WallpaperTest() { qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit()); }
-
     std::filesystem::path Folder() const { return dir_.filePath("data/ssplayer").toStdString(); }
     std::filesystem::path File() const { return Folder() / kWallpaperFileName; }
     QStringList FolderEntries() const {
@@ -156,6 +155,7 @@ protected:
                               package.ItemTable[0].Extension);
     }
 
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
     Registry settings_{std::filesystem::path(dir_.filePath("registry.ini").toStdString())};
     FakeRunner runner_;
