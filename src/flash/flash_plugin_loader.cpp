@@ -27,10 +27,10 @@ const char* const FlashPluginFileName = SSPLAYER_FLASH_PLUGIN_FILE;
 
 QStringList FlashPluginFolders(const QString& executable) {
     QStringList folders{qEnvironmentVariable("SSPLAYER_PLUGIN_DIR")};
+    const QString besideBin = QStringLiteral("../" SSPLAYER_PLUGIN_SUBDIR);
     if (!executable.isEmpty())
-        folders << QDir::cleanPath(
-            QFileInfo(executable).dir().filePath(QStringLiteral("../lib/ssplayer")));
-    folders << BesideInstalledPlayer(QStringLiteral("../lib/ssplayer"))
+        folders << QDir::cleanPath(QFileInfo(executable).dir().filePath(besideBin));
+    folders << BesideInstalledPlayer(besideBin)
             << QStringLiteral(SSPLAYER_PLUGIN_INSTALL_DIR)
             << QStringLiteral(SSPLAYER_PLUGIN_BUILD_DIR);
     folders.removeAll(QString());

@@ -11,7 +11,7 @@ class FlashPlugin;
 // The plugin's file name inside each of its folders.
 extern const char* const FlashPluginFileName;
 
-// Where the plugin is looked for, in order: $SSPLAYER_PLUGIN_DIR; lib/ssplayer
+// Where the plugin is looked for, in order: $SSPLAYER_PLUGIN_DIR; the plugin folder
 // beside the folder of `executable`; then, as a saver is a copy of the player
 // that can live anywhere, beside the player on PATH and in the folder the player
 // installs it in; the build tree.

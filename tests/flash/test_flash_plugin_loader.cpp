@@ -100,7 +100,7 @@ TEST(FlashPluginFolders, PutTheTestsFolderFirstAndReachPluginsAwayFromTheSaver) 
     qunsetenv("SSPLAYER_PLUGIN_DIR");
     ASSERT_GE(folders.size(), 3);
     EXPECT_EQ(folders[0], QStringLiteral("/tests/plugins"));
-    EXPECT_EQ(folders[1], QStringLiteral("/home/u/lib/ssplayer"));
+    EXPECT_EQ(folders[1], QStringLiteral("/home/u/" SSPLAYER_PLUGIN_SUBDIR));
     EXPECT_TRUE(folders.contains(QFileInfo(SSPLAYER_PLUGIN_BUILD_FILE).path()));
 }
 
@@ -122,7 +122,7 @@ TEST(FlashPluginFolders, ReachThePluginsOfThePlayerOnPath) {
     const QStringList folders = FlashPluginFolders(QStringLiteral("/home/u/Downloads/saver.scr"));
     qputenv("PATH", path);
     EXPECT_TRUE(folders.contains(
-        QDir(root.path()).canonicalPath() + QStringLiteral("/opt/player/lib/ssplayer")))
+        QDir(root.path()).canonicalPath() + QStringLiteral("/opt/player/" SSPLAYER_PLUGIN_SUBDIR)))
         << folders.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # check-install.sh BUILD_DIR VERSION
-# Builds the Debian package from BUILD_DIR, unpacks it into a scratch root and checks
-# what a user gets: the dependencies, the installed player playing a package, --help and
-# --version, manual pages that render cleanly and name every option --help prints, valid
-# desktop entries, and the file type of saver files.
+# Builds the Debian package from BUILD_DIR, has Debian's package checker look at it,
+# unpacks it into a scratch root and checks what a user gets: the dependencies, the
+# installed player playing a package, --help and --version, manual pages that render
+# cleanly and name every option --help prints, valid desktop entries and software
+# centre data, and the file type of saver files.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 VERSION=$2
@@ -16,21 +17,38 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 (cd "$SCRATCH" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$SCRATCH/deb" >cpack.log 2>&1) ||
   { cat "$SCRATCH/cpack.log" >&2; exit 1; }
 DEB=$(ls "$SCRATCH"/deb/*.deb)
+# No error or warning; of the informational tags, only the hardening ones count:
+# the programs read files from anywhere.
+lintian --display-info "$DEB" >lintian.log 2>&1 || true
+if grep -E '^[EW]: |^I: .*hardening-' lintian.log >lintian-faults.log; then
+  fail "lintian:"; cat lintian-faults.log >&2
+fi
 depends=$(dpkg-deb -f "$DEB" Depends)
 for needed in libqt6widgets6 libmpv libfluidsynth libqt6webenginewidgets6 libqt6webenginecore6-bin \
               timgm6mb-soundfont; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+[ "$(tr ',' '\n' <<<"$depends" | grep -c 'libqt6webenginecore6-bin')" -eq 1 ] ||
+  fail "Depends names libqt6webenginecore6-bin more than once: $depends"
+[[ $(dpkg-deb -f "$DEB" Depends Recommends) == *xdg-utils* ]] ||
+  fail "neither Depends nor Recommends has xdg-utils"
 dpkg-deb -x "$DEB" "$ROOT"
 BIN=$ROOT/usr/bin
 SHARE=$ROOT/usr/share
-for file in "$BIN/ssplayer" "$BIN/sspack" "$SHARE/man/man1/ssplayer.1" "$SHARE/man/man1/sspack.1" \
+for file in "$BIN/ssplayer" "$BIN/sspack" "$SHARE/man/man1/ssplayer.1.gz" "$SHARE/man/man1/sspack.1.gz" \
             "$SHARE/applications/ssplayer.desktop" "$SHARE/mime/packages/ssplayer-saver.xml" \
             "$SHARE/icons/hicolor/scalable/apps/ssplayer.svg" \
+            "$SHARE/icons/hicolor/48x48/apps/ssplayer.png" \
             "$SHARE/icons/hicolor/64x64/apps/ssplayer.png" "$SHARE/ssplayer/ruffle/ruffle.js" \
-            "$ROOT/usr/lib/ssplayer/flash-host.so"; do
+            "$SHARE/doc/ssplayer/copyright" "$SHARE/doc/ssplayer/changelog.gz"; do
   [ -f "$file" ] || fail "not installed: ${file#"$ROOT"}"
 done
+compgen -G "$ROOT/usr/lib/*/ssplayer/flash-host.so" >/dev/null || fail "the Flash host plugin is not installed"
+for metainfo in "$SHARE"/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net "$metainfo" >appstream.log 2>&1 ||
+    { fail "$(basename "$metainfo") does not validate"; cat appstream.log >&2; }
+done
+compgen -G "$SHARE/metainfo/*.metainfo.xml" >/dev/null || fail "no AppStream metainfo"
 if find "$ROOT" -name 'test_*' -o -name 'bench_*' -o -name 'ssdemo-*' | grep -q .; then
   fail "test, benchmark or demo programs installed"
 fi
@@ -66,10 +84,10 @@ help_options() {  # program [command]
   "$BIN/$1" ${2:+"$2"} --help | grep -E '^ +-' | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,'
 }
 for program in ssplayer sspack; do
-  page=$SHARE/man/man1/$program.1
+  page=$SHARE/man/man1/$program.1.gz
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$program.1: $warnings"
-  text=$(sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' "$page")
+  text=$(zcat "$page" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g')
   options=$(help_options "$program")
   if [ "$program" = sspack ]; then
     for command in build list extract xscreensaver; do
