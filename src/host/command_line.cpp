@@ -35,6 +35,23 @@ const QStringList kQtOptionsWithValue = {"-platform",
                                          "-visual"};
 const QStringList kQtFlags = {"-reverse", "-testability", "-sync", "-nograb", "-dograb"};
 
+// A word that reads as an option rather than a mode: "--x", or a dash and a word
+// ("-bogus"); "-s" and "-c:123" stay modes.
+bool LooksLikeOption(const QString& argument) {
+    return argument.startsWith(QLatin1String("--")) ||
+           (argument.size() > 2 && argument[0] == QLatin1Char('-') && argument[1].isLetter() &&
+            argument[2].isLetter());
+}
+
+// The preview's parent as the mode argument "/p" takes it: a decimal window id.
+void CheckPreviewWindow(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        throw CommandLineError(arguments.front().toStdString() + " needs a window id");
+    bool ok = false;
+    if (arguments[1].toULongLong(&ok, 10) == 0 || !ok)
+        throw CommandLineError("not a window id: " + arguments[1].toStdString());
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow,
@@ -50,6 +67,10 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
         const QString oneDash =
             argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
         if (kQtOptionsWithValue.contains(oneDash)) {
+            if (i + 1 < arguments.size()) {
+                if (oneDash == QLatin1String("-platform")) result.Platform = arguments[i + 1];
+                if (oneDash == QLatin1String("-display")) result.Display = arguments[i + 1];
+            }
             ++i;
             continue;
         }
@@ -59,7 +80,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
                 throw CommandLineError(argument.toStdString() + " needs a value");
             return arguments[++i];
         };
-        if (argument == QLatin1String("--help")) {
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             result.Help = true;
         } else if (argument == QLatin1String("--version")) {
             result.Version = true;
@@ -80,12 +101,17 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
             result.Arguments << QStringLiteral("/s");
             if (!xscreensaverWindow.isEmpty())
                 result.Arguments << DecimalWindowId(xscreensaverWindow);
+        } else if (LooksLikeOption(argument)) {
+            throw CommandLineError("unknown option " + argument.toStdString());
         } else {
             result.Arguments << argument;
         }
     }
     if (result.Arguments.isEmpty() && !xscreensaverWindow.isEmpty())
         result.Arguments << QStringLiteral("/p") << DecimalWindowId(xscreensaverWindow);
+    // Without its window a preview has nowhere to appear and would never end.
+    if (ModeComponent::ModeLetterOf(result.Arguments) == QLatin1String("P"))
+        CheckPreviewWindow(result.Arguments);
     result.ChoosePackage = choose && !packageGiven;
     return result;
 }
@@ -115,11 +141,16 @@ QString HelpText() {
         "  --choose         without --package, ask for FILE in a file chooser first;\n"
         "                   the program ends when none is chosen\n"
         "  --verbose        a line on stderr for every music track started\n"
-        "  --help           this text\n"
+        "  -h, --help       this text\n"
         "  --version        the program's version\n"
         "\n"
         "Without a mode argument, XSCREENSAVER_WINDOW (when set) names the preview window.\n"
-        "A full-screen show ends as its settings say (mouse move, button, key, Esc).\n");
+        "A full-screen show ends as its settings say (mouse move, button, key, Esc).\n"
+        "The player runs on X11 (Xwayland in a Wayland session) unless -platform or\n"
+        "QT_QPA_PLATFORM names another Qt platform.\n"
+        "\n"
+        "Exit status: 0 after a show, 1 when the package or the display cannot be\n"
+        "opened, 2 for a bad command line or a preview window that does not exist.\n");
 }
 
 QString VersionText() { return QStringLiteral("ssplayer " SSPLAYER_VERSION "\n"); }

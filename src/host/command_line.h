@@ -28,13 +28,17 @@ struct CommandLine {
     bool ChoosePackage = false;
     // --verbose: a line on stderr for every music track started.
     bool Verbose = false;
+    // Qt's -platform and -display values, when given.
+    QString Platform;
+    QString Display;
 };
 
 // `arguments` as the program received them, the program path first; Qt's own
 // options (-display, -platform, ...) are skipped.
 // `xscreensaverWindow` is the XSCREENSAVER_WINDOW variable (empty when unset);
 // `ownExecutable` the file of the running program.
-// Throws CommandLineError for an option without its value or a bad window id.
+// Throws CommandLineError for an unknown option, an option without its value, a bad
+// window id or a preview without one.
 CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscreensaverWindow,
                              const QString& ownExecutable);
 

@@ -1,13 +1,16 @@
 // The program entry: takes out the player's own options, creates the main window
 // (whose creation chooses the mode and starts the show) and runs the event loop.
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "flash/flash_plugin_loader.h"
 #include "host/command_line.h"
 #include "host/mode_component.h"
 #include "host/package_chooser.h"
+#include "host/platform_choice.h"
 #include "package/package_reader.h"
 #include "panel/about_window.h"
 #include "panel/config_panel.h"
@@ -17,6 +20,7 @@
 #include "platform/own_executable.h"
 #include "platform/start_trace.h"
 #include "platform/termination_signals.h"
+#include "platform/x11_display.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
 #include "show/media_panel.h"
@@ -31,9 +35,32 @@ std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
         return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"),
                                     ss::OwnExecutable());
     } catch (const ss::CommandLineError& error) {
-        std::fprintf(stderr, "ssplayer: %s\n\n%s", error.what(), qPrintable(ss::HelpText()));
+        std::fprintf(stderr, "ssplayer: %s (see ssplayer --help)\n", error.what());
         return std::nullopt;
     }
+}
+
+// Standard output may be a full disk or a closed pipe: that is a failure too.
+int PrintAndExit(const QString& text) {
+    if (std::fputs(qPrintable(text), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "ssplayer: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+// Qt's X11 platform aborts the process when it cannot connect: the display is
+// tried first, and its absence is a plain failure.
+bool ReportMissingDisplay(const QString& display) {
+    const QByteArray name = display.toLocal8Bit();
+    if (ss::X11DisplayOpens(display.isEmpty() ? nullptr : name.constData())) return false;
+    if (display.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
+        std::fputs("ssplayer: no X display to show on: DISPLAY is not set\n", stderr);
+    else
+        std::fprintf(stderr, "ssplayer: cannot open the X display %s\n",
+                     qPrintable(display.isEmpty() ? qEnvironmentVariable("DISPLAY") : display));
+    return true;
 }
 
 // Only a show of a package with Flash items loads the Flash host. A package that
@@ -58,15 +85,19 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
     auto early = ParseOrReport(rawArguments);
     if (!early) return 2;
-    if (early->Help || early->Version) {
-        std::fputs(qPrintable(early->Help ? ss::HelpText() : ss::VersionText()), stdout);
-        return 0;
-    }
+    if (early->Help || early->Version)
+        return PrintAndExit(early->Help ? ss::HelpText() : ss::VersionText());
+    const ss::PlatformChoice platform =
+        ss::ChoosePlatform(early->Platform, qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (platform.IsX11() && ReportMissingDisplay(early->Display)) return 1;
 
     // The web engine must be set up before the application object exists.
     if (ShowNeedsFlashHost(*early))
         ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));
+    // Set for Qt alone: the programs the player starts (a browser) choose their own.
+    if (platform.ByDefault) qputenv("QT_QPA_PLATFORM", platform.Name.toLocal8Bit());
     QApplication app(argc, argv);
+    if (platform.ByDefault) qunsetenv("QT_QPA_PLATFORM");
     ss::MarkStartStage("application");
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;

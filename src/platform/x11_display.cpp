@@ -31,6 +31,13 @@ int RecordError(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
+bool X11DisplayOpens(const char* name) {
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 Display* X11Display() {
     auto* app = qGuiApp;
     if (app == nullptr) return nullptr;

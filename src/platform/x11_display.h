@@ -11,6 +11,10 @@ namespace ss {
 // (offscreen tests, Wayland without XWayland), where X11 helpers do nothing.
 Display* X11Display();
 
+// True when the X display `name` (nullptr: $DISPLAY) accepts a connection. Asked
+// before Qt starts, whose X11 platform aborts the process when it cannot connect.
+bool X11DisplayOpens(const char* name);
+
 // Waits until the X server has carried out every request sent so far, so that
 // another connection (a video player's) finds the windows just made.
 void SyncX11();

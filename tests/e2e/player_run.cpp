@@ -122,7 +122,12 @@ void PlayerRun::Start(const QStringList& arguments, const QProcessEnvironment& e
                root.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value("PATH"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("SSPLAYER_NO_DIALOGS"));
-    for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
+    for (const QString& name : extra.keys()) {
+        if (extra.value(name).isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, extra.value(name));
+    }
     process_.setProcessEnvironment(env);
     process_.start(program, arguments);
     process_.waitForStarted();

@@ -72,8 +72,8 @@ public:
     QString InstallSaver(const PackageContents& contents, const QString& name);
     // The run's own folder, holding its "config" and "runtime" folders.
     QString Folder() const { return dir_.path(); }
-    // `extra` variables are added to the player's environment; `program` is what
-    // runs with `arguments`.
+    // `extra` variables are added to the player's environment, those with an empty
+    // value taken out of it; `program` is what runs with `arguments`.
     void Start(const QStringList& arguments, const QProcessEnvironment& extra = {},
                const QString& program = QStringLiteral(SSPLAYER_BIN));
     // The running player's process id; 0 when none runs.

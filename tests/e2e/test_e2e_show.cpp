@@ -284,6 +284,55 @@ TEST(E2eXscreensaver, RootFillsTheWindowXscreensaverGives) {
     EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
 }
 
+// A Wayland compositor without a screen, for a session as GNOME's and KDE's are:
+// its socket is what WAYLAND_DISPLAY names.
+class HeadlessWayland {
+public:
+    explicit HeadlessWayland(const QString& folder) : socket_(folder + "/wayland-test") {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", folder);
+        compositor_.setProcessEnvironment(env);
+        compositor_.setProcessChannelMode(QProcess::MergedChannels);
+        compositor_.setStandardOutputFile(QProcess::nullDevice());
+        compositor_.start("weston", {"--backend=headless-backend.so", "--socket=wayland-test",
+                                     "--idle-time=0", "--no-config"});
+    }
+    ~HeadlessWayland() {
+        compositor_.terminate();
+        compositor_.waitForFinished(3000);
+    }
+    // The socket, once the compositor listens on it; "" when it never does.
+    QString Socket() {
+        return test::WaitUntil([&] { return QFileInfo::exists(socket_); }, 5000) ? socket_
+                                                                                 : QString();
+    }
+
+private:
+    QString socket_;
+    QProcess compositor_;
+};
+
+// The window xscreensaver gives lives on X: in a Wayland session, where Qt would
+// pick Wayland by itself, the player still runs on X (through Xwayland there).
+TEST(E2eXscreensaver, AWaylandSessionStillShowsOnX) {
+    HostWindow host;
+    PlayerRun run;
+    const QString runtime = QDir(run.Folder()).filePath("wayland");
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    HeadlessWayland wayland(runtime);
+    const QString socket = wayland.Socket();
+    ASSERT_FALSE(socket.isEmpty()) << "weston did not start";
+    QProcessEnvironment env;
+    env.insert("XSCREENSAVER_WINDOW", host.Id());
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.insert("WAYLAND_DISPLAY", socket);
+    env.insert("QT_QPA_PLATFORM", "");
+    run.Start({"--package", run.WritePackage(TestShow{}), "-root"}, env);
+    EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
+}
+
 struct EmbeddedCase {
     const char* name;
     QStringList mode;      // before the host window's id

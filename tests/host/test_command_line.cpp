@@ -31,6 +31,10 @@ const CommandLineCase kCases[] = {
     {"PackageBeforeMode", {"--package", "a.scr", "/s"}, "", "a.scr", "a.scr", {"/s"}, false},
     {"PackageAfterMode", {"/s", "--package=b.EXE"}, "", "b.EXE", "b.EXE", {"/s"}, false},
     {"HelpAnywhere", {"/c", "--help"}, "", kExecutable, kStartName, {"/c"}, true},
+    {"ShortHelp", {"-h"}, "", kExecutable, kStartName, {}, true},
+    // Windows' forms of the modes are no options.
+    {"ConfigurationWithItsWindow", {"/c:1234"}, "", kExecutable, kStartName, {"/c:1234"}, false},
+    {"DashedModeWithItsWindow", {"-c:1234"}, "", kExecutable, kStartName, {"-c:1234"}, false},
     {"VerboseTakenOut",
      {"/s", "--verbose", "--package", "a.scr"},
      "",
@@ -112,14 +116,48 @@ TEST_P(CommandLineTable, TakesOutTheOwnOptions) {
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CommandLine, RejectsMissingValuesAndBadWindowIds) {
-    for (const QStringList& arguments :
-         {QStringList{"--package"}, QStringList{"/s", "-window-id"},
-          QStringList{"-window-id", "zz"}, QStringList{"-window-id", "0"}})
-        EXPECT_THROW(ParseCommandLine(QStringList{"ssplayer"} + arguments, {}, kExecutable),
-                     CommandLineError)
-            << arguments.join(' ').toStdString();
+TEST(CommandLine, RejectsUnknownOptionsMissingValuesAndBadWindowIds) {
+    const struct {
+        QStringList arguments;
+        std::string message;
+    } cases[] = {
+        {{"--package"}, "--package needs a value"},
+        {{"/s", "-window-id"}, "-window-id needs a value"},
+        {{"-window-id", "zz"}, "not a window id: zz"},
+        {{"-window-id", "0"}, "not a window id: 0"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--package", "a.scr", "--verbos", "/s"}, "unknown option --verbos"},
+        {{"/s", "-bogus"}, "unknown option -bogus"},
+        {{"--package=a.scr", "--help=x"}, "unknown option --help=x"},
+        {{"/p"}, "/p needs a window id"},
+        {{"-P"}, "-P needs a window id"},
+        {{"/p", "abc"}, "not a window id: abc"},
+        {{"/p", "0"}, "not a window id: 0"},
+        {{"/p", "12x"}, "not a window id: 12x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        try {
+            ParseCommandLine(QStringList{"ssplayer"} + c.arguments, {}, kExecutable);
+            ADD_FAILURE() << "accepted";
+        } catch (const CommandLineError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
     EXPECT_THROW(ParseCommandLine({"ssplayer"}, "garbage", kExecutable), CommandLineError);
+}
+
+// Qt's platform and display options count before Qt exists: the player picks its
+// platform and checks the display first.
+TEST(CommandLine, KeepsQtsPlatformAndDisplay) {
+    const CommandLine line = ParseCommandLine(
+        {"ssplayer", "--platform", "wayland", "-display", ":3", "/s"}, {}, kExecutable);
+    EXPECT_EQ(line.Platform, QStringLiteral("wayland"));
+    EXPECT_EQ(line.Display, QStringLiteral(":3"));
+    EXPECT_EQ(line.Arguments, QStringList{"/s"});
+    const CommandLine plain = ParseCommandLine({"ssplayer", "/s"}, {}, kExecutable);
+    EXPECT_TRUE(plain.Platform.isEmpty());
+    EXPECT_TRUE(plain.Display.isEmpty());
 }
 
 TEST(CommandLine, StartsShowForTheShowModeAndForAPresentation) {
