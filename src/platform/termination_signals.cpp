@@ -26,8 +26,8 @@ void CatchTerminationSignals() {
     action.sa_handler = NotifyEventLoop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    // SIGHUP: the terminal the show was started from has closed.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 void FinishOnTerminationSignals(QObject& context, std::function<void()> finish) {

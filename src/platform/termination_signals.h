@@ -1,5 +1,6 @@
-// SIGTERM and SIGINT end the show in order, as an input that ends it would:
-// a session manager or xscreensaver stops a running saver that way.
+// SIGTERM, SIGINT and SIGHUP end the show in order, as an input that ends it
+// would: a session manager, xscreensaver or a closing terminal stops a running
+// saver that way.
 #pragma once
 
 #include <QObject>
@@ -7,7 +8,7 @@
 
 namespace ss {
 
-// Holds SIGTERM and SIGINT from now on, so one that arrives while the show is
+// Holds these signals from now on, so one that arrives while the show is
 // still being set up is not lost: it is handed to FinishOnTerminationSignals.
 void CatchTerminationSignals();
 

@@ -2,8 +2,11 @@
 // GIF's colours at the centre of the screen, the music through the --verbose log and
 // the track files in the temporary folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <cstring>
 
 #include "player_run.h"
 #include "support/gif_writer.h"
@@ -140,6 +143,30 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+// A session manager, xscreensaver and a closing terminal each stop the player with
+// a signal of their own: every one ends the show in order, the track file deleted.
+TEST(E2eMusic, EachTerminationSignalEndsTheShowAndDeletesTheTrackFile) {
+    TestShow show;
+    show.itemCount = 1;
+    show.melodyCount = 1;
+    show.melodySeconds = 20;
+    show.mute = false;
+    QProcessEnvironment audio;
+    audio.insert(QStringLiteral("SSPLAYER_AUDIO"), QStringLiteral("null"));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        PlayerRun run;
+        run.Start({"--package", run.WritePackage(show), "/s"}, audio);
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return !run.LeftoverFiles().filter("SSSND").isEmpty(); }, 4000))
+            << run.Stderr().toStdString();
+        ::kill(static_cast<pid_t>(run.Pid()), signal);
+        ASSERT_TRUE(run.WaitForExit(4000));
+        EXPECT_EQ(run.ExitCode(), 0) << run.Stderr().toStdString();
+        EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+    }
 }
 
 }  // namespace
