@@ -10,8 +10,9 @@ namespace ss {
 // Opens an address with the desktop's default handler, without waiting.
 using UrlOpener = std::function<void(const QString& url)>;
 
-// `url` with the HTTP scheme prefix in front unless it begins with it (in any
-// letter case); another scheme gets the prefix as well.
+// `url` with the HTTP scheme prefix in front when it names no scheme of its own
+// (a bare "www.example.org/site" or "example.org:8080"); every address the
+// program opens goes through this rule.
 QString WithHttpPrefix(const QString& url);
 
 }  // namespace ss

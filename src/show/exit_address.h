@@ -6,7 +6,8 @@
 namespace ss {
 
 // Hands `url` to the desktop's opener (xdg-open) as a single argument, without a
-// shell, and does not wait for it.
+// shell, and does not wait for it; an address without a scheme is opened as an
+// HTTP address.
 void OpenExitAddress(const QString& url);
 
 }  // namespace ss

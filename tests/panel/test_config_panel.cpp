@@ -212,8 +212,11 @@ TEST(Panel, WebsiteGetsTheHttpPrefixOnceAndKeepsIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"example.org", "http://example.org"},
         {"HTTP://Example.org/x", "HTTP://Example.org/x"},
-        {"https://example.org", "http://https://example.org"},
-        {"ftp://files.example.org", "http://ftp://files.example.org"},
+        {"www.example.invalid/site", "http://www.example.invalid/site"},
+        {"example.org:8080/x", "http://example.org:8080/x"},
+        {"https://example.org", "https://example.org"},
+        {"ftp://files.example.org", "ftp://files.example.org"},
+        {"mailto:me@example.org", "mailto:me@example.org"},
     };
     for (auto [url, opened] : cases) {
         PanelFixture f;
