@@ -93,6 +93,8 @@ private:
     void FormCreate(const QString& startName, const ModeFactory& modeFactory);
     void StartShow();
     void CreatePlayers();
+    // Shows `message` in the error box, requests termination and returns false.
+    bool FailReading(const QString& message);
     void OpenSecondMonitor();
     void ScreenSaverMainSaverActive();
     void ScreenSaverPreviewActive();

@@ -55,15 +55,25 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
                                              s.ExitESC, presentationMode_,
                                              package_.Header.AllowWallpaperKey});
         return true;
+    } catch (const RegistryError& error) {
+        // The generic box would send the user looking at the package.
+        return FailReading(QStringLiteral("The settings file could not be read:\n%1\n\nDelete "
+                                          "the file (or correct it) to return to the default "
+                                          "settings.")
+                               .arg(QString::fromLocal8Bit(error.what())));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(),
                      error.what());
-        display_.reset();
-        ShowCursor(true);
-        ShowMessageBox(QMessageBox::Critical, QString::fromLatin1(kPackageErrorText));
-        RequestTermination(1);
-        return false;
+        return FailReading(QString::fromLatin1(kPackageErrorText));
     }
+}
+
+bool SaverWindow::FailReading(const QString& message) {
+    display_.reset();
+    ShowCursor(true);
+    ShowMessageBox(QMessageBox::Critical, message);
+    RequestTermination(1);
+    return false;
 }
 
 void SaverWindow::CreatePlayers() {

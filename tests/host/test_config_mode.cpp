@@ -93,8 +93,14 @@ TEST_F(ConfigModeTest, ADamagedStoreEndsTheProgramAndIsNotOverwritten) {
     file.close();
     const QByteArray before = StoreText();
     {
+        // The box's text goes to stderr as well, where this test reads it.
+        testing::internal::CaptureStderr();
         auto window = OpenPanel();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(TerminationRequested());
+        EXPECT_NE(said.find(file.fileName().toStdString() + ", line 2"), std::string::npos) << said;
+        EXPECT_NE(said.find("Delete the file"), std::string::npos) << said;
+        EXPECT_EQ(said.find("corrupted"), std::string::npos) << said;
         window->close();
     }
     EXPECT_EQ(StoreText(), before);
