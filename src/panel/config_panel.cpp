@@ -17,6 +17,7 @@
 #include "panel/control_captions.h"
 #include "panel/effect_preview.h"
 #include "panel/effect_selection.h"
+#include "panel/enter_key.h"
 #include "panel/playlist_editor.h"
 #include "panel/web_banner.h"
 #include "settings/playlist_store.h"
@@ -114,11 +115,9 @@ ConfigPanel::ConfigPanel(QWidget& cfgBox, UrlOpener openUrl)
     BuildButtons(configControls_);
 
     // "Close" is both the default and the cancel button.
-    for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
-                             QKeySequence(Qt::Key_Escape)}) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, btnClose_, &QPushButton::click);
-    }
+    PressFocusedButtonOnEnter(*this, *btnClose_);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnClose_,
+            &QPushButton::click);
 }
 
 ConfigPanel::~ConfigPanel() = default;

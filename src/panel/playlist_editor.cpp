@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "panel/control_captions.h"
+#include "panel/enter_key.h"
 #include "panel/sound_preview.h"
 
 namespace ss {
@@ -72,6 +73,7 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
     btnStop_ = pictureButton("btnStop", QStyle::SP_MediaStop, 432, 208);
     auto* btnClose = button("btnClose", "Close", 280);
     btnClose->setDefault(true);
+    PressFocusedButtonOnEnter(*this, *btnClose);
     for (QWidget* control : std::initializer_list<QWidget*>{
              btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_, btnMelodyDown_, btnPlay_, btnStop_})
         control->setEnabled(false);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "panel/playlist_editor.h"
@@ -111,6 +112,26 @@ TEST_F(PlaylistEditorTest, PlayReportsAMissingFileAndPlaysAnExistingOne) {
     Click("btnPlay");
     Click("btnStop");
     EXPECT_EQ(player_.calls, (std::vector<QString>{"play " + song, "stop"}));
+}
+
+TEST_F(PlaylistEditorTest, EnterPressesTheFocusedButtonAndElseCloses) {
+    int choices = 0;
+    editor_.SetFileChooser([&] {
+        ++choices;
+        return QStringList{};
+    });
+    editor_.show();
+    editor_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor_));
+    auto* add = editor_.findChild<QPushButton*>("btnMelodyAdd");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(choices, 1);
+    EXPECT_TRUE(editor_.isVisible()) << "Add does not close the editor";
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_FALSE(editor_.isVisible()) << "Close, the default button, when no button has the focus";
+    EXPECT_EQ(choices, 1);
 }
 
 TEST(PlaylistFilter, KeepsThePatternsAndWmaWithoutItsDot) {

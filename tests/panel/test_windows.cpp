@@ -167,5 +167,25 @@ TEST(PanelKeys, EnterAndEscBothClose) {
         }
 }
 
+TEST(PanelKeys, EnterPressesTheFocusedButtonInsteadOfClose) {
+    for (const char* focus : {"btnAbout", "btnWebsite"}) {
+        PanelFixture f;
+        f.package.Strings.Strings[StringBlock::kWebsiteUrl] = "example.org";
+        f.Fill();
+        int closes = 0, presses = 0;
+        QObject::connect(&f.Panel(), &ConfigPanel::CloseRequested, [&] { ++closes; });
+        auto& button = f.Child<QPushButton>(focus);
+        QObject::connect(&button, &QPushButton::clicked, [&] { ++presses; });
+        QWidget* window = f.Panel().window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        button.setFocus();
+        QTest::keyClick(&button, Qt::Key_Return);
+        EXPECT_EQ(presses, 1) << focus;
+        EXPECT_EQ(closes, 0) << focus;
+    }
+}
+
 }  // namespace
 }  // namespace ss
