@@ -3,10 +3,17 @@
 // can each hide the pointer and undo exactly what they did.
 #pragma once
 
+#include <QWidget>
+
 namespace ss {
 
 // Raises (true) or lowers (false) the counter by one; returns the new count.
 int ShowCursor(bool show);
+
+// The pointer over `window` follows the counter from now on, also when the
+// window is made again (full screen, new flags) or was made after the pointer
+// was hidden.
+void FollowCursorVisibility(QWidget& window);
 
 // The main window's cursor switch: remembers one visibility (initially hidden)
 // and moves the counter only when asked for the other one.

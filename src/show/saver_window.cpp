@@ -148,6 +148,7 @@ void SaverWindow::StartShow() {
             if (!closed_) cursor_.Set(false);
         });
     }
+    FollowCursorVisibility(*this);
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
     music_->Start();
@@ -322,7 +323,12 @@ void SaverWindow::ReleaseShowPictures() {
     // can come from inside their own callbacks (a transition's completion finishing
     // the show runs in the display's invoker and the scheduler's RestartTimer).
     if (display_) display_->SetSecondMonitorView(nullptr);
-    secondMonitor_.reset();
+    // The input that ends the show may be on its way to the second monitor's window
+    // right now: it goes once that event has been delivered.
+    if (secondMonitor_) {
+        secondMonitor_->hide();
+        secondMonitor_.release()->deleteLater();
+    }
 }
 
 int SaverWindow::LoadedItem() const { return display_->LoadedItem(); }

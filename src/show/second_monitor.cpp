@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "show/cursor_visibility.h"
 #include "show/frame_view.h"
 
 namespace ss {
@@ -17,6 +18,7 @@ std::unique_ptr<QWidget> CreateSecondMonitorWindow(QScreen& screen) {
     image->setObjectName(QStringLiteral("SecondMonitorView"));
     image->SetBitmapSize(screen.geometry().size());
     layout->addWidget(image);
+    FollowCursorVisibility(*window);
     window->show();
     return window;
 }

@@ -14,11 +14,16 @@
 extern "C" const char* __tsan_default_options() { return "report_bugs=0"; }
 #endif
 
+// A program may ask for another screen, cut into monitors side by side.
+#ifndef SSPLAYER_E2E_SCREEN
+#define SSPLAYER_E2E_SCREEN ss::e2e::kScreenWidth, ss::e2e::kScreenHeight, 1
+#endif
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     bool listing = testing::GTEST_FLAG(list_tests);
     std::optional<ss::e2e::XvfbSession> server;
-    if (!listing) server.emplace(ss::e2e::kScreenWidth, ss::e2e::kScreenHeight);
+    if (!listing) server.emplace(SSPLAYER_E2E_SCREEN);
     // Only tests that run need the display; listing them must work without one.
     if (listing) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

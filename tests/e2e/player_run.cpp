@@ -71,6 +71,16 @@ PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
     return contents;
 }
 
+const QColor kBannerColor(255, 0, 255);
+
+PackageContents ShowWithExitBanner(const TestShow& show) {
+    PackageContents contents = ContentsOf(show);
+    contents.ExitBanner = PackFile{{}, test::SolidPng(kBannerColor, {300, 200})};
+    contents.Header.ExitBannerExt = ".png";
+    contents.Strings.Strings[StringBlock::kExitBannerUrl] = "https://example.org/banner?a=1&b=2";
+    return contents;
+}
+
 PlayerRun::PlayerRun() {
     QDir root(dir_.path());
     root.mkpath(QStringLiteral("bin"));

@@ -56,6 +56,12 @@ extern const QColor kItemColors[3];
 // receives the melody files it carries.
 PackageContents ContentsOf(const TestShow& show, const QDir& folder = QDir::temp());
 
+// The colour of the exit banner ShowWithExitBanner adds.
+extern const QColor kBannerColor;
+
+// `show` with a 300x200 exit banner that opens an address when clicked.
+PackageContents ShowWithExitBanner(const TestShow& show = {});
+
 class PlayerRun {
 public:
     PlayerRun();

@@ -13,6 +13,7 @@
 
 #include "platform/x11_display.h"
 #include "player_run.h"
+#include "pointer_image.h"
 #include "render/geometry.h"
 #include "support/filled_bitmap.h"
 #include "support/qt_test_support.h"
@@ -44,6 +45,26 @@ TEST(E2eShow, ShowsTheFirstItemAtOnceThenTheNextOnes) {
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
+}
+
+TEST(E2eShow, ThePointerIsHiddenFromTheFirstItemOn) {
+    for (bool presentation : {false, true}) {
+        SCOPED_TRACE(presentation ? "presentation" : "show");
+        PlayerRun run;
+        PackageContents contents = ContentsOf(TestShow{});
+        contents.Header.AllowExeMode = true;
+        CentrePointer();
+        if (presentation)
+            run.Start({}, {}, run.InstallSaver(contents, "talk.EXE"));
+        else
+            run.Start({"--package", run.WritePackage(contents), "/s"});
+        ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
+            << run.Stderr().toStdString();
+        EXPECT_FALSE(PointerVisible());
+        EXPECT_FALSE(test::WaitUntil(PointerVisible, 500)) << "it stays hidden";
+        Xdotool({"key", "Escape"});
+        ASSERT_TRUE(run.WaitForExit(4000));
+    }
 }
 
 TEST(E2eShow, FindsItsOwnPackageWhenStartedThroughPathOrALink) {

@@ -95,17 +95,6 @@ TEST(E2ePresentation, TheBarFollowsThePointerAndItsButtonsWork) {
     EXPECT_EQ(run.ExitCode(), 0);
 }
 
-const QColor kBannerColor(255, 0, 255);
-
-// The test show with a 300x200 exit banner that opens an address when clicked.
-PackageContents ShowWithExitBanner() {
-    PackageContents contents = ContentsOf(TestShow{});
-    contents.ExitBanner = PackFile{{}, test::SolidPng(kBannerColor, {300, 200})};
-    contents.Header.ExitBannerExt = ".png";
-    contents.Strings.Strings[StringBlock::kExitBannerUrl] = "https://example.org/banner?a=1&b=2";
-    return contents;
-}
-
 TEST(E2eExitBanner, FollowsEscAndAClickOpensItsAddressOnce) {
     const QColor banner = kBannerColor;
     PlayerRun run;

@@ -11,7 +11,8 @@ class XvfbSession {
 public:
     // Starts Xvfb with one screen of the given size and sets DISPLAY for this
     // process and its children. Aborts the program when no server comes up.
-    XvfbSession(int width, int height);
+    // With more than one monitor, the screen is cut into that many side by side.
+    XvfbSession(int width, int height, int monitors = 1);
     ~XvfbSession();
 
     QString Display() const { return display_; }
