@@ -194,6 +194,9 @@ void SaverWindow::ScreenSaverConfigBoxActive() {
 
 void SaverWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Without a window manager nothing gives a new window the keyboard: the keys
+    // that end the show would go to whichever window had it.
+    if (saverActive_ && !previewMode_ && !Embedded()) activateWindow();
     if (exitConditions_) exitConditions_->SetLastCursorPos(QCursor::pos());
 }
 
@@ -280,7 +283,7 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     // Inside another program's window this is no top-level window, and Qt ends the
     // event loop only when the last top-level window closes.
-    if (windowHandle() != nullptr && windowHandle()->parent() != nullptr) QCoreApplication::quit();
+    if (Embedded()) QCoreApplication::quit();
 }
 
 void SaverWindow::FormClose() {
@@ -331,6 +334,10 @@ void SaverWindow::ReleaseShowPictures() {
     }
 }
 
+bool SaverWindow::Embedded() const {
+    return windowHandle() != nullptr && windowHandle()->parent() != nullptr;
+}
+
 int SaverWindow::LoadedItem() const { return display_->LoadedItem(); }
 bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
 bool SaverWindow::AbortTransition() const {
@@ -365,8 +372,7 @@ void SaverWindow::ShowExitBanner() {
     // Inside another program's window the show ends with that window: nothing may
     // outlive it. The banner shown here is the last window left, so closing it ends
     // the program.
-    const bool embedded = windowHandle() != nullptr && windowHandle()->parent() != nullptr;
-    if (!saverActive_ || previewMode_ || embedded || TransitionRunning()) return;
+    if (!saverActive_ || previewMode_ || Embedded() || TransitionRunning()) return;
     exitBanner_.Show(package_, QGuiApplication::primaryScreen()->geometry());
 }
 

@@ -96,6 +96,8 @@ private:
     // Shows `message` in the error box, requests termination and returns false.
     bool FailReading(const QString& message);
     void OpenSecondMonitor();
+    // Inside another program's window (xscreensaver's), not a top-level window.
+    bool Embedded() const;
     void ScreenSaverMainSaverActive();
     void ScreenSaverPreviewActive();
     void ScreenSaverConfigBoxActive();

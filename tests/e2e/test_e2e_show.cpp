@@ -17,6 +17,7 @@
 #include "render/geometry.h"
 #include "support/filled_bitmap.h"
 #include "support/qt_test_support.h"
+#include "window_manager.h"
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -64,6 +65,26 @@ TEST(E2eShow, ThePointerIsHiddenFromTheFirstItemOn) {
         EXPECT_FALSE(test::WaitUntil(PointerVisible, 500)) << "it stays hidden";
         Xdotool({"key", "Escape"});
         ASSERT_TRUE(run.WaitForExit(4000));
+    }
+}
+
+// Another program's window has the keyboard when the show starts: the show takes
+// it, with a window manager and without one.
+TEST(E2eShow, TakesTheKeyboardFromTheWindowThatHadIt) {
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "openbox" : "no window manager");
+        std::optional<WindowManager> manager;
+        if (managed) manager.emplace();
+        QWidget editor;
+        editor.setGeometry(50, 50, 200, 100);
+        editor.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return editor.isVisible(); }, 2000));
+        Xdotool({"windowfocus", "--sync", QString::number(editor.winId())});
+        PlayerRun run;
+        StartShow(run, TestShow{});
+        Xdotool({"key", "Escape"});
+        ASSERT_TRUE(run.WaitForExit(4000)) << "Esc went elsewhere";
+        EXPECT_EQ(run.ExitCode(), 0);
     }
 }
 
