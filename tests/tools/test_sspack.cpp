@@ -343,6 +343,8 @@ TEST(Sspack, EveryCommandDescribesItsOwnOptions) {
 struct Hack {
     QString name, label;
     QStringList commandArgs;
+    // id, label and arg of each <file> parameter
+    QList<QStringList> files;
     QString description;
 };
 
@@ -359,6 +361,12 @@ Hack ReadHack(const QString& path) {
         if (xml.name() == QLatin1String("command")) {
             hack.commandArgs << xml.attributes().value("arg").toString();
             xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("file")) {
+            const auto attributes = xml.attributes();
+            hack.files << QStringList{attributes.value("id").toString(),
+                                      attributes.value("_label").toString(),
+                                      attributes.value("arg").toString()};
+            xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("_description")) {
             hack.description = xml.readElementText();
         } else {
@@ -370,6 +378,17 @@ Hack ReadHack(const QString& path) {
     return hack;
 }
 
+// The text xscreensaver's resource reader makes of an entry: a backslash keeps the
+// character after it and goes.
+QString ResourceValue(const QString& line) {
+    QString value;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\') && i + 1 < line.size()) ++i;
+        value += line[i];
+    }
+    return value;
+}
+
 // The words /bin/sh makes of `command`, as xscreensaver runs it.
 QStringList ShellWords(const QString& command) {
     const Result result = Run("/bin/sh", {"-c", "printf '%s\\n' " + command});
@@ -378,10 +397,11 @@ QStringList ShellWords(const QString& command) {
 }
 
 TEST_F(SspackTest, XscreensaverHackRunsThePlayerOnTheSaver) {
-    // A folder and a name the shell must be kept from splitting or expanding.
+    // A folder and a name the shell must be kept from splitting or expanding, and
+    // the resource reader from unescaping.
     const QString folder = dir_.filePath("my savers $HOME");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString saver = folder + "/it's.scr";
+    const QString saver = folder + "/it's a\\b.scr";
     ASSERT_TRUE(QFile::copy(Build(), saver));
     const struct {
         QStringList player;
@@ -403,19 +423,24 @@ TEST_F(SspackTest, XscreensaverHackRunsThePlayerOnTheSaver) {
 
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(QDir(hacks).entryList(QDir::Files), QStringList{c.file});
+        // Savers of one program share the description: it names no saver, and the
+        // settings program reads each one's file out of its own command.
         const Hack hack = ReadHack(hacks + "/" + c.file);
         EXPECT_EQ(hack.name, c.program);
-        EXPECT_EQ(hack.label, QString::fromUtf8("Sommer Grüße"));
-        EXPECT_TRUE(hack.description.contains(saver)) << hack.description.toStdString();
+        EXPECT_FALSE(hack.description.contains(saver)) << hack.description.toStdString();
+        EXPECT_EQ(hack.commandArgs, QStringList{"-root"});
+        EXPECT_EQ(hack.files, (QList<QStringList>{{"package", "Saver file", "--package %"}}));
 
-        static const QRegularExpression entry("^\\s*\"([^\"]*)\"\\s+(.*) \\\\n\\\\\n$");
-        const QRegularExpressionMatch line = entry.match(QString::fromUtf8(result.out));
+        // One entry, ended by a newline escape and a line continuation.
+        static const QRegularExpression continued("^(.*) \\\\n\\\\\n$");
+        const QRegularExpressionMatch raw = continued.match(QString::fromUtf8(result.out));
+        ASSERT_TRUE(raw.hasMatch()) << result.out.toStdString();
+        static const QRegularExpression entry("^\\s*\"([^\"]*)\"\\s+(.*)$");
+        const QRegularExpressionMatch line = entry.match(ResourceValue(raw.captured(1)));
         ASSERT_TRUE(line.hasMatch()) << result.out.toStdString();
-        EXPECT_EQ(line.captured(1), hack.label);
+        EXPECT_EQ(line.captured(1), QString::fromUtf8("Sommer Grüße"));
         const QStringList expected{c.program, "--package", saver, "-root"};
         EXPECT_EQ(ShellWords(line.captured(2)), expected);
-        // The settings program rebuilds the command from the description's arguments.
-        EXPECT_EQ(ShellWords(hack.commandArgs.join(' ')), expected.mid(1));
     }
 }
 

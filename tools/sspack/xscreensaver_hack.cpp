@@ -18,18 +18,18 @@ QString ShellQuoted(const QString& word) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// ~/.xscreensaver is read as X resources, whose reader takes every backslash as an
+// escape of the character after it.
+QString ResourceEscaped(QString text) {
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+}
+
 }  // namespace
 
 XscreensaverHack DescribeHack(const Package& package, const QString& saverPath,
                               const QString& program) {
     QString label = FromWindows1252(package.Strings.SaverName()).simplified();
     if (label.isEmpty()) label = QFileInfo(saverPath).completeBaseName();
-    const QString packageArgument = QStringLiteral("--package ") + ShellQuoted(saverPath);
-    const QString rootArgument = QStringLiteral("-root");
-    QString about = FromWindows1252(package.Strings.AboutText()).trimmed();
-    about.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (!about.isEmpty()) about += QLatin1String("\n\n");
-    about += QStringLiteral("Played by ssplayer from ") + saverPath + QLatin1Char('.');
 
     XscreensaverHack hack;
     hack.FileName = program.toLower();
@@ -37,24 +37,36 @@ XscreensaverHack DescribeHack(const Package& package, const QString& saverPath,
     hack.FileName.replace(QLatin1Char(' '), QLatin1Char('_'));
     hack.FileName += QLatin1String(".xml");
 
+    // Every saver the program plays shares this description, so it describes the
+    // program, and the saver's file is a parameter the settings program reads out of
+    // each saver's own command.
     QXmlStreamWriter xml(&hack.Xml);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("screensaver"));
     xml.writeAttribute(QStringLiteral("name"), program);
-    xml.writeAttribute(QStringLiteral("_label"), label);
-    for (const QString& argument : {packageArgument, rootArgument}) {
-        xml.writeEmptyElement(QStringLiteral("command"));
-        xml.writeAttribute(QStringLiteral("arg"), argument);
-    }
-    xml.writeTextElement(QStringLiteral("_description"), about);
+    xml.writeAttribute(QStringLiteral("_label"), QStringLiteral("Screen Saver Player"));
+    xml.writeEmptyElement(QStringLiteral("command"));
+    xml.writeAttribute(QStringLiteral("arg"), QStringLiteral("-root"));
+    xml.writeEmptyElement(QStringLiteral("file"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("package"));
+    xml.writeAttribute(QStringLiteral("_label"), QStringLiteral("Saver file"));
+    xml.writeAttribute(QStringLiteral("arg"), QStringLiteral("--package %"));
+    xml.writeTextElement(
+        QStringLiteral("_description"),
+        QStringLiteral("Plays a screen saver file made for Windows: its pictures, animated GIFs, "
+                       "videos, Flash movies and music as a slide show with transition effects. "
+                       "Each saver added with \"sspack xscreensaver\" has its own line in the "
+                       "list, which names its file."));
     xml.writeEndElement();
     xml.writeEndDocument();
 
     // The label's quotes end at the next double quote: it cannot hold one.
     label.replace(QLatin1Char('"'), QLatin1Char('\''));
-    hack.ProgramsLine = QStringLiteral("  \"%1\"  %2 %3 %4 \\n\\")
-                            .arg(label, ShellQuoted(program), packageArgument, rootArgument);
+    const QString command = ShellQuoted(program) + QLatin1String(" --package ") +
+                            ShellQuoted(saverPath) + QLatin1String(" -root");
+    hack.ProgramsLine = ResourceEscaped(QStringLiteral("  \"%1\"  %2").arg(label, command)) +
+                        QLatin1String(" \\n\\");
     return hack;
 }
 
