@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace ss {
@@ -21,8 +22,17 @@ constexpr const char* kSoundFonts[] = {
     "/usr/share/sounds/sf3/MuseScore_General.sf3",
 };
 
-// Notes still sounding when the song's last event has passed get this long to fade.
+// Once the song's last event has passed, its notes are released and get this long to
+// fade; the song is over as soon as kQuietFrames in a row stay below kQuietLevel.
 constexpr int64_t kMaxTailFrames = 2 * kMidiSampleRate;
+constexpr int64_t kQuietFrames = kMidiSampleRate / 20;
+constexpr int kQuietLevel = 64;  // of 32767: -54 dBFS
+// Blocks are rendered this small, so the end of the song is found to within one.
+constexpr int64_t kBlockFrames = 1024;
+// FluidSynth's default gain (0.2) leaves a single piano note near -20 dBFS, far
+// below other sound at full scale; ordinary songs come to a few dB below it.
+constexpr double kGain = 1.6;
+constexpr int kWavHeaderBytes = 44;
 
 void SilenceFluidSynthLog() {
     static std::once_flag once;
@@ -68,6 +78,34 @@ bool IsCompleteSong(const QByteArray& song) {
     return tracks > 0 && found >= tracks;
 }
 
+// A RIFF WAVE header for 16-bit PCM of the synth's rate and channels whose length is
+// not known yet: the largest one it can name, so the reader takes the data up to the
+// end of the stream.
+QByteArray WavHeader() {
+    constexpr quint32 kOpenLength = 0xFFFFFFF0u;
+    constexpr int kFrameBytes = kMidiChannels * 2;
+    QByteArray header(kWavHeaderBytes, '\0');
+    char* at = header.data();
+    const auto put = [&at](const char* text) { std::memcpy(at, text, 4), at += 4; };
+    const auto le = [&at](quint32 value, int size) {
+        for (int i = 0; i < size; ++i) *at++ = char(value >> (8 * i));
+    };
+    put("RIFF");
+    le(kOpenLength, 4);
+    put("WAVE");
+    put("fmt ");
+    le(16, 4);
+    le(1, 2);  // PCM
+    le(kMidiChannels, 2);
+    le(kMidiSampleRate, 4);
+    le(kMidiSampleRate * kFrameBytes, 4);
+    le(kFrameBytes, 2);
+    le(16, 2);
+    put("data");
+    le(kOpenLength - 36, 4);
+    return header;
+}
+
 }  // namespace
 
 bool IsMidiFile(const std::string& path) {
@@ -94,6 +132,7 @@ std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath,
     if (!IsCompleteSong(song)) return nullptr;
 
     std::unique_ptr<MidiSynth> midi(new MidiSynth);
+    midi->headerLeft_ = kWavHeaderBytes;
     midi->settings_ = new_fluid_settings();
     fluid_settings_setnum(midi->settings_, "synth.sample-rate", kMidiSampleRate);
     // The song's clock is the rendered samples, not the wall clock: rendering may
@@ -102,6 +141,7 @@ std::unique_ptr<MidiSynth> MidiSynth::Open(const std::string& midiPath,
     // Samples load as notes need them, so the first block comes without reading the
     // whole font.
     fluid_settings_setint(midi->settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setnum(midi->settings_, "synth.gain", kGain);
     midi->synth_ = new_fluid_synth(midi->settings_);
     if (!midi->synth_ || fluid_synth_sfload(midi->synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
         return nullptr;
@@ -124,20 +164,45 @@ MidiSynth::~MidiSynth() {
     if (settings_) delete_fluid_settings(settings_);
 }
 
+bool MidiSynth::SongPlayed() const {
+    // FluidSynth's player calls itself done only about two seconds after the last
+    // event, waiting for notes to fade: the song's own end is its last tick.
+    const int total = fluid_player_get_total_ticks(player_);
+    return fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
+           (total > 0 && fluid_player_get_current_tick(player_) >= total);
+}
+
 int64_t MidiSynth::Read(char* buffer, uint64_t bytes) {
+    if (headerLeft_ > 0) {
+        const QByteArray header = WavHeader();
+        const int64_t count = std::min<int64_t>(headerLeft_, int64_t(bytes));
+        std::memcpy(buffer, header.constData() + header.size() - headerLeft_, size_t(count));
+        headerLeft_ -= count;
+        return count;
+    }
     constexpr int kFrameBytes = kMidiChannels * 2;
-    int64_t frames = int64_t(bytes / kFrameBytes);
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
-        if (tailFrames_ >= kMaxTailFrames || fluid_synth_get_active_voice_count(synth_) == 0)
+    int64_t frames = std::min(int64_t(bytes / kFrameBytes), kBlockFrames);
+    if (!inTail_ && SongPlayed()) {
+        inTail_ = true;
+        fluid_synth_all_notes_off(synth_, -1);
+    }
+    if (inTail_) {
+        if (tailFrames_ >= kMaxTailFrames || quietFrames_ >= kQuietFrames ||
+            fluid_synth_get_active_voice_count(synth_) == 0)
             return 0;
         frames = std::min(frames, kMaxTailFrames - tailFrames_);
-        tailFrames_ += frames;
     }
     if (frames <= 0) return 0;
     auto* samples = reinterpret_cast<int16_t*>(buffer);
     if (fluid_synth_write_s16(synth_, int(frames), samples, 0, kMidiChannels, samples, 1,
                               kMidiChannels) != FLUID_OK) {
         return -1;
+    }
+    if (inTail_) {
+        tailFrames_ += frames;
+        const bool quiet = std::all_of(samples, samples + frames * kMidiChannels,
+                                       [](int16_t s) { return std::abs(int(s)) < kQuietLevel; });
+        quietFrames_ = quiet ? quietFrames_ + frames : 0;
     }
     return frames * kFrameBytes;
 }

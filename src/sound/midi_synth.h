@@ -1,6 +1,6 @@
-// Turns a Standard MIDI File (or its RIFF wrapping, .rmi) into 16-bit stereo PCM with
-// a General MIDI sound font, a block at a time, so playback can start before the
-// whole song is rendered.
+// Turns a Standard MIDI File (or its RIFF wrapping, .rmi) into a WAV stream of 16-bit
+// stereo PCM with a General MIDI sound font, a block at a time, so playback can start
+// before the whole song is rendered.
 #pragma once
 
 #include <cstdint>
@@ -32,17 +32,23 @@ public:
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
 
-    // Fills up to `bytes` of interleaved little-endian PCM (whole frames); 0 once the
-    // song and the last note's release have been rendered.
+    // Fills up to `bytes` of a WAV stream: a header that leaves the length open, then
+    // interleaved little-endian PCM in whole frames; 0 once the song and the release
+    // of its last notes have been rendered.
     int64_t Read(char* buffer, uint64_t bytes);
 
 private:
     MidiSynth() = default;
+    // The song's last event has been rendered.
+    bool SongPlayed() const;
 
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
-    int64_t tailFrames_ = 0;
+    int64_t headerLeft_ = 0;  // bytes of the WAV header still to be read
+    bool inTail_ = false;     // the song is over, its notes fade
+    int64_t tailFrames_ = 0;  // rendered since
+    int64_t quietFrames_ = 0; // rendered in a row below the quiet level
 };
 
 }  // namespace ss

@@ -85,11 +85,7 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
         {"stop-screensaver", "no"},
         {"vo", "null"},
         {"vid", kind == Kind::Sound ? "no" : "auto"},
-        {"demuxer-rawaudio-rate", "44100"},
-        {"demuxer-rawaudio-channels", "2"},
-        {"demuxer-rawaudio-format", "s16le"},
     };
-    static_assert(kMidiSampleRate == 44100 && kMidiChannels == 2);
     for (const auto& [name, value] : options) {
         mpv_set_option_string(mpv_, name, value);
     }
@@ -138,7 +134,6 @@ bool MpvPlayer::Open(const std::string& path) {
         }
         url_ = kMidiPrefix + path;
     }
-    mpv_set_property_string(mpv_, "demuxer", midi ? "rawaudio" : "");
     return LoadUrl();
 }
 

@@ -23,6 +23,8 @@ constexpr int kNote = 72;
 // What the recording's timing is good for: the analysis windows and the recorder's
 // latency.
 constexpr double kSlack = 0.04;
+// A note that has faded below this level (-50 dBFS) is over.
+constexpr double kFadedLevel = 0.003;
 
 struct HeardCase {
     const char* name;
@@ -34,6 +36,7 @@ const HeardCase kCases[] = {
     {"Wav", "tone.wav", MpvPlayer::Kind::Sound},   {"Mp3", "tone.mp3", MpvPlayer::Kind::Sound},
     {"Wma", "tone.wma", MpvPlayer::Kind::Sound},   {"Ogg", "tone.ogg", MpvPlayer::Kind::Sound},
     {"Flac", "tone.flac", MpvPlayer::Kind::Sound}, {"Avi", "clip.avi", MpvPlayer::Kind::Video},
+    {"Midi", "note.mid", MpvPlayer::Kind::Sound},
 };
 
 class HeardSoundTest : public ::testing::TestWithParam<HeardCase> {
@@ -92,10 +95,14 @@ TEST_P(HeardSoundTest, AClipIsHeardWholeAndEndsWithItsLastSample) {
         last = ends[0].end;
         EXPECT_NEAR(last - first, kSeconds, kSlack) << "heard as long as it is";
     } else {
-        // The note sounds for its length, then fades; the song ends soon after.
+        // The note sounds for its length, then fades out; the song ends soon after.
         EXPECT_GE(last - first, kSeconds - kSlack);
-        EXPECT_LE(last - first, kSeconds + 1.0);
-        EXPECT_GE(test::PeakDbfs(heard, first, last), -10) << "MIDI as loud as other sound";
+        const std::vector<test::Span> sound = test::SoundSpans(heard, kFadedLevel);
+        ASSERT_FALSE(sound.empty());
+        last = sound.back().end;
+        EXPECT_LE(last - first, kSeconds + 0.6) << "the note's release";
+        // FluidSynth's own gain leaves a single note near -30 dBFS.
+        EXPECT_GE(test::PeakDbfs(heard, first, last), -15) << "MIDI near the level of other sound";
     }
     EXPECT_GT(first, playedAt - kSlack) << "nothing sounds before Play";
     EXPECT_GE(*endedAt, last - kSlack) << "the end came before the last sample was heard";
