@@ -1,9 +1,9 @@
 #include "render/frame_composer.h"
 
-#include <QString>
 #include <cstdio>
 
 #include "platform/desktop_copy.h"
+#include "platform/media_types.h"
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
 #include "platform/start_trace.h"
@@ -76,8 +76,7 @@ void FrameComposer::DrawLogo(QImage& frame) const {
 
 bool FrameComposer::IsGifItem(int index) const {
     if (index < 0 || index >= static_cast<int>(package_.ItemTable.size())) return false;
-    return QString::fromStdString(package_.ItemTable[index].Extension)
-               .compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0;
+    return ItemKindOf(package_.ItemTable[index].Extension) == ItemKind::AnimatedGif;
 }
 
 int FrameComposer::SizeMode(int index) const {

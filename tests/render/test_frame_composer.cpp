@@ -179,6 +179,30 @@ TEST_F(FrameComposerTest, WhatAPicturesTransparencyCoversIsBlack) {
     }
 }
 
+// GIFs keep their transparency over the background; the extension table says which
+// items are GIFs, whatever the case of the extension and with or without its dot.
+TEST_F(FrameComposerTest, ATransparentGifShowsTheBackgroundWhereOtherPicturesShowBlack) {
+    struct Case {
+        const char* extension;
+        Pixel shown;  // under the picture's transparent pixel
+    };
+    const Case cases[] = {
+        {".gif", 0xFFFF0000u},
+        {".GIF", 0xFFFF0000u},
+        {"gif", 0xFFFF0000u},
+        {".png", 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        QImage picture = Filled(2, 2, 0xFF00FF00u);
+        picture.setPixel(0, 0, 0x00FFFFFFu);
+        AddItem(c.extension, picture);
+        composer.PaintBackground(QSize(4, 4));
+        const QImage frame = composer.PictureFrame(static_cast<int>(package.ItemTable.size()) - 1);
+        EXPECT_EQ(frame.pixel(1, 1), c.shown);
+    }
+}
+
 TEST_F(FrameComposerTest, ItemSizeModeOverridesTheSetting) {
     AddItem(".png", Filled(2, 2, 0xFF00FF00u)).Stretch = kStretchToFrame;
     AddItem(".png", Filled(2, 2, 0xFF00FF00u));
