@@ -12,7 +12,7 @@ namespace {
 const QSize kScreen(1920, 1080);
 constexpr int kSide = 500;
 
-class NoTimer : public ss::FrameTimer {
+class NoTimer : public ss::OneShotTimer {
 public:
     void Start(int) override {}
     void Stop() override {}

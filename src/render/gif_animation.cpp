@@ -44,7 +44,7 @@ QImage GifFramePicture(GifDecoder& gif, int index, Color hidden) {
     return picture;
 }
 
-GifAnimation::GifAnimation(FrameTimer& timer, std::function<void(const QRect&)> frameShown)
+GifAnimation::GifAnimation(OneShotTimer& timer, std::function<void(const QRect&)> frameShown)
     : timer_(timer), frameShown_(std::move(frameShown)) {}
 
 void GifAnimation::Load(GifDecoder gif, GifStage stage) {

@@ -15,19 +15,11 @@
 #include <optional>
 
 #include "package/package_format.h"
+#include "platform/one_shot_timer.h"
 #include "platform/raster.h"
 #include "render/gif_decoder.h"
 
 namespace ss {
-
-// The animation's timer: fires once per Start, after the interval.
-class FrameTimer {
-public:
-    virtual ~FrameTimer() = default;
-    // Starts the timer, or restarts a running one, with this interval.
-    virtual void Start(int intervalMs) = 0;
-    virtual void Stop() = 0;
-};
 
 // Every pixel equal to key becomes fully transparent: alpha 0 with the colour
 // bytes of `hidden` (never seen once the bitmap is blended); so do the pixels that
@@ -50,7 +42,7 @@ struct GifStage {
 class GifAnimation {
 public:
     // frameShown(rect) follows every drawn frame: target changed inside rect.
-    GifAnimation(FrameTimer& timer, std::function<void(const QRect&)> frameShown);
+    GifAnimation(OneShotTimer& timer, std::function<void(const QRect&)> frameShown);
 
     // Stops what runs and takes the next GIF with the place of its frames; the
     // next frame to draw is frame 0. The backdrop is made opaque.
@@ -69,7 +61,7 @@ public:
 private:
     void DrawFrame();
 
-    FrameTimer& timer_;
+    OneShotTimer& timer_;
     std::function<void(const QRect&)> frameShown_;
     std::optional<GifDecoder> gif_;
     GifStage stage_;

@@ -12,11 +12,11 @@
 
 #include "package/package_reader.h"
 #include "platform/media_types.h"
+#include "platform/qt_one_shot_timer.h"
 #include "platform/random.h"
 #include "render/frame_composer.h"
 #include "render/gif_animation.h"
 #include "render/picture_source.h"
-#include "render/qt_frame_timer.h"
 #include "show/item_scheduler.h"
 #include "transitions/qt_ui_invoker.h"
 #include "transitions/system_frame_clock.h"
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<FrameTrace> trace_ = FrameTrace::FromEnvironment();
     TransitionServices services_;
     TransitionWorker transition_;
-    QtFrameTimer gifTimer_{[this] { gif_.Tick(); }};
+    QtOneShotTimer gifTimer_{[this] { gif_.Tick(); }};
     GifAnimation gif_;
     FrameView* animationTarget_ = nullptr;
 };

@@ -26,7 +26,7 @@ constexpr ButtonText kButtons[] = {
 }  // namespace
 
 ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
-    : QFrame(parent), logic_(*this, actions) {
+    : QFrame(parent), logic_(hideTimer_, actions) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setAutoFillBackground(true);
@@ -56,10 +56,6 @@ ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
         row->addWidget(button);
     }
     row->addStretch();
-    hideTimer_.setSingleShot(true);
-    // A coarse timer may fire 5 % early: the bar stays the full five seconds.
-    hideTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&hideTimer_, &QTimer::timeout, this, &ControlBar::HideTimerTimer);
     Sync();
 }
 
@@ -79,10 +75,6 @@ void ControlBar::Trigger(BarAction action) {
     logic_.Trigger(action);
     Sync();
 }
-
-void ControlBar::Start(int milliseconds) { hideTimer_.start(milliseconds); }
-
-void ControlBar::Stop() { hideTimer_.stop(); }
 
 void ControlBar::HideTimerTimer() {
     const bool hidden = logic_.HideTimerFired(CoversScreenPoint(QCursor::pos()));

@@ -6,14 +6,14 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QTimer>
 #include <map>
 
+#include "platform/qt_one_shot_timer.h"
 #include "windows/control_bar_logic.h"
 
 namespace ss {
 
-class ControlBar final : public QFrame, private HideTimer {
+class ControlBar final : public QFrame {
     Q_OBJECT
 public:
     // A hidden bar inside `parent`, the full-screen window; `actions` outlives it.
@@ -36,13 +36,12 @@ signals:
     void HiddenByTimer();
 
 private:
-    void Start(int milliseconds) override;
-    void Stop() override;
     void HideTimerTimer();
     void Sync();
 
+    // The logic's, which starts and stops it.
+    QtOneShotTimer hideTimer_{[this] { HideTimerTimer(); }};
     ControlBarLogic logic_;
-    QTimer hideTimer_;
     std::map<BarAction, QAction*> actions_;
 };
 

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "platform/one_shot_timer.h"
+
 namespace ss {
 
 enum class BarAction { Play, Pause, Back, Next, Close };
@@ -23,19 +25,11 @@ public:
     virtual void Close() = 0;  // the normal closing path
 };
 
-// The bar's hide timer; the owner calls ControlBarLogic::HideTimerFired when it fires.
-class HideTimer {
-public:
-    virtual ~HideTimer() = default;
-    virtual void Start(int milliseconds) = 0;  // restarts a running timer
-    virtual void Stop() = 0;
-};
-
 class ControlBarLogic {
 public:
     static constexpr int kHideDelayMs = 5000;
 
-    ControlBarLogic(HideTimer& timer, PresentationActions& actions)
+    ControlBarLogic(OneShotTimer& timer, PresentationActions& actions)
         : timer_(timer), actions_(actions) {}
 
     // A pointer move the show counts (more than a few pixels): the bar shows and
@@ -54,7 +48,7 @@ public:
     bool Enabled(BarAction action) const;
 
 private:
-    HideTimer& timer_;
+    OneShotTimer& timer_;
     PresentationActions& actions_;
     bool visible_ = false;
     bool playing_ = true;

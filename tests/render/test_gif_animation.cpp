@@ -16,7 +16,7 @@ using namespace test;  // the GIF writer and its colours
 constexpr Pixel kGround = 0xFF808080u;  // the backdrop
 
 // Records what the animation asks of its timer; the test fires it by calling Tick.
-class FakeTimer : public FrameTimer {
+class FakeTimer : public OneShotTimer {
 public:
     void Start(int intervalMs) override {
         running = true;

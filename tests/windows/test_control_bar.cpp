@@ -19,7 +19,7 @@ namespace ss {
 namespace {
 
 // A hide timer on a hand-driven clock.
-class ClockTimer : public HideTimer {
+class ClockTimer : public OneShotTimer {
 public:
     void Start(int milliseconds) override { remaining = milliseconds; }
     void Stop() override { remaining.reset(); }
