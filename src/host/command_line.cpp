@@ -62,6 +62,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
     if (!arguments.isEmpty()) result.StartName = arguments.front();
     bool choose = false;
     bool packageGiven = false;
+    // xscreensaver's own options give the mode where the first of them stood; an
+    // explicit window is a preview inside the host's window, also with -root.
+    qsizetype xscreensaverAt = -1;
+    QString windowId;
+    bool root = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const QString oneDash =
@@ -96,19 +101,32 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
             packageGiven = true;
         } else if (argument == QLatin1String("-window-id") ||
                    argument == QLatin1String("--window-id")) {
-            result.Arguments << QStringLiteral("/p") << DecimalWindowId(value());
+            if (xscreensaverAt < 0) xscreensaverAt = result.Arguments.size();
+            windowId = DecimalWindowId(value());
         } else if (argument == QLatin1String("-root") || argument == QLatin1String("--root")) {
-            result.Arguments << QStringLiteral("/s");
-            if (!xscreensaverWindow.isEmpty())
-                result.Arguments << DecimalWindowId(xscreensaverWindow);
+            if (xscreensaverAt < 0) xscreensaverAt = result.Arguments.size();
+            root = true;
         } else if (LooksLikeOption(argument)) {
             throw CommandLineError("unknown option " + argument.toStdString());
         } else {
             result.Arguments << argument;
         }
     }
-    if (result.Arguments.isEmpty() && !xscreensaverWindow.isEmpty())
+    QStringList xscreensaverMode;
+    if (!windowId.isEmpty()) {
+        xscreensaverMode = {QStringLiteral("/p"), windowId};
+        result.PreviewFillsWindow = true;
+    } else if (root) {
+        xscreensaverMode = {QStringLiteral("/s")};
+        if (!xscreensaverWindow.isEmpty()) xscreensaverMode << DecimalWindowId(xscreensaverWindow);
+    }
+    if (xscreensaverAt >= 0)
+        result.Arguments = result.Arguments.mid(0, xscreensaverAt) + xscreensaverMode +
+                           result.Arguments.mid(xscreensaverAt);
+    if (result.Arguments.isEmpty() && !xscreensaverWindow.isEmpty()) {
         result.Arguments << QStringLiteral("/p") << DecimalWindowId(xscreensaverWindow);
+        result.PreviewFillsWindow = true;
+    }
     // Without its window a preview has nowhere to appear and would never end.
     if (ModeComponent::ModeLetterOf(result.Arguments) == QLatin1String("P"))
         CheckPreviewWindow(result.Arguments);
@@ -135,7 +153,8 @@ QString HelpText() {
         "Options:\n"
         "  --package FILE   play the package at the end of FILE; FILE stands for the\n"
         "                   program's own file, so a FILE named *.EXE runs as a presentation\n"
-        "  -window-id ID    as /p ID, with ID in decimal or 0x-hex (xscreensaver)\n"
+        "  -window-id ID    the preview filling window ID, in decimal or 0x-hex\n"
+        "                   (xscreensaver's settings); it wins over -root\n"
         "  -root            as /s (xscreensaver); with XSCREENSAVER_WINDOW set, the show\n"
         "                   fills that window instead of a window of its own\n"
         "  --choose         without --package, ask for FILE in a file chooser first;\n"

@@ -22,6 +22,9 @@ struct CommandLine {
     // The mode argument first ("/s", "/p", "/c", "/a", ...), then its parameter:
     // the preview's parent window, or for "/s" the window xscreensaver draws in.
     QStringList Arguments;
+    // A preview in xscreensaver's window (-window-id, or XSCREENSAVER_WINDOW without
+    // a mode): it fills that window instead of the 152 x 112 of "/p".
+    bool PreviewFillsWindow = false;
     bool Help = false;
     bool Version = false;
     // --choose without --package: the package is asked for in a file chooser first.

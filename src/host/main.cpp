@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
     try {
         ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
                                [&](QWidget& form, ss::ModeHandlers handlers) {
-                                   return ss::CreateModeComponent(commandLine->Arguments, form,
-                                                                  std::move(handlers));
+                                   return ss::CreateModeComponent(
+                                       commandLine->Arguments, form, std::move(handlers),
+                                       commandLine->PreviewFillsWindow);
                                });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The windows the configuration panel opens exist whenever no show runs.

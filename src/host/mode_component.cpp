@@ -86,12 +86,14 @@ void ModeComponent::ActivatePreview() {
     if (PreviewWindow) {
         long long parent = SecondArgument(arguments_, -1);
         if (parent != -1) {
-            ReparentInto(static_cast<unsigned long>(parent));
+            const QSize parentSize = ReparentInto(static_cast<unsigned long>(parent));
             owner_.setEnabled(false);
             if (AutoMaximize) owner_.resize(QGuiApplication::primaryScreen()->size());
             // Children follow the form's size through its layout; there are no
             // fixed-size controls to scale.
-            owner_.setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
+            owner_.setGeometry(QRect(QPoint(0, 0), PreviewFillsParent
+                                                       ? parentSize
+                                                       : QSize(kPreviewWidth, kPreviewHeight)));
         }
     }
     Raise(OnPreviewActive);
@@ -233,9 +235,11 @@ void ModeComponent::SetSaverRunning(bool running) {
 }
 
 std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& arguments, QWidget& form,
-                                                     ModeHandlers handlers) {
+                                                     ModeHandlers handlers,
+                                                     bool previewFillsParent) {
     auto component = std::make_unique<ModeComponent>(form, arguments);
     component->AutoEnable = false;
+    component->PreviewFillsParent = previewFillsParent;
     // With no panel to open, the component falls back to its message.
     component->ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));

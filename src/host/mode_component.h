@@ -42,6 +42,8 @@ public:
     bool AutoMouseHide = true;
     bool AutoPanelHide = true;
     bool PreviewWindow = true;
+    // The preview fills its parent window instead of taking 152 x 112 of it.
+    bool PreviewFillsParent = false;
     bool MainScreenSaver = true;
     bool ConfigurationBox = true;
     ConfigBoxStyle ConfigurationBoxStyle = ConfigBoxStyle::MessageBox;
@@ -99,6 +101,7 @@ private:
 // panel for the configuration and reports the modes to `handlers`; it does not
 // activate by itself.
 std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& arguments, QWidget& form,
-                                                     ModeHandlers handlers);
+                                                     ModeHandlers handlers,
+                                                     bool previewFillsParent = false);
 
 }  // namespace ss

@@ -375,6 +375,32 @@ TEST(E2eXscreensaver, AWaylandSessionStillShowsOnX) {
     EXPECT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
 }
 
+// xscreensaver's settings program previews a saver with "-root -window-id ID" in its
+// pane: the host ends the preview, never the user's input, and no address opens.
+TEST(E2eXscreensaver, TheSettingsPreviewFillsItsPaneAndOnlyTheHostEndsIt) {
+    HostWindow host;
+    QProcessEnvironment env;
+    env.insert("XSCREENSAVER_WINDOW", QStringLiteral("0x%1").arg(host.winId(), 0, 16));
+    TestShow show;
+    show.exitMouseButton = true;
+    show.exitKeyboard = true;
+    show.exitUrl = "https://example.org/bye";
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(show), "-root", "-window-id",
+               QStringLiteral("0x%1").arg(host.winId(), 0, 16)},
+              env);
+    ASSERT_TRUE(GetsChild(host.winId(), QRect(0, 0, 400, 300))) << run.Stderr().toStdString();
+    const QPoint inside = host.mapToGlobal(QPoint(200, 150));
+    Xdotool({"mousemove", "--sync", QString::number(inside.x()), QString::number(inside.y()),
+             "click", "1", "key", "a"});
+    EXPECT_FALSE(run.WaitForExit(500)) << "input in the pane ends nothing";
+    run.Terminate();
+    ASSERT_TRUE(run.WaitForExit(test::kUnderSanitizer ? 3000 : 800));
+    EXPECT_EQ(run.ExitCode(), 0) << run.Stderr().toStdString();
+    test::WaitUntil([] { return false; }, 300);  // an opening would show up by now
+    EXPECT_EQ(run.OpenedAddresses(), QStringList{});
+}
+
 struct EmbeddedCase {
     const char* name;
     QStringList mode;      // before the host window's id

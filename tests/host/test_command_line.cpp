@@ -61,6 +61,21 @@ const CommandLineCase kCases[] = {
      {"/s", "16"},
      false},
     {"ModeWinsOverXscreensaverWindow", {"/c"}, "0x10", kExecutable, kStartName, {"/c"}, false},
+    // xscreensaver's settings program previews a saver with both.
+    {"WindowIdWinsOverRoot",
+     {"-root", "-window-id", "0x20"},
+     "0x20",
+     kExecutable,
+     kStartName,
+     {"/p", "32"},
+     false},
+    {"WindowIdWinsOverALaterRoot",
+     {"-window-id", "0x20", "-root"},
+     "",
+     kExecutable,
+     kStartName,
+     {"/p", "32"},
+     false},
     {"VersionTakenOut",
      {"--version", "/s"},
      "",
@@ -115,6 +130,22 @@ TEST_P(CommandLineTable, TakesOutTheOwnOptions) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, OnlyXscreensaversPreviewFillsItsWindow) {
+    const std::pair<QStringList, bool> cases[] = {
+        {{"-window-id", "77"}, true},
+        {{"-root", "-window-id", "77"}, true},
+        {{"/p", "77"}, false},
+        {{"-root"}, false},
+    };
+    for (const auto& [arguments, fills] : cases) {
+        EXPECT_EQ(ParseCommandLine(QStringList{kStartName} + arguments, "", kExecutable)
+                      .PreviewFillsWindow,
+                  fills)
+            << arguments.join(' ').toStdString();
+    }
+    EXPECT_TRUE(ParseCommandLine({kStartName}, "0x10", kExecutable).PreviewFillsWindow);
+}
 
 TEST(CommandLine, RejectsUnknownOptionsMissingValuesAndBadWindowIds) {
     const struct {
