@@ -1,5 +1,7 @@
 #include "sound/enter_sound.h"
 
+#include <cstdio>
+
 #include "package/chunk_extract.h"
 #include "sound/media_files.h"
 
@@ -14,12 +16,24 @@ void EnterSoundPlayer::OnPictureShown(int enterSoundIndex, bool mute, bool previ
 
 void EnterSoundPlayer::LoadEnterSound(int index) {
     Finish();
-    if (index < 0 || size_t(index) >= package_.EnterSoundTable.size()) return;
+    if (index < 0 || size_t(index) >= package_.EnterSoundTable.size()) {
+        std::fprintf(stderr, "ssplayer: the package has no enter sound %d\n", index);
+        return;
+    }
     const EnterSoundRecord& sound = package_.EnterSoundTable[size_t(index)];
     const std::string path = TempFilePath("SSSnd", sound.Extension);
     RemoveFile(path);
-    ExtractChunk(package_.FilePath, path, EnterSoundChunk(package_, sound));
-    if (player_.Open(path)) player_.Play(nullptr);
+    if (const std::string failure =
+            ExtractChunk(package_.FilePath, path, EnterSoundChunk(package_, sound));
+        !failure.empty()) {
+        std::fprintf(stderr, "ssplayer: enter sound %d is left out: %s\n", index, failure.c_str());
+        return;
+    }
+    if (player_.Open(path)) {
+        player_.Play(nullptr);
+    } else {
+        std::fprintf(stderr, "ssplayer: cannot play enter sound %d (%s)\n", index, path.c_str());
+    }
 }
 
 void EnterSoundPlayer::Finish() {

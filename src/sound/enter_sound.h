@@ -19,7 +19,8 @@ public:
     void OnPictureShown(int enterSoundIndex, bool mute, bool preview);
 
     // Cuts off the sound playing and plays sound `index`. An index that names no sound, a chunk
-    // that cannot be extracted or a file the player cannot open ends the call silently.
+    // that cannot be extracted or a file the player cannot open ends the call with one
+    // line on stderr.
     void LoadEnterSound(int index);
 
     // The show finishes: the sound stops and its file is deleted.

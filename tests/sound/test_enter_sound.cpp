@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace ss {
 namespace {
 
@@ -68,13 +70,24 @@ TEST_F(EnterSoundTest, AnItemWithoutSoundLeavesAPlayingSoundAlone) {
     EXPECT_EQ(temp_.Files(), Names{"SSSnd.wav"});
 }
 
-TEST_F(EnterSoundTest, AFaultySoundEndsTheCallSilently) {
+TEST_F(EnterSoundTest, AFaultySoundEndsTheCallWithOneLine) {
+    const auto linesOf = [](const std::string& text) {
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    testing::internal::CaptureStderr();
     sounds_.LoadEnterSound(2);
+    EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()), 1);
+    testing::internal::CaptureStderr();
     sounds_.LoadEnterSound(-5);
+    EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()), 1);
     EXPECT_TRUE(player_.opened.empty());
 
     player_.unplayable.insert(temp_.Path("SSSnd.wav"));
+    testing::internal::CaptureStderr();
     sounds_.LoadEnterSound(0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesOf(said), 1);
+    EXPECT_NE(said.find("enter sound 0"), std::string::npos) << said;
     EXPECT_TRUE(player_.played.empty());
 }
 
