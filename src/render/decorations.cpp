@@ -71,4 +71,13 @@ void DrawBackgroundPicture(QImage& canvas, int mode, const QImage& picture) {
     }
 }
 
+QImage BackgroundPictureFor(const QSize& canvas, int mode, QImage picture) {
+    if (picture.isNull() || canvas.isEmpty() ||
+        (picture.width() <= canvas.width() && picture.height() <= canvas.height()))
+        return picture;
+    if (mode == kTileBackground) return picture.copy(QRect(QPoint(), canvas));
+    const QRect r = FitRect(canvas.width(), canvas.height(), picture.width(), picture.height());
+    return picture.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace ss

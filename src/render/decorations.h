@@ -28,4 +28,9 @@ QImage BuildLogo(const QImage& decoded, Color transparentColor);
 // or centred unscaled and fitted instead when it does not fit.
 void DrawBackgroundPicture(QImage& canvas, int mode, const QImage& picture);
 
+// No more of a background picture than a canvas of that size shows: a tile larger
+// than the canvas cut to it, a picture that would be fitted scaled to its fitted size.
+// Smaller pictures are returned as they are.
+QImage BackgroundPictureFor(const QSize& canvas, int mode, QImage picture);
+
 }  // namespace ss

@@ -37,7 +37,9 @@ void FrameComposer::PaintBackground(const QSize& clientSize) {
     DrawRandomChoices(true);
     clientSize_ = clientSize;
     backgroundPicture_ = QImage();
-    if (header.BackgroundPackedSize != 0) backgroundPicture_ = pictures_.BackgroundPicture();
+    if (header.BackgroundPackedSize != 0)
+        backgroundPicture_ = BackgroundPictureFor(clientSize, header.BackgroundPictureMode,
+                                                  pictures_.BackgroundPicture());
     if (header.BackgroundFromDesktop) {
         background_ = raster::NewBitmap(clientSize.width(), clientSize.height());
         raster::Clear(background_, 0xFF000000u);
@@ -64,13 +66,33 @@ void FrameComposer::LoadLogo() {
     if (package_.Header.LogoPackedSize <= 0) return;
     try {
         logo_ = BuildLogo(pictures_.LogoPicture(), package_.Header.LogoTransparentColor);
+        KeepVisibleLogo();
     } catch (const PictureError& error) {
         std::fprintf(stderr, "ssplayer: the show goes on without its logo: %s\n", error.what());
     }
 }
 
+void FrameComposer::KeepVisibleLogo() {
+    logoAt_.reset();
+    const PackageHeader& header = package_.Header;
+    if (logo_.width() <= clientSize_.width() && logo_.height() <= clientSize_.height()) return;
+    // A logo larger than the frame shows only where the two meet: that part is kept,
+    // with where it goes.
+    const QRect at =
+        AnchorRect(clientSize_.width(), clientSize_.height(), logo_.width(), logo_.height(),
+                   header.LogoAnchor, header.LogoOffsetX, header.LogoOffsetY);
+    const QRect shown = at.intersected(QRect(QPoint(), clientSize_));
+    logo_ = shown.isEmpty() ? QImage() : logo_.copy(shown.translated(-at.topLeft()));
+    logoAt_ = shown.topLeft();
+}
+
 void FrameComposer::DrawLogo(QImage& frame) const {
     const PackageHeader& header = package_.Header;
+    if (logoAt_) {
+        if (!logo_.isNull())
+            raster::Blend(frame, QRect(*logoAt_, logo_.size()), logo_, logo_.rect());
+        return;
+    }
     DrawAnchored(frame, logo_, header.LogoAnchor, header.LogoOffsetX, header.LogoOffsetY);
 }
 
@@ -157,11 +179,18 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
     }
     itemPicture_ = std::move(picture);
     ApplyImageFlags(itemPicture_, item.ImageFlags);
-    itemMask_ = LoadMask(item);
 
     const QSize frameSize = frame.isNull() ? clientSize_ : frame.size();
     placementRect_ = PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
                                   itemPicture_.width(), itemPicture_.height(), random_);
+    itemMask_ = LoadMask(item);
+    // The mask is drawn scaled to the picture's place: more of it is never seen.
+    if (itemMask_ && !itemMask_->isNull() &&
+        int64_t(itemMask_->width()) * itemMask_->height() >
+            int64_t(placementRect_.width()) * placementRect_.height() &&
+        !placementRect_.isEmpty())
+        *itemMask_ = itemMask_->scaled(placementRect_.size(), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
     const bool opaque = !IsGifItem(index);
     if (opaque && !itemMask_ && placementRect_ == QRect(QPoint(), frameSize) &&
         itemPicture_.size() == frameSize) {

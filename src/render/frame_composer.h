@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -31,11 +32,14 @@ public:
 
     // The window colour and the fill colours and pattern, drawn at random where the
     // header asks for that, then BackgroundBitmap at the client size: a copy of the
-    // desktop or the fill, with the background picture drawn over it. Throws PictureError when the
-    // background picture does not decode: the package is then unusable.
+    // desktop or the fill, with the background picture drawn over it. A background
+    // picture larger than the client area is kept at no more than it shows there. Throws
+    // PictureError when the background picture does not decode: the package is then unusable.
     void PaintBackground(const QSize& clientSize);
 
     // The logo, when the package has one; a logo that does not decode is left out.
+    // After PaintBackground: a logo larger than the client area keeps only its part
+    // that the area shows.
     void LoadLogo();
 
     // The frame every item starts from, -1 (no item) included: BackgroundBitmap,
@@ -47,7 +51,8 @@ public:
 
     // Decodes picture item index onto a frame from BeginFrame (a null frame is begun
     // here, when the picture leaves some of the background showing): image flags, mask,
-    // placement, then logo and caption. Keeps ItemPicture, ItemMask and PlacementRect.
+    // placement, then logo and caption. Keeps ItemPicture, ItemMask (scaled down to the
+    // picture's place when larger) and PlacementRect.
     // Throws PictureError when the picture does not decode (ItemPicture and ItemMask
     // are then empty); a mask that does not decode hides the picture instead.
     void ComposePicture(int index, QImage& frame);
@@ -92,6 +97,8 @@ private:
     // be had again, and a picture costs too much to draw again.
     bool KeepsBackground() const;
     std::optional<QImage> LoadMask(const ItemRecord& item);
+    // Cuts a logo larger than the frame to the part the frame shows.
+    void KeepVisibleLogo();
 
     const Package& package_;
     int stretch_;
@@ -106,6 +113,7 @@ private:
     QImage background_;
     QImage backgroundPicture_;
     QImage logo_;
+    std::optional<QPoint> logoAt_;  // where a cut logo goes; anchored when empty
     QImage itemPicture_;
     std::optional<QImage> itemMask_;
     QRect placementRect_;

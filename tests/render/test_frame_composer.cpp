@@ -139,7 +139,7 @@ TEST_F(FrameComposerTest, PictureFramePlacesFlagsMasksAndKeepsTheState) {
 // of the background is made for it, and the background stays as it was.
 TEST_F(FrameComposerTest, APictureCoveringTheFrameBecomesTheFrame) {
     QImage picture = Filled(8, 6, 0xFF00FF00u);
-    picture.setPixel(1, 1, 0x800000FFu);  // half-transparent blue, over black
+    picture.setPixel(1, 1, 0x800000FFu);      // half-transparent blue, over black
     AddItem(".png", picture).ImageFlags = 1;  // mirrored
     composer.PaintBackground(QSize(8, 6));
     const QImage frame = composer.PictureFrame(0);
@@ -289,6 +289,51 @@ TEST_F(FrameComposerTest, ExtensionsAreMatchedWithoutRegardToCase) {
     EXPECT_TRUE(composer.IsGifItem(0));
     EXPECT_FALSE(composer.IsGifItem(1));
     EXPECT_FALSE(composer.IsGifItem(-1));
+}
+
+// Decorations far larger than the screen are kept at no more than the frame shows of
+// them, and show as they would at full size.
+TEST_F(FrameComposerTest, DecorationsLargerThanTheFrameAreKeptAtWhatItShows) {
+    constexpr int kHuge = 1200;
+    const QSize client(64, 48);
+    QImage huge = Filled(kHuge, kHuge, 0xFFFFFFFFu);
+    huge.setPixel(0, 0, 0xFF00FF00u);
+    huge.setPixel(kHuge - 1, kHuge - 1, 0xFF0000FFu);
+    package.Header.BackgroundPackedSize = 5;
+    package.Header.BackgroundPictureMode = kTileBackground;
+    pictures.background = huge;
+    package.Header.LogoPackedSize = 5;
+    package.Header.LogoAnchor = 4;
+    package.Header.LogoTransparentColor = kNoColor;
+    pictures.logo = huge;
+    package.MaskTable.emplace_back();
+    package.MaskTable.back().MaskFormat = kPngMask;
+    pictures.masks[0] = Filled(kHuge, kHuge, 0xFFFFFFFFu);
+    ItemRecord& item = AddItem(".png", Filled(32, 24, 0xFFFF0000u));
+    item.MaskIndex = 0;
+
+    composer.PaintBackground(client);
+    composer.LoadLogo();
+    const QImage frame = composer.PictureFrame(0);
+
+    const qint64 frameBytes = qint64(client.width()) * client.height() * 4;
+    EXPECT_LE(composer.BackgroundPicture().sizeInBytes(), frameBytes);
+    EXPECT_LE(composer.LogoBitmap().sizeInBytes(), frameBytes);
+    ASSERT_TRUE(composer.ItemMask());
+    EXPECT_EQ(composer.ItemMask()->size(), composer.PlacementRect().size());
+    EXPECT_EQ(frame.pixel(63, 47), 0xFF0000FFu);  // the logo's own corner, anchored there
+    EXPECT_EQ(frame.pixel(62, 47), 0xFFFFFFFFu);
+    EXPECT_EQ(composer.BackgroundBitmap().pixel(0, 0), 0xFF00FF00u);  // the tile's corner
+}
+
+TEST_F(FrameComposerTest, AFittedBackgroundPictureIsKeptAtItsFittedSize) {
+    package.Header.BackgroundPackedSize = 5;
+    package.Header.BackgroundPictureMode = kFitBackground;
+    pictures.background = Filled(800, 400, 0xFF00FF00u);
+    composer.PaintBackground(QSize(64, 48));
+    EXPECT_EQ(composer.BackgroundPicture().size(), QSize(64, 32));
+    EXPECT_EQ(composer.BackgroundBitmap().pixel(32, 24), 0xFF00FF00u);
+    EXPECT_EQ(composer.BackgroundBitmap().pixel(32, 2), 0xFFFF0000u);  // the fill above it
 }
 
 }  // namespace
