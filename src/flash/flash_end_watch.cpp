@@ -20,25 +20,33 @@ void FlashEndWatch::Resume(int64_t nowMs) {
     running_ = true;
     startMs_ = nowMs;
     lastReportMs_.reset();
+    lastChangeMs_.reset();
 }
 
 void FlashEndWatch::Reset() {
     running_ = false;
     lastReportMs_.reset();
+    lastChangeMs_.reset();
     lastFrame_.reset();
 }
 
 void FlashEndWatch::FrameReported(int frame, int64_t nowMs) {
     if (!running_) return;
     lastReportMs_ = nowMs;
+    lastChangeMs_ = nowMs;
     lastFrame_ = frame;
+}
+
+void FlashEndWatch::StageChanged(int64_t nowMs) {
+    // Before its first frame report the movie is still starting.
+    if (running_ && lastReportMs_) lastChangeMs_ = nowMs;
 }
 
 bool FlashEndWatch::IsPlaying(int64_t nowMs) const {
     if (!running_) return false;
     if (!reportsFrames_) return true;
     if (!lastReportMs_) return nowMs - startMs_ < StartUpLimitMs;
-    return nowMs - *lastReportMs_ < quietMs_;
+    return nowMs - *lastChangeMs_ < quietMs_;
 }
 
 }  // namespace ss

@@ -2,10 +2,11 @@
 // (see frame_reports.h). Times are milliseconds of any steady clock the caller
 // chooses, so the rules can be checked without a player.
 //
-// A movie that reports frames plays while its reports keep coming: it counts as
-// stopped once no new report came for three frame intervals, and never sooner
-// than QuietFloorMs nor later than QuietCeilingMs (very slow or zero frame
-// rates). Before its first report it plays for StartUpLimitMs, so a movie the
+// A movie that reports frames plays while its reports keep coming or what it
+// draws keeps changing (a movie of one frame animated by its movie clips): it
+// counts as stopped once neither happened for three frame intervals, and never
+// sooner than QuietFloorMs nor later than QuietCeilingMs (very slow or zero
+// frame rates). Before its first report it plays for StartUpLimitMs, so a movie the
 // player cannot parse still ends. A movie that cannot report (ActionScript 3)
 // never counts as stopped while it is playing: it ends by its display time.
 #pragma once
@@ -30,6 +31,10 @@ public:
     void Reset();
 
     void FrameReported(int frame, int64_t nowMs);
+    // What the movie draws differs from what it drew at the last look.
+    void StageChanged(int64_t nowMs);
+    // Whether what the movie draws is worth a look: it could still stop.
+    bool WatchesStage() const { return running_ && reportsFrames_; }
 
     bool IsPlaying(int64_t nowMs) const;
     std::optional<int> LastFrame() const { return lastFrame_; }
@@ -41,6 +46,7 @@ private:
     int64_t quietMs_ = QuietFloorMs;
     int64_t startMs_ = 0;
     std::optional<int64_t> lastReportMs_;
+    std::optional<int64_t> lastChangeMs_;  // the later of a report and a stage change
     std::optional<int> lastFrame_;
 };
 

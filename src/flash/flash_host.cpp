@@ -53,12 +53,24 @@ FlashHost::FlashHost(QWidget* parent) : FlashPlayer(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    setFocusProxy(view_);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
 
+    startUp_.setSingleShot(true);
+    startUp_.setInterval(int(FlashEndWatch::StartUpLimitMs));
+    connect(&startUp_, &QTimer::timeout, this, [this] {
+        ForgetMovie();
+        ReportFailure(QStringLiteral("no frame of %1 came on screen within %2 s")
+                          .arg(movie_)
+                          .arg(FlashEndWatch::StartUpLimitMs / 1000));
+    });
+    // Often enough to see a movie clip move at any frame rate the quiet time allows.
+    stageLook_.setInterval(100);
+    connect(&stageLook_, &QTimer::timeout, this, &FlashHost::LookAtStage);
     connect(page_, &FlashPage::ConsoleLine, this, &FlashHost::OnConsoleLine);
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         pageReady_ = ok;
@@ -125,6 +137,9 @@ void FlashHost::SetMovie(const QString& path) {
                   .arg(JsString(url.toString()), BackgroundArgument(prepared->Background))
                   .arg(muted_ ? 0.0 : volume_));
     watch_.Start(prepared->FrameRate, prepared->ReportsFrames, Now());
+    startUp_.start();
+    stageFingerprint_ = 0;
+    stageLook_.start();
     endObservable_ = prepared->ReportsFrames;
     playing_ = true;
     hasMovie_ = true;
@@ -132,12 +147,23 @@ void FlashHost::SetMovie(const QString& path) {
 
 void FlashHost::ForgetMovie() {
     watch_.Reset();
+    startUp_.stop();
+    stageLook_.stop();
     playing_ = false;
     hasMovie_ = false;
 }
 
 void FlashHost::ReportFailure(const QString& reason) {
     if (OnMovieFailed) OnMovieFailed(reason);
+}
+
+void FlashHost::LookAtStage() {
+    if (!watch_.WatchesStage() || !isVisible()) return;
+    const QImage stage = view_->grab().toImage();
+    const size_t fingerprint = qHashBits(stage.constBits(), size_t(stage.sizeInBytes()));
+    if (fingerprint == stageFingerprint_) return;
+    stageFingerprint_ = fingerprint;
+    watch_.StageChanged(Now());
 }
 
 void FlashHost::Play() {
@@ -176,9 +202,14 @@ void FlashHost::OnConsoleLine(const QString& line) {
     if (message->Type == FlashPageMessage::Kind::LoadFailed) {
         ForgetMovie();
         ReportFailure(message->Text);
+    } else if (message->Type == FlashPageMessage::Kind::Drawn) {
+        startUp_.stop();
+        if (OnFirstFrameDrawn) OnFirstFrameDrawn();
     } else if (const auto frame = ParseFrameReport(message->Text.toStdString())) {
         watch_.FrameReported(*frame, Now());
         emit FrameReported(*frame);
+    } else {
+        emit Traced(message->Text);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <optional>
 
@@ -47,6 +48,8 @@ public:
 
 signals:
     void FrameReported(int frame);
+    // A trace of the movie's own.
+    void Traced(const QString& text);
     void PageLoaded(bool ok);
 
 private:
@@ -56,6 +59,7 @@ private:
     void ApplyVolume();
     void ForgetMovie();
     void ReportFailure(const QString& reason);
+    void LookAtStage();
     int64_t Now() const { return clock_.elapsed(); }
 
     QWebEngineProfile* profile_ = nullptr;
@@ -64,6 +68,9 @@ private:
     QWebEngineView* view_ = nullptr;
     QElapsedTimer clock_;
     FlashEndWatch watch_;
+    QTimer startUp_;    // a movie with no frame on screen by then cannot be played
+    QTimer stageLook_;  // compares what the movie draws with what it drew
+    size_t stageFingerprint_ = 0;
     QString movie_ = QStringLiteral("none");
     bool playing_ = false;
     bool hasMovie_ = false;  // a movie was handed to the player

@@ -47,21 +47,46 @@ window.RufflePlayer.config = {
   warnOnUnsupportedContent: false,
   showSwfDownload: false,
   logLevel: "error",
+  // The web engine runs without a GPU: the renderers that need one would only fail first.
+  preferredRenderer: "canvas",
 };
 let player = null;
 let generation = 0;
 let volume = 1;
+// The player's core and its wasm load with the page, not with the first movie:
+// an empty movie of one frame makes them load.
+const warmedUp = (async () => {
+  await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
+  const blank = new Uint8Array([70, 87, 83, 10, 17, 0, 0, 0, 0, 0, 12, 1, 0, 64, 0, 0, 0]);
+  const warm = window.RufflePlayer.newest().createPlayer();
+  warm.style.cssText = "position:absolute;width:1px;height:1px;visibility:hidden";
+  document.body.appendChild(warm);
+  try { await warm.load({ data: blank }); } catch (error) {}
+  warm.remove();
+})();
 function ssClose() {
   ++generation;
   if (player) player.remove();
   player = null;
+}
+// The frame after the movie's data is in is its first one on screen; the player
+// then takes the keys, as it would after a click into it.
+function reportDrawn(serial, mine) {
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    if (mine !== generation) return;
+    player.shadowRoot?.getElementById("container")?.focus({ preventScroll: true });
+    console.log("ssplayer-drawn:" + serial + ":");
+  }));
 }
 async function ssLoad(serial, url, background, newVolume) {
   ssClose();
   const mine = generation;
   volume = newVolume;
   try {
+    await warmedUp;
+    if (mine !== generation) return;
     player = window.RufflePlayer.newest().createPlayer();
+    player.addEventListener("loadeddata", () => reportDrawn(serial, mine));
     document.body.appendChild(player);
     await player.load({ url: url, backgroundColor: background });
     if (mine !== generation) return;
@@ -100,6 +125,7 @@ std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
     using Kind = FlashPageMessage::Kind;
     for (const auto& [prefix, kind] :
          {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
+          std::pair{QLatin1String("ssplayer-drawn:"), Kind::Drawn},
           std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
         if (!line.startsWith(prefix)) continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'), prefix.size());

@@ -45,9 +45,12 @@ public:
     // until closed. Feeds PlanFlashItem's endObservable.
     virtual bool EndObservable() const = 0;
 
-    // The movie cannot be played (not a movie, the player refused it, the web
-    // engine's process ended); the reason is one line.
+    // The movie cannot be played (not a movie, the player refused it, no frame
+    // of it came on screen in time, the web engine's process ended); the reason
+    // is one line. A file that is no movie fails within SetMovie.
     std::function<void(const QString& reason)> OnMovieFailed;
+    // The movie's first frame is on screen.
+    std::function<void()> OnFirstFrameDrawn;
 };
 
 class FlashPlugin {

@@ -153,6 +153,23 @@ SwfWriter& SwfWriter::Place(uint16_t id, uint16_t depth) {
     return Tag(PlaceObject2, body);
 }
 
+SwfWriter& SwfWriter::Remove(uint16_t depth) {
+    constexpr uint16_t RemoveObject2 = 28;
+    std::vector<uint8_t> body;
+    PutU16(body, depth);
+    return Tag(RemoveObject2, body);
+}
+
+SwfWriter& SwfWriter::Sprite(uint16_t id, const SwfWriter& timeline) {
+    constexpr uint16_t DefineSprite = 39;
+    std::vector<uint8_t> body;
+    PutU16(body, id);
+    PutU16(body, uint16_t(timeline.Frames()));
+    body.insert(body.end(), timeline.Tags().begin(), timeline.Tags().end());
+    AppendSwfTagHeader(body, swf_tag::End, 0);
+    return Tag(DefineSprite, body);
+}
+
 SwfWriter& SwfWriter::ShowFrame() {
     ++frames_;
     return Tag(swf_tag::ShowFrame, {});

@@ -26,6 +26,9 @@ public:
     // A DefineShape with one solid-filled rectangle of the given size in twips.
     SwfWriter& SolidRect(uint16_t id, int widthTwips, int heightTwips, SwfRgb colour);
     SwfWriter& Place(uint16_t id, uint16_t depth);
+    SwfWriter& Remove(uint16_t depth);
+    // A DefineSprite whose timeline is what `timeline` wrote, End appended.
+    SwfWriter& Sprite(uint16_t id, const SwfWriter& timeline);
     SwfWriter& ShowFrame();
     SwfWriter& DoAction(const std::vector<uint8_t>& actions);  // ActionEndFlag appended
     SwfWriter& Stop();

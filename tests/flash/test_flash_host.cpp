@@ -2,6 +2,7 @@
 #include "e2e/xvfb_session.h"
 #include "flash/flash_host.h"
 #include "flash/flash_scheme.h"
+#include "flash/frame_reports.h"
 #include "flash/ruffle_files.h"
 #include "flash/swf_writer.h"
 #include "support/qt_test_support.h"
@@ -17,6 +18,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -30,6 +32,10 @@ using test::WaitUntil;
 constexpr int HostWidth = 400;
 constexpr int HostHeight = 300;
 constexpr test::SwfRgb Red{255, 0, 0};
+
+void Xdotool(const QStringList& arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
 
 // The whole stage covered by one red rectangle on a blue background.
 SwfWriter RedStage(double frameRate) {
@@ -86,14 +92,26 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(host_);
         frames_.clear();
-        connection_ = QObject::connect(host_, &FlashHost::FrameReported, [this](int frame) {
-            if (frames_.empty()) firstFrameMs_ = clock_.elapsed();
-            frames_.push_back(frame);
-        });
+        traces_.clear();
+        drawn_ = false;
+        connections_ = {
+            QObject::connect(host_, &FlashHost::FrameReported,
+                             [this](int frame) {
+                                 if (frames_.empty()) firstFrameMs_ = clock_.elapsed();
+                                 frames_.push_back(frame);
+                             }),
+            QObject::connect(host_, &FlashHost::Traced,
+                             [this](const QString& text) { traces_ << text; })};
+        host_->OnFirstFrameDrawn = [this] { drawn_ = true; };
     }
     void TearDown() override {
-        QObject::disconnect(connection_);
+        for (const auto& connection : connections_) QObject::disconnect(connection);
+        host_->OnFirstFrameDrawn = nullptr;
         host_->SetMovie(QStringLiteral("none"));
+    }
+
+    static QString SuiteMovie(const char* name) {
+        return QDir(QStringLiteral(SSPLAYER_FLASH_TEST_DATA)).filePath(QString::fromLatin1(name));
     }
 
     QString Write(const QString& name, const std::vector<uint8_t>& bytes) {
@@ -122,9 +140,11 @@ protected:
     static FlashHost* host_;
     QTemporaryDir dir_;
     std::vector<int> frames_;
+    QStringList traces_;
+    bool drawn_ = false;
     QElapsedTimer clock_;
     qint64 firstFrameMs_ = 0;
-    QMetaObject::Connection connection_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 FlashHost* FlashHostTest::host_ = nullptr;
@@ -195,13 +215,140 @@ TEST_F(FlashHostTest, StopPausesAndPlayResumes) {
 }
 
 TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
-    std::optional<QString> failure;
-    host_->OnMovieFailed = [&](const QString& why) { failure = why; };
-    host_->SetMovie(Write("text.swf", {'h', 'e', 'l', 'l', 'o'}));
-    host_->Play();
-    host_->OnMovieFailed = nullptr;
-    EXPECT_TRUE(failure);
-    EXPECT_FALSE(host_->IsPlaying());
+    // Text, and a real movie whose header claims a length shorter than its header.
+    for (const QString& path :
+         {Write("text.swf", {'h', 'e', 'l', 'l', 'o'}), SuiteMovie("lzma_malformed_length.swf")}) {
+        SCOPED_TRACE(path.toStdString());
+        std::optional<QString> failure;
+        host_->OnMovieFailed = [&](const QString& why) { failure = why; };
+        host_->SetMovie(path);
+        host_->Play();
+        host_->OnMovieFailed = nullptr;
+        EXPECT_TRUE(failure);
+        EXPECT_FALSE(host_->IsPlaying());
+    }
+}
+
+// Movies from a public test suite, each with the trace output the suite recorded:
+// served with frame reports, they trace as the suite says and stop or loop as
+// they would unchanged. A movie cut short after its last frame, before its End tag
+// (as a broken download leaves it), plays its frames once and stops there, as the
+// player does with the file itself: an End tag would make it loop.
+struct SuiteCase {
+    const char* Name;
+    const char* File;
+    bool CutBeforeEnd;
+    bool Stops;
+    const char* Trace;  // the suite's trace file; the trace must begin with it
+    QStringList WholeTrace;  // when not empty: all the movie may trace
+};
+
+void PrintTo(const SuiteCase& c, std::ostream* os) { *os << c.Name; }
+
+class SuiteMovieTest : public FlashHostTest, public testing::WithParamInterface<SuiteCase> {};
+
+TEST_P(SuiteMovieTest, TracesAsTheSuiteRecordsAndStopsOrLoopsAsUnchanged) {
+    const SuiteCase& c = GetParam();
+    QString path = SuiteMovie(c.File);
+    if (c.CutBeforeEnd) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        auto movie = DecodeSwf({reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                size_t(bytes.size())});
+        ASSERT_TRUE(movie);
+        const SwfTagList tags = ReadSwfTags(movie->Bytes, movie->FirstTagOffset);
+        ASSERT_TRUE(tags.Complete);
+        std::vector<uint8_t> cut(movie->Bytes.begin(),
+                                 movie->Bytes.begin() + std::ptrdiff_t(tags.Tags.back().HeaderOffset));
+        std::copy(bytes.begin() + 4, bytes.begin() + 8, cut.begin() + 4);  // the whole length
+        path = Write("cut.swf", cut);
+    }
+    QFile traceFile(SuiteMovie(c.Trace));
+    ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
+    QStringList expected = QString::fromUtf8(traceFile.readAll()).split(QLatin1Char('\n'));
+    while (!expected.isEmpty() && expected.back().isEmpty()) expected.removeLast();
+    if (!c.WholeTrace.isEmpty()) expected = c.WholeTrace;
+
+    LoadAndWaitForFirstFrame(path);
+    EXPECT_TRUE(WaitUntil([&] { return drawn_; }, 5000));
+    if (c.Stops) {
+        EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 5000));
+        WaitUntil([] { return false; }, 500);
+    } else {
+        EXPECT_TRUE(WaitUntil([&] { return traces_.size() >= expected.size(); }, 5000));
+        WaitUntil([] { return false; }, 500);
+        EXPECT_TRUE(host_->IsPlaying());
+    }
+    ASSERT_GE(traces_.size(), expected.size()) << traces_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(traces_.mid(0, expected.size()), expected);
+    if (!c.WholeTrace.isEmpty()) {
+        EXPECT_EQ(traces_, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movies, SuiteMovieTest,
+    testing::Values(SuiteCase{"Loops", "looping.swf", false, false, "looping.trace", {}},
+                    SuiteCase{"Stops", "closure_scope.swf", false, true, "closure_scope.trace", {}},
+                    SuiteCase{"CutShort", "looping.swf", true, true, "looping.trace", {"1", "2"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Movies made in ActionScript 3, one of them LZMA-compressed and one animated by a
+// movie clip on a single frame: they come on screen and play until closed.
+TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
+    for (const char* name : {"lzma.swf", "acid_small.swf"}) {
+        SCOPED_TRACE(name);
+        drawn_ = false;
+        std::optional<QString> failure;
+        host_->OnMovieFailed = [&](const QString& why) { failure = why; };
+        host_->SetMovie(SuiteMovie(name));
+        host_->Play();
+        EXPECT_TRUE(WaitUntil([&] { return drawn_; }, 10000));
+        WaitUntil([] { return false; }, 500);
+        host_->OnMovieFailed = nullptr;
+        EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
+        EXPECT_FALSE(host_->EndObservable());
+        EXPECT_TRUE(host_->IsPlaying());
+    }
+}
+
+// One timeline frame whose movie clip swaps a red and a green rectangle every frame:
+// the timeline stands still at once, the stage does not.
+TEST_F(FlashHostTest, AOneFrameMovieAnimatedByItsMovieClipPlaysWhileTheClipMoves) {
+    for (const bool clipStops : {false, true}) {
+        SCOPED_TRACE(clipStops ? "the clip stops" : "the clip loops");
+        SwfWriter clip(200 * 20, 150 * 20);
+        clip.Place(1, 1).ShowFrame().Remove(1).Place(2, 1);
+        if (clipStops) clip.Stop();
+        clip.ShowFrame();
+        SwfWriter movie(200 * 20, 150 * 20, 12);
+        movie.Background({0, 0, 255})
+            .SolidRect(1, 200 * 20, 150 * 20, Red)
+            .SolidRect(2, 200 * 20, 150 * 20, {0, 255, 0})
+            .Sprite(3, clip)
+            .Place(3, 1)
+            .ShowFrame();
+        frames_.clear();
+        LoadAndWaitForFirstFrame(Write("clip.swf", movie.Build()));
+        if (clipStops) {
+            EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 3000));
+        } else {
+            EXPECT_TRUE(test::HoldsFor([&] { return host_->IsPlaying(); }, 2000));
+        }
+        EXPECT_EQ(frames_, std::vector<int>{1});
+    }
+}
+
+// Without a click into it: the movie has the keys from its start.
+TEST_F(FlashHostTest, AMovieGetsTheKeysWithoutAClick) {
+    LoadAndWaitForFirstFrame(SuiteMovie("button_key_events.swf"));
+    ASSERT_TRUE(WaitUntil([&] { return drawn_; }, 5000));
+    host_->activateWindow();
+    WaitUntil([] { return false; }, 200);
+    Xdotool({QStringLiteral("key"), QStringLiteral("a")});
+    EXPECT_TRUE(WaitUntil([&] { return traces_.contains(QStringLiteral("keyPress a")); }, 3000))
+        << traces_.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FlashHostTest, DamagedMovieEndsWithinTheStartUpLimitAndTheNextOnePlays) {
@@ -271,10 +418,6 @@ protected:
 private:
     QWidget* host_;
 };
-
-void Xdotool(const QStringList& arguments) {
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
 
 TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu) {
     SwfWriter movie = RedStage(12);

@@ -21,6 +21,11 @@ TEST(ParseFlashPageMessage, SplitsKindSerialAndText) {
     EXPECT_EQ(failed->Type, FlashPageMessage::Kind::LoadFailed);
     EXPECT_EQ(failed->Serial, 3);
     EXPECT_EQ(failed->Text, QStringLiteral("Error: bad: movie"));
+
+    const auto drawn = ParseFlashPageMessage(QStringLiteral("ssplayer-drawn:12:"));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->Type, FlashPageMessage::Kind::Drawn);
+    EXPECT_EQ(drawn->Serial, 12);
 }
 
 TEST(ParseFlashPageMessage, IgnoresEverythingElse) {

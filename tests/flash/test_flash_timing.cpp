@@ -41,6 +41,31 @@ TEST(FlashEndWatch, KeepsPlayingWhileReportsKeepComing) {
     }
 }
 
+// One timeline frame, animated by its movie clips: the reports stop at once, the
+// stage keeps changing.
+TEST(FlashEndWatch, AStageThatKeepsChangingKeepsAMovieWithAStoppedTimelinePlaying) {
+    FlashEndWatch watch;
+    watch.Start(12, true, 0);
+    EXPECT_TRUE(watch.WatchesStage());
+    watch.StageChanged(50);  // the player drawing the background before the first frame
+    watch.FrameReported(1, 100);
+    for (int64_t t = 200; t < 5000; t += 100) {
+        watch.StageChanged(t);
+        EXPECT_TRUE(watch.IsPlaying(t + 100)) << t;
+    }
+    EXPECT_TRUE(watch.IsPlaying(4900 + watch.QuietMs() - 1));
+    EXPECT_FALSE(watch.IsPlaying(4900 + watch.QuietMs()));
+    watch.Reset();
+    EXPECT_FALSE(watch.WatchesStage());
+}
+
+TEST(FlashEndWatch, AStageChangeBeforeTheFirstReportDoesNotStartTheQuietTime) {
+    FlashEndWatch watch;
+    watch.Start(12, true, 0);
+    watch.StageChanged(100);
+    EXPECT_TRUE(watch.IsPlaying(100 + watch.QuietMs() + 1));
+}
+
 TEST(FlashEndWatch, AMovieThatNeverReportsStopsAfterTheStartUpLimit) {
     FlashEndWatch watch;
     watch.Start(12, true, 500);
@@ -52,6 +77,7 @@ TEST(FlashEndWatch, AMovieThatNeverReportsStopsAfterTheStartUpLimit) {
 TEST(FlashEndWatch, AMovieThatCannotReportPlaysUntilClosed) {
     FlashEndWatch watch;
     watch.Start(12, false, 0);
+    EXPECT_FALSE(watch.WatchesStage());
     EXPECT_TRUE(watch.IsPlaying(1'000'000));
     watch.Reset();
     EXPECT_FALSE(watch.IsPlaying(1'000'000));
