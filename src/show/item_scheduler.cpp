@@ -142,6 +142,7 @@ void ItemScheduler::TimerTimer() {
         return;
     }
     timer_.SetEnabled(false);
+    advancing_ = false;
     show_.StopGif();
     if (show_.FlashPlaying()) show_.CloseAndStopFlash();
     show_.ShowItem(ChangeTo(nextIndex_), false);
@@ -171,8 +172,13 @@ void ItemScheduler::StepBack() {
 }
 
 void ItemScheduler::AdvanceNow() {
+    advancing_ = true;
     timer_.SetInterval(1);
     timer_.SetEnabled(true);
+}
+
+void ItemScheduler::ItemDrawn() {
+    if (!advancing_) timer_.SetInterval(DisplayTime(show_.LoadedItem()));
 }
 
 }  // namespace ss

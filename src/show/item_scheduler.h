@@ -18,6 +18,7 @@ namespace ss {
 class SlideTimer {
 public:
     virtual ~SlideTimer() = default;
+    // A running timer starts its interval anew.
     virtual void SetInterval(int milliseconds) = 0;
     virtual void SetEnabled(bool enabled) = 0;
 };
@@ -99,6 +100,9 @@ public:
     void StepBack();
     // Ends the current item at once (video or movie end, Next, Back).
     void AdvanceNow();
+    // The item on screen came on screen only now (a movie's first frame): its
+    // display time counts from here, unless it is already ending.
+    void ItemDrawn();
 
 private:
     void StartTimer(bool desktopStart);
@@ -117,6 +121,7 @@ private:
     int previousIndex_ = -1;
     std::vector<int> shuffleDeck_;
     bool stepBackwards_ = false;
+    bool advancing_ = false;  // AdvanceNow ends the item at the next tick
     std::map<int, int> durationOverrides_;
 };
 

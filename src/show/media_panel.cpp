@@ -75,9 +75,20 @@ void MediaPanel::StartFlashHost() {
     flash_ = plugin->CreatePlayer(&window_);
     flash_->hide();
     flash_->SetMuted(settings_.Mute);
-    flash_->OnMovieFailed = [](const QString& reason) {
-        std::fprintf(stderr, "ssplayer: the Flash movie cannot play: %s\n", qPrintable(reason));
+    flash_->OnMovieFailed = [this](const QString& reason) { FlashFailed(reason); };
+    flash_->OnFirstFrameDrawn = [this] {
+        if (flashPlaying_ && OnFlashDrawn) OnFlashDrawn();
     };
+}
+
+void MediaPanel::FlashFailed(const QString& reason) {
+    std::fprintf(stderr, "ssplayer: the Flash movie cannot play: %s\n", qPrintable(reason));
+    flashFailed_ = true;
+    if (!flashPlaying_) return;
+    // Whatever its Duration: a movie that never comes leaves no empty panel behind.
+    QTimer::singleShot(0, this, [this, serial = flashSerial_] {
+        if (flashPlaying_ && serial == flashSerial_ && OnFlashEnded) OnFlashEnded();
+    });
 }
 
 void MediaPanel::Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural) {
@@ -129,6 +140,8 @@ void MediaPanel::Reveal() {
     if (surface == panel_.get()) panel_->setAttribute(Qt::WA_NativeWindow);
     surface->raise();
     surface->show();
+    // The movie takes the keys from its start, not only after a click into it.
+    if (surface == flash_.get() && flash_->isEnabled()) flash_->setFocus();
     if (surface == panel_.get() && videoWaits_) StartVideo();
 }
 
@@ -141,7 +154,13 @@ std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int 
         return std::nullopt;
     }
     flashFile_ = file;
+    flashFailed_ = false;
     flash_->SetMovie(QString::fromStdString(file));
+    if (flashFailed_) {
+        RemoveFile(file);
+        flashFile_.clear();
+        return std::nullopt;
+    }
     // Otherwise the movie takes its own input, as its buttons expect.
     flash_->setEnabled(!settings_.ExitMouseMove);
     // A header that cannot be read gives the movie the whole area.
@@ -150,6 +169,7 @@ std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int 
         natural = QSize(frame->Width, frame->Height);
     Place(*flash_, sizeMode, natural);
     flashPlaying_ = true;
+    ++flashSerial_;
     const FlashItemPlan plan =
         flashItem_.Begin(duration, settings_.Seconds, flash_->EndObservable());
     if (plan.WatchEnd) flashTimer_.start();

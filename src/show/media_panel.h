@@ -57,15 +57,19 @@ public:
     // Starts the extracted movie in the panel, timed by `duration` (the item's
     // Duration as the show holds it). The plan tells the slide timer's interval and
     // the Duration the show keeps for the item from now on. Nothing when the Flash
-    // host could not start: the file is deleted and the item left out.
+    // host could not start or the file is no movie: the file is deleted and the
+    // item left out.
     std::optional<FlashItemPlan> PlayFlash(const std::string& file, int sizeMode, int duration);
     bool FlashPlaying() const { return flashPlaying_; }
     // Stops and hides the movie and points the host at "none"; the host stays for
     // the next movie.
     void CloseAndStopFlash();
 
-    // The watched movie stopped by itself: the item should end now.
+    // The watched movie stopped by itself, or the movie cannot be played whatever
+    // its Duration: the item should end now.
     std::function<void()> OnFlashEnded;
+    // The movie's first frame is on screen: the item's time starts.
+    std::function<void()> OnFlashDrawn;
 
     // The show finishes: the video stops and its file is deleted, the movie closes.
     void Finish();
@@ -81,6 +85,7 @@ private:
     void StartVideo();
     void StartFlashHost();
     void FlashTimerTimer();
+    void FlashFailed(const QString& reason);
 
     QWidget& window_;
     QSize area_;
@@ -98,6 +103,8 @@ private:
     bool videoWaits_ = false;     // opened, to start once the panel is on screen
     std::function<void()> videoFinished_;
     bool flashPlaying_ = false;
+    bool flashFailed_ = false;  // the movie being started cannot be played
+    int flashSerial_ = 0;       // counts the movies started
     std::string flashFile_;  // the extracted movie, deleted once it is closed
 };
 

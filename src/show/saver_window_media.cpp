@@ -17,6 +17,7 @@ void SaverWindow::StartMedia() {
         return PlayMediaItem(index, kind, file, sizeMode);
     };
     media_->OnFlashEnded = [this] { scheduler_->AdvanceNow(); };
+    media_->OnFlashDrawn = [this] { scheduler_->ItemDrawn(); };
 }
 
 bool SaverWindow::PlayMediaItem(int index, ItemKind kind, const std::string& file, int sizeMode) {

@@ -175,11 +175,20 @@ INSTANTIATE_TEST_SUITE_P(
                     VideoFormat{".mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}}),
     [](const auto& info) { return std::string(info.param.extension + 1); });
 
+// A damaged movie from a public test suite: its header claims a length of 1.
+std::string DamagedSuiteMovie() {
+    return ReadAll(QDir(QStringLiteral(SSPLAYER_FLASH_TEST_DATA))
+                       .filePath(QStringLiteral("lzma_malformed_length.swf")));
+}
+
 // The web engine's cold start takes seconds: each run shows several movies.
-TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
+TEST(E2eFlash, AStoppedMovieEndsItsItemALoopingOneEndsByItsDurationAndADamagedOneIsSkipped) {
     TestShow show;
+    const std::string damaged = DamagedSuiteMovie();
+    ASSERT_FALSE(damaged.empty());
     show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -1},
-                  {".SWF", SolidMovie({0, 255, 255}, false), kNaturalCentred, 2}};
+                  {".SWF", SolidMovie({0, 255, 255}, false), kNaturalCentred, 2},
+                  {".swf", damaged, kNaturalCentred, -2}};
     show.itemCount = 2;  // red, green
     show.seconds = 1;
     PlayerRun run;
@@ -205,10 +214,15 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemAndALoopingOneEndsByItsDuration) {
     if (!test::kUnderSanitizer) {
         EXPECT_TRUE(test::HoldsFor([] { return SameColor(CentreColor(), kCyan); }, 1300));
     }
-    ASSERT_TRUE(CentreBecomes(kItemColors[0], 2500)) << run.Stderr().toStdString();
+    ASSERT_TRUE(test::WaitUntil([] { return !SameColor(CentreColor(), kCyan); }, 2500));
+    const qint64 loopingOnScreen = clock.elapsed();
+    // The damaged movie, Duration -2 or not, leaves no panel behind: it is skipped,
+    // and what was on screen stays the time of the item before it.
+    ASSERT_TRUE(CentreBecomes(kItemColors[0], 3000)) << run.Stderr().toStdString();
+    EXPECT_TRUE(run.Stderr().contains(QStringLiteral("the Flash movie cannot play")));
     RecordProperty("start_to_first_movie_frame_cold_ms", int(coldFrame));
     RecordProperty("stopping_movie_first_frame_to_next_movie_frame_ms", int(toNextMovie));
-    RecordProperty("looping_movie_on_screen_ms", int(clock.elapsed()));
+    RecordProperty("looping_movie_on_screen_ms", int(loopingOnScreen));
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});

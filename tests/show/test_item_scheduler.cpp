@@ -391,6 +391,30 @@ TEST(ItemSchedulerTest, AdvanceNowEndsTheItemAtOnce) {
     EXPECT_EQ(fixture.timer.interval, 1);
 }
 
+// A movie's first frame can come long after its item started: the item's time
+// counts from that frame, but an item already ending is not held back.
+TEST(ItemSchedulerTest, AnItemsTimeCountsFromItsFirstDrawnFrame) {
+    ThreadSafeRandom random;
+    ShowFixture fixture(3, false, 0, random);
+    fixture.items[1].Duration = 7;
+    fixture.scheduler->BeginShow(false);
+    fixture.scheduler->TimerTimer();  // item 1
+    ASSERT_EQ(fixture.show.loadedItem, 1);
+    fixture.timer.interval = -1;
+
+    fixture.scheduler->ItemDrawn();
+    EXPECT_EQ(fixture.timer.interval, 7000);
+
+    fixture.scheduler->AdvanceNow();
+    fixture.scheduler->ItemDrawn();
+    EXPECT_EQ(fixture.timer.interval, 1);
+
+    fixture.scheduler->TimerTimer();  // item 2
+    fixture.timer.interval = -1;
+    fixture.scheduler->ItemDrawn();
+    EXPECT_EQ(fixture.timer.interval, 5000);
+}
+
 TEST(ItemSchedulerTest, AReplacedDurationTimesTheItemAndLeavesThePackageAlone) {
     ThreadSafeRandom random;
     ShowFixture fixture(3, false, 0, random);
