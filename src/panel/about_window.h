@@ -6,7 +6,7 @@
 #include <QIcon>
 
 #include "panel/design_scale.h"
-#include "panel/web_addresses.h"
+#include "windows/url_opener.h"
 
 class QLabel;
 

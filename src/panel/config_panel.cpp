@@ -19,6 +19,7 @@
 #include "panel/effect_selection.h"
 #include "panel/enter_key.h"
 #include "panel/playlist_editor.h"
+#include "panel/web_addresses.h"
 #include "panel/web_banner.h"
 #include "settings/playlist_store.h"
 

@@ -11,8 +11,8 @@
 
 #include "package/package_reader.h"
 #include "panel/design_scale.h"
-#include "panel/web_addresses.h"
 #include "settings/user_settings.h"
+#include "windows/url_opener.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,14 +1,10 @@
 // Web addresses of the configuration windows: how the panel's website button
-// reads its address, and how any of them is handed to the desktop.
+// reads its address.
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace ss {
-
-// Opens an address with the desktop's default handler, without waiting.
-using UrlOpener = std::function<void(const QString& url)>;
 
 // `url` with the HTTP scheme prefix in front when it names no scheme of its own
 // (a bare "www.example.org/site" or "example.org:8080"); every address the

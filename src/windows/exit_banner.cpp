@@ -53,7 +53,7 @@ QRect ExitBannerCloseRect(QSize window) {
     return {window.width() - kCloseRightGap - kCloseSize, kCloseTop, kCloseSize, kCloseSize};
 }
 
-ExitBannerWindow::ExitBannerWindow(QImage picture, QString url, AddressOpener opener)
+ExitBannerWindow::ExitBannerWindow(QImage picture, QString url, UrlOpener opener)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       picture_(std::move(picture)),
       url_(std::move(url)),

@@ -10,12 +10,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "windows/url_opener.h"
+
 namespace ss {
 
 struct Package;
-
-// Hands a web address to the desktop's opener.
-using AddressOpener = std::function<void(const QString& url)>;
 
 // The window: the picture's size, centred on a screen of `screen` size (integer division).
 QRect ExitBannerRect(QSize picture, QSize screen);
@@ -27,7 +26,7 @@ class ExitBannerWindow final : public QWidget {
     Q_OBJECT
 public:
     // A frameless window showing `picture`; `url` may be empty (nothing to open).
-    ExitBannerWindow(QImage picture, QString url, AddressOpener opener);
+    ExitBannerWindow(QImage picture, QString url, UrlOpener opener);
 
 signals:
     void Closed();
@@ -40,13 +39,13 @@ protected:
 private:
     QImage picture_;
     QString url_;
-    AddressOpener opener_;
+    UrlOpener opener_;
 };
 
 // Shows the exit banner at most once per run.
 class ExitBanner {
 public:
-    explicit ExitBanner(AddressOpener opener) : opener_(std::move(opener)) {}
+    explicit ExitBanner(UrlOpener opener) : opener_(std::move(opener)) {}
 
     // Builds and shows the banner of `package` centred on `screen` (a screen's
     // geometry), unless one was already asked for in this run. True when a
@@ -57,7 +56,7 @@ public:
     ExitBannerWindow* Window() const { return window_; }
 
 private:
-    AddressOpener opener_;
+    UrlOpener opener_;
     bool asked_ = false;
     QPointer<ExitBannerWindow> window_;
 };

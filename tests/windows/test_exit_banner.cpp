@@ -23,7 +23,7 @@ TEST(ExitBannerGeometry, CentredByIntegerDivision) {
 }
 
 struct Opened {
-    AddressOpener opener() {
+    UrlOpener opener() {
         return [this](const QString& url) { urls.push_back(url); };
     }
     QStringList urls;
