@@ -1,14 +1,18 @@
 #include "platform/picture_loader.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "platform/decoder_messages.h"
 #include "platform/media_types.h"
+#include "platform/png_decoder.h"
 
 namespace ss {
 
@@ -20,30 +24,33 @@ QByteArray FormatOf(const std::string& extension) {
     return QByteArray(format.data(), static_cast<qsizetype>(format.size()));
 }
 
+std::string TooLarge(const std::string& name, qint64 width, qint64 height) {
+    return name + ": a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels is too large";
+}
+
 // Refuses, before any pixel memory is taken, what the reader cannot read as a picture
-// of its format and a picture too large to allocate. Returns the size the header claims
-// (a BMP stored top row first claims a negative height). `name` stands for the reader's
-// input in messages.
-QSize CheckHeader(QImageReader& reader, const std::string& name) {
+// of its format and, unless told it decodes at a smaller size, a picture too large to
+// allocate. Returns the size the header claims (a BMP stored top row first claims a
+// negative height). `name` stands for the reader's input in messages.
+QSize CheckHeader(QImageReader& reader, const std::string& name, bool checkBudget = true) {
     // The extension decides, as it does for every item: content sniffing would let a
     // mislabelled file decode here and fail elsewhere.
     reader.setAutoDetectImageFormat(false);
     // Both said here, rather than by the decoder's own warnings on stderr.
     if (!reader.canRead()) throw PictureError(name + ": not a picture of its type");
     const QSize claimed = reader.size();
-    // Every picture ends as 32 bits a pixel, whatever its depth in the file.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    const qint64 width = claimed.width(), height = std::abs(claimed.height());
-    if (limit > 0 && width > 0 && width * height * 4 > limit) {
-        throw PictureError(name + ": a picture of " + std::to_string(width) + "x" +
-                           std::to_string(height) + " pixels is too large");
-    }
+    const QSize pixels(claimed.width(), std::abs(claimed.height()));
+    if (checkBudget && claimed.width() > 0 && !CheckPixelBudget(pixels))
+        throw PictureError(TooLarge(name, pixels.width(), pixels.height()));
     return claimed;
 }
 
+// Every byte cleared, the padding at the end of each row too: fill() leaves that of
+// 1-bit pictures alone, and turning such a picture reads it.
 QImage Cleared(QSize size, QImage::Format format) {
     QImage image(size, format);
-    image.fill(0);
+    if (!image.isNull()) std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
     return image;
 }
 
@@ -86,24 +93,50 @@ void ChooseLargestIcon(QImageReader& reader) {
     reader.jumpToImage(largest);
 }
 
-QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& format) {
+QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& format,
+                  const ShownSize& shown) {
     QImageReader reader(&device, format);
     // Cameras store pictures as the sensor saw them and say in the file how to turn
     // them; the TIFF plugin of this Qt applies every orientation right as well.
     reader.setAutoTransform(format == "jpeg" || format == "tiff");
-    CheckHeader(reader, name);
+    const QSize stored = CheckHeader(reader, name, false);
     if (format == "ico") ChooseLargestIcon(reader);
-    QImage image = reader.read();
-    if (image.isNull()) throw PictureError(name + ": " + reader.errorString().toStdString());
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize natural = turned ? stored.transposed() : stored;
+    const QSize target = DecodedSize(natural, shown);
+    // JPEG decodes at a fraction of its size (the DCT scaled); other formats are
+    // decoded whole and scaled after.
+    const bool decodesScaled = format == "jpeg";
+    if (!CheckPixelBudget(decodesScaled ? target : natural))
+        throw PictureError(TooLarge(name, natural.width(), natural.height()));
+    if (target != natural) reader.setScaledSize(turned ? target.transposed() : target);
+    // Decoders fill the picture they are handed when it has their size and format; a
+    // cleared one keeps what a damaged file leaves undrawn from showing stale memory.
+    QImage image = target != natural ? QImage() : Cleared(stored, reader.imageFormat());
+    if (!reader.read(&image)) throw PictureError(name + ": " + reader.errorString().toStdString());
     return image;
 }
 
-QImage Read(QIODevice& device, const std::string& name, const std::string& extension) {
+QImage Read(QIODevice& device, const std::string& name, const std::string& extension,
+            const ShownSize& shown) {
     SilenceDecoderMessages();
     const QByteArray format = FormatOf(extension);
-    QImage image = format == "bmp" ? ReadBmp(device, name) : ReadWithQt(device, name, format);
+    QImage image;
+    if (format == "png") {
+        image = DecodePng(device, name, shown);
+    } else if (format == "bmp") {
+        image = ReadBmp(device, name);
+        const QSize target = DecodedSize(image.size(), shown);
+        if (target != image.size())
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        image = ReadWithQt(device, name, format, shown);
+    }
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw PictureError(name + ": an empty picture");
+    // Shown as a colour-managed viewer shows it: the screen is taken to be sRGB.
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
     const QImage::Format target =
         image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     return std::move(image).convertToFormat(target);
@@ -111,15 +144,30 @@ QImage Read(QIODevice& device, const std::string& name, const std::string& exten
 
 }  // namespace
 
-QImage LoadPicture(const std::string& path, const std::string& extension) {
+QSize DecodedSize(const QSize& natural, const ShownSize& shown) {
+    if (!shown || natural.isEmpty()) return natural;
+    const QSize wanted = shown(natural);
+    if (wanted.isEmpty()) return natural;
+    return QSize(std::min(wanted.width(), natural.width()),
+                 std::min(wanted.height(), natural.height()));
+}
+
+bool CheckPixelBudget(const QSize& size) {
+    // Every picture ends as 32 bits a pixel, whatever its depth in the file.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit <= 0 || qint64(size.width()) * size.height() * 4 <= limit;
+}
+
+QImage LoadPicture(const std::string& path, const std::string& extension, const ShownSize& shown) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw PictureError(path + ": " + file.errorString().toStdString());
-    return Read(file, path, extension);
+    return Read(file, path, extension, shown);
 }
 
-QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension) {
-    return Read(device, name, extension);
+QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension,
+                   const ShownSize& shown) {
+    return Read(device, name, extension, shown);
 }
 
 }  // namespace ss

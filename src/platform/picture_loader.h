@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QSize>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -16,11 +18,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Given a picture's natural size (upright, as shown), the size it will be shown at.
+// A picture larger than that is decoded at that size (never larger than natural in
+// either direction), which keeps the memory a large photo takes to the screen's.
+using ShownSize = std::function<QSize(const QSize& natural)>;
+
 // Decodes the file at path as the format its extension names (the first frame of an
-// animation). The result is Format_ARGB32, or Format_RGB32 when the picture has no
-// alpha. Throws PictureError.
-QImage LoadPicture(const std::string& path, const std::string& extension);
+// animation), upright by its orientation tag and in sRGB colours when the file names
+// another colour space. The result is Format_ARGB32, or Format_RGB32 when the
+// picture has no alpha. Throws PictureError, which names why in one line.
+QImage LoadPicture(const std::string& path, const std::string& extension,
+                   const ShownSize& shown = {});
 // The same from an open device; `name` stands for it in messages.
-QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension);
+QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension,
+                   const ShownSize& shown = {});
+
+// The size to decode a picture of `natural` size at: natural without `shown`.
+QSize DecodedSize(const QSize& natural, const ShownSize& shown);
+// Whether a picture of that size may be allocated, at 32 bits a pixel.
+bool CheckPixelBudget(const QSize& size);
 
 }  // namespace ss

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -176,13 +177,85 @@ TEST_F(PictureLoaderTest, APictureClaimingTooManyPixelsIsRefusedUnread) {
     }
 }
 
+// Restores Qt's allocation limit, which a test lowers to stand for a large picture.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(int megabytes) : saved_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int saved_;
+};
+
+// A picture too large to hold at its own size is decoded at the size it will be shown
+// at, without ever holding it whole: refused at its natural size, it decodes within
+// the same limit when shown smaller.
+TEST_F(PictureLoaderTest, LargePicturesDecodeAtTheSizeTheyAreShown) {
+    // 2000 x 1000 pixels take 8 MB at 32 bits; the limit allows 4.
+    QImage left(2000, 1000, QImage::Format_RGB32);
+    left.fill(qRgb(200, 30, 30));
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 1000; x < 2000; ++x) left.setPixel(x, y, qRgb(30, 30, 200));
+    const struct {
+        const char* name;
+        std::string path;
+        int tolerance;
+    } cases[] = {
+        {"8-bit PNG", Save("large.png", left, "png"), 0},
+        {"16-bit PNG", Save("large16.png", left.convertToFormat(QImage::Format_RGBX64), "png"), 0},
+        {"JPEG", Save("large.jpg", left, "jpeg"), 12},
+    };
+    const AllocationLimit limit(4);
+    const ShownSize quarter = [](const QSize& natural) { return natural / 4; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string extension = c.path.substr(c.path.rfind('.'));
+        try {
+            LoadPicture(c.path, extension);
+            ADD_FAILURE() << "decoded at its natural size";
+        } catch (const PictureError& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with("2000x1000 pixels is too large"))
+                << error.what();
+        }
+        const QImage shown = LoadPicture(c.path, extension, quarter);
+        ASSERT_EQ(shown.size(), QSize(500, 250));
+        for (const auto& [x, colour] :
+             {std::pair{10, qRgb(200, 30, 30)}, {490, qRgb(30, 30, 200)}}) {
+            const QRgb pixel = shown.pixel(x, 100);
+            EXPECT_NEAR(qRed(pixel), qRed(colour), c.tolerance) << x;
+            EXPECT_NEAR(qBlue(pixel), qBlue(colour), c.tolerance) << x;
+        }
+    }
+}
+
+// A PNG decoded smaller gives each pixel the average of those it covers, weighted by
+// their opacity: the colour of a transparent pixel never bleeds into its neighbours.
+TEST_F(PictureLoaderTest, APngDecodedSmallerAveragesByOpacity) {
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y) {
+        picture.setPixel(0, y, qRgba(0, 0, 0, 255));
+        picture.setPixel(1, y, qRgba(255, 255, 255, 255));
+        picture.setPixel(2, y, qRgba(255, 0, 0, 255));
+        picture.setPixel(3, y, qRgba(0, 255, 0, 0));
+    }
+    const QImage half = LoadPicture(Save("mix.png", picture, "png"), ".png",
+                                    [](const QSize&) { return QSize(2, 1); });
+    ASSERT_EQ(half.size(), QSize(2, 1));
+    EXPECT_EQ(half.pixel(0, 0), qRgba(128, 128, 128, 255));
+    EXPECT_EQ(half.pixel(1, 0), qRgba(255, 0, 0, 128));
+}
+
 // An open device decodes as the file with its bytes would, and names itself in errors.
 TEST_F(PictureLoaderTest, DecodesFromADeviceAsFromItsFile) {
     const struct {
         const char* extension;
         const char* writer;  // nothing: garbage bytes
-    } cases[] = {{".png", "png"}, {".jpg", "jpeg"}, {".tif", "tiff"}, {".bmp", "bmp"},
-                 {".jpg", nullptr}};
+    } cases[] = {
+        {".png", "png"}, {".jpg", "jpeg"}, {".tif", "tiff"}, {".bmp", "bmp"}, {".jpg", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.extension) + (c.writer ? "" : " garbage"));
         const std::string path = c.writer ? Save(std::string("d") + c.extension, Sample(), c.writer)
@@ -193,7 +266,8 @@ TEST_F(PictureLoaderTest, DecodesFromADeviceAsFromItsFile) {
         QBuffer buffer(&bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         if (c.writer) {
-            EXPECT_EQ(LoadPicture(buffer, "in memory", c.extension), LoadPicture(path, c.extension));
+            EXPECT_EQ(LoadPicture(buffer, "in memory", c.extension),
+                      LoadPicture(path, c.extension));
         } else {
             try {
                 LoadPicture(buffer, "in memory", c.extension);
