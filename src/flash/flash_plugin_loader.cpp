@@ -26,16 +26,13 @@ std::optional<FlashPluginLoader>& ProcessLoader() {
 const char* const FlashPluginFileName = SSPLAYER_FLASH_PLUGIN_FILE;
 
 QStringList FlashPluginFolders(const QString& executable) {
-    QStringList folders{qEnvironmentVariable("SSPLAYER_PLUGIN_DIR")};
     const QString besideBin = QStringLiteral("../" SSPLAYER_PLUGIN_SUBDIR);
-    if (!executable.isEmpty())
-        folders << QDir::cleanPath(QFileInfo(executable).dir().filePath(besideBin));
-    folders << BesideInstalledPlayer(besideBin)
-            << QStringLiteral(SSPLAYER_PLUGIN_INSTALL_DIR)
-            << QStringLiteral(SSPLAYER_PLUGIN_BUILD_DIR);
-    folders.removeAll(QString());
-    folders.removeDuplicates();
-    return folders;
+    const QString besideProgram =
+        executable.isEmpty() ? QString()
+                             : QDir::cleanPath(QFileInfo(executable).dir().filePath(besideBin));
+    return PlayerFileFolders(qEnvironmentVariable("SSPLAYER_PLUGIN_DIR"), besideProgram, besideBin,
+                             QStringLiteral(SSPLAYER_PLUGIN_INSTALL_DIR),
+                             QStringLiteral(SSPLAYER_PLUGIN_BUILD_DIR));
 }
 
 FlashPlugin* FlashPluginLoader::Load() {

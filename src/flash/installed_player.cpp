@@ -12,4 +12,13 @@ QString BesideInstalledPlayer(const QString& relative) {
     return QDir::cleanPath(QFileInfo(program).canonicalPath() + QLatin1Char('/') + relative);
 }
 
+QStringList PlayerFileFolders(const QString& chosen, const QString& besideProgram,
+                              const QString& relative, const QString& installed,
+                              const QString& built) {
+    QStringList folders{chosen, besideProgram, BesideInstalledPlayer(relative), installed, built};
+    folders.removeAll(QString());
+    folders.removeDuplicates();
+    return folders;
+}
+
 }  // namespace ss

@@ -27,16 +27,14 @@ QString WebEngineProcessPath() {
 }  // namespace
 
 QStringList RuffleFolderCandidates() {
-    QStringList folders{qEnvironmentVariable("SSPLAYER_RUFFLE_DIR")};
-    if (QCoreApplication::instance())
-        folders << QDir(QCoreApplication::applicationDirPath())
-                       .filePath(QStringLiteral("../share/ssplayer/ruffle"));
-    folders << BesideInstalledPlayer(QStringLiteral("../share/ssplayer/ruffle"))
-            << QStringLiteral(SSPLAYER_RUFFLE_INSTALL_DIR)
-            << QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR);
-    folders.removeAll(QString());
-    folders.removeDuplicates();
-    return folders;
+    const QString besideBin = QStringLiteral("../share/ssplayer/ruffle");
+    const QString besideProgram =
+        QCoreApplication::instance()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(besideBin)
+            : QString();
+    return PlayerFileFolders(qEnvironmentVariable("SSPLAYER_RUFFLE_DIR"), besideProgram, besideBin,
+                             QStringLiteral(SSPLAYER_RUFFLE_INSTALL_DIR),
+                             QStringLiteral(SSPLAYER_RUFFLE_BUILD_DIR));
 }
 
 QString FindRuffleFolder(const QStringList& candidates) {
