@@ -48,6 +48,9 @@ void RegisterFlashScheme() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (RunningAsRoot()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     AppendChromiumFlag("--disable-gpu");
+    // The show writes nothing outside its private folder: OpenGL's shader cache
+    // would go to the user's home, found in the password database.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     // The web engine sets this variable as it starts, when media threads may be reading
     // the environment. Adding a variable reallocates the environment under such a
     // reader; with the variable already there, the engine's write only swaps a value.

@@ -16,7 +16,7 @@ inline constexpr char FlashSchemeName[] = "ssflash";
 // Must run before the application object exists: registers the scheme, asks
 // for shared GL contexts, turns the web engine's sandbox off when running as
 // root (it cannot start otherwise) and its GPU use off (there may be none), in
-// the engine and in the view's scene alike.
+// the engine and in the view's scene alike, and OpenGL's shader cache off.
 // Costs nothing until a FlashHost is made.
 void RegisterFlashScheme();
 

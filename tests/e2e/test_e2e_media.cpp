@@ -3,6 +3,7 @@
 // end as the item's Duration says.
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -80,9 +81,19 @@ QProcessEnvironment NullAudio() {
     return env;
 }
 
-void StartMediaShow(PlayerRun& run, const TestShow& show) {
+void StartMediaShow(PlayerRun& run, const TestShow& show,
+                    const QProcessEnvironment& env = NullAudio()) {
     Xdotool({"mousemove", QString::number(kScreenWidth / 2), QString::number(kScreenHeight / 2)});
-    run.Start({"--package", run.WritePackage(show), "/s"}, NullAudio());
+    run.Start({"--package", run.WritePackage(show), "/s"}, env);
+}
+
+// Every file below `folder`, relative to it.
+QStringList FilesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+    return files;
 }
 
 // Fails with the colour the centre shows instead.
@@ -228,7 +239,10 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemALoopingOneEndsByItsDurationAndADamagedOn
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 
-TEST(E2eFlash, AMovieWithDurationMinusTwoStaysUntilARightClickEndsTheShow) {
+// The show, web engine included, writes nothing in the user's home: no caches. Some
+// libraries find the home in the password database, so the cache folder they
+// would use is given by name.
+TEST(E2eFlash, AMovieWithDurationMinusTwoStaysUntilARightClickEndsTheShowAndTheHomeStaysEmpty) {
     TestShow show;
     show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -2}};
     show.itemCount = 1;
@@ -236,12 +250,22 @@ TEST(E2eFlash, AMovieWithDurationMinusTwoStaysUntilARightClickEndsTheShow) {
     show.exitMouseButton = true;
     show.exitEsc = false;
     PlayerRun run;
-    StartMediaShow(run, show);
+    const QString home = QDir(run.Folder()).filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcessEnvironment env = NullAudio();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "MESA_SHADER_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE"})
+        env.insert(QString::fromLatin1(name), QString());  // removed
+    StartMediaShow(run, show, env);
     ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
     EXPECT_FALSE(test::WaitUntil([] { return !SameColor(CentreColor(), kYellow); }, 2500));
     Xdotool({"click", "3"});
     ASSERT_TRUE(run.WaitForExit(4000)) << "a right click over the movie did not end the show";
     EXPECT_EQ(run.ExitCode(), 0);
+    const QStringList written = FilesBelow(home);
+    EXPECT_TRUE(written.isEmpty()) << written.join(QStringLiteral(", ")).toStdString();
 }
 
 // Whether the process maps a library whose file name starts with `name`.
