@@ -180,6 +180,9 @@ void SaverWindow::ScreenSaverConfigBoxActive() {
     // A second raising of the event (the message style raises it twice) finds the
     // work done.
     if (TerminationRequested() || panel_ != nullptr) return;
+    // The show's view paints black where the panel's frames leave the dialog's
+    // own colour.
+    mainView_->hide();
     panel_ = new ConfigPanel(*cfgBox_, OpenExitAddress);
     connect(panel_, &ConfigPanel::CloseRequested, this, &QWidget::close);
     panel_->show();

@@ -1,10 +1,12 @@
 // ssdemo-panelshots SAVER DIR
 // Opens the configuration panel of SAVER as `ssplayer /c` does and writes a
-// picture of each page, of the About window and of the playlist editor under
+// screenshot of each page, of the About window and of the playlist editor under
 // DIR (panel-<page>.png, about.png, playlist.png). Prints their paths.
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <cstdio>
 
@@ -16,9 +18,14 @@
 
 namespace {
 
+// What the screen shows where `widget`'s window is: the picture a user sees, which
+// a grab of the widget alone would not be (a window's own background is left out).
 void Save(QWidget& widget, const QDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
-    widget.grab().save(path);
+    const QRect place = widget.frameGeometry();
+    widget.screen()
+        ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+        .save(path);
     std::printf("%s\n", qPrintable(path));
 }
 
@@ -45,6 +52,7 @@ int main(int argc, char** argv) {
     });
     if (window.Panel() == nullptr) return 1;
     window.show();
+    Run(300);  // on the screen and painted
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
