@@ -37,6 +37,9 @@ PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
     h.DefaultExitESC = show.exitEsc;
     h.BackgroundPattern = 1;
     h.DefaultDesktopStart = show.desktopStart;
+    h.DefaultLoop = show.loop;
+    h.DefaultShuffleMelody = show.shuffle;
+    h.MuteVideoSound = show.muteVideoSound;
     contents.Strings.Strings[StringBlock::kSaverName] = "e2e show";
     contents.Strings.Strings[StringBlock::kExitUrl] = show.exitUrl;
     contents.Strings.Strings[StringBlock::kF1Url] = show.f1Url;
@@ -54,12 +57,23 @@ PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
         item.File.Bytes = test::SolidPng(kItemColors[i], {64, 48});
         item.Record.Extension = ".png";
         item.Compress = true;
+        if (size_t(i) < show.enterSounds.size() && !show.enterSounds[size_t(i)].empty()) {
+            PackRecord<EnterSoundRecord> sound;
+            sound.File.Path = show.enterSounds[size_t(i)];
+            item.Record.EnterSoundIndex = int(contents.EnterSounds.size());
+            contents.EnterSounds.push_back(std::move(sound));
+        }
         if (i == 0 && !show.gifItem.isEmpty()) {
             item.File.Bytes = show.gifItem.toStdString();
             item.Record.Extension = ".gif";
             item.Record.Duration = show.gifSeconds;
         }
         contents.Items.push_back(std::move(item));
+    }
+    for (const std::string& file : show.melodyFiles) {
+        PackRecord<MelodyRecord> melody;
+        melody.File.Path = file;
+        contents.Melodies.push_back(std::move(melody));
     }
     for (int i = 0; i < show.melodyCount; ++i) {
         PackRecord<MelodyRecord> melody;

@@ -45,7 +45,15 @@ struct TestShow {
     // WAV melodies of melodySeconds each, in the package; they play unless muted.
     int melodyCount = 0;
     double melodySeconds = 0;
+    // When set, these files are the melodies instead.
+    std::vector<std::string> melodyFiles;
     bool mute = true;
+    bool loop = false;
+    bool shuffle = false;
+    bool muteVideoSound = false;
+    // The enter sounds of the pictures, in order: picture i plays file i (none when
+    // it is empty).
+    std::vector<std::string> enterSounds;
     std::vector<TestMediaItem> media;
 };
 

@@ -40,6 +40,23 @@ void AppendVariableLength(QByteArray& bytes, quint32 value) {
 }
 
 constexpr double kLeadSeconds = 0.1;
+constexpr int kToneRate = 44100;
+
+// A sine tone at half of full scale: kStartMarkHz for its first `mark` seconds, `hz`
+// in between, kEndMarkHz for its last `mark` seconds.
+std::vector<qint16> ToneSamples(double seconds, double hz, double mark) {
+    std::vector<qint16> samples(size_t(seconds * kToneRate));
+    const size_t marked = size_t(mark * kToneRate);
+    // The phase runs on where the frequency changes: no click, whose sound spreads
+    // over every frequency.
+    double phase = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double f = i < marked ? kStartMarkHz : i + marked >= samples.size() ? kEndMarkHz : hz;
+        samples[i] = qint16(16384 * std::sin(phase));
+        phase = std::fmod(phase + 2 * std::numbers::pi * f / kToneRate, 2 * std::numbers::pi);
+    }
+    return samples;
+}
 
 // A mono 16-bit PCM WAV file of these samples.
 QByteArray WavFile(const std::vector<qint16>& samples, int rate) {
@@ -117,14 +134,13 @@ std::string WriteWav(const std::string& path, double seconds) {
     return Save(path, WavFile(samples, kRate));
 }
 
+std::string WriteTone(const std::string& path, double seconds, double hz) {
+    return Save(path, WavFile(ToneSamples(seconds, hz, 0), kToneRate));
+}
+
 std::string WriteMarkedTone(const std::string& path, double seconds, double hz) {
-    constexpr int kRate = 44100;
-    std::vector<qint16> samples(size_t(seconds * kRate));
-    const size_t mark = size_t(kMarkSeconds * kRate);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const double f = i < mark ? kStartMarkHz : i + mark >= samples.size() ? kEndMarkHz : hz;
-        samples[i] = qint16(16384 * std::sin(2 * std::numbers::pi * f * double(i) / kRate));
-    }
+    constexpr int kRate = kToneRate;
+    std::vector<qint16> samples = ToneSamples(seconds, hz, kMarkSeconds);
     if (QFileInfo(QString::fromStdString(path)).suffix() == "wav")
         return Save(path, WavFile(samples, kRate));
     // Some encoders (WMA) lose the first few dozen milliseconds: they lose silence.

@@ -19,6 +19,8 @@ inline constexpr double kMarkSeconds = 0.05;
 // picks the format: .wav written here, any other encoded by ffmpeg (as for
 // EncodeWithFfmpeg, .ogg and .flac too) after 0.1 s of silence.
 std::string WriteMarkedTone(const std::string& path, double seconds, double hz);
+// A WAV file of a plain sine tone at half of full scale.
+std::string WriteTone(const std::string& path, double seconds, double hz);
 // One piano note (middle C unless told) held for `seconds` at 120 beats a minute;
 // `riff` wraps it as RMID.
 std::string WriteMidi(const std::string& path, double seconds, bool riff = false, int note = 60);

@@ -85,14 +85,11 @@ TEST_P(HeardSoundTest, AClipIsHeardWholeAndEndsWithItsLastSample) {
     double last = tone[0].end;
     if (!midi) {
         // The marks touch the tone at both ends: the first and the last samples sound.
-        const auto starts = test::ToneSpans(heard, test::kStartMarkHz);
-        const auto ends = test::ToneSpans(heard, test::kEndMarkHz);
-        ASSERT_EQ(starts.size(), 1u) << "the start mark is heard";
-        ASSERT_EQ(ends.size(), 1u) << "the end mark is heard";
-        EXPECT_NEAR(starts[0].end, tone[0].start, kSlack);
-        EXPECT_NEAR(ends[0].start, tone[0].end, kSlack);
-        first = starts[0].start;
-        last = ends[0].end;
+        const std::optional<test::Span> whole =
+            test::WithMarks(heard, tone[0], test::kStartMarkHz, test::kEndMarkHz);
+        ASSERT_TRUE(whole) << "both marks are heard";
+        first = whole->start;
+        last = whole->end;
         EXPECT_NEAR(last - first, kSeconds, kSlack) << "heard as long as it is";
     } else {
         // The note sounds for its length, then fades out; the song ends soon after.

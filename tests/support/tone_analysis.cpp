@@ -83,6 +83,20 @@ std::vector<Span> ToneSpans(const Recording& recording, double frequency, double
     });
 }
 
+std::optional<Span> WithMarks(const Recording& recording, Span tone, double startMarkHz,
+                              double endMarkHz, double slack) {
+    std::optional<double> start;
+    for (const Span& mark : ToneSpans(recording, startMarkHz)) {
+        if (std::abs(mark.end - tone.start) <= slack) start = mark.start;
+    }
+    std::optional<double> end;
+    for (const Span& mark : ToneSpans(recording, endMarkHz)) {
+        if (std::abs(mark.start - tone.end) <= slack) end = mark.end;
+    }
+    if (!start || !end) return std::nullopt;
+    return Span{*start, *end};
+}
+
 std::vector<Span> SoundSpans(const Recording& recording, double threshold, double bridge) {
     const size_t hops = size_t(recording.Seconds() / kHopSeconds);
     const int limit = int(threshold * 32768);
@@ -92,6 +106,14 @@ std::vector<Span> SoundSpans(const Recording& recording, double threshold, doubl
         const auto last = recording.samples.begin() + long(SampleAt(recording, from + kHopSeconds));
         return std::any_of(first, last, [limit](int16_t s) { return std::abs(int(s)) >= limit; });
     });
+}
+
+double LastSoundBefore(const Recording& recording, double from, double to, double threshold) {
+    const int limit = int(threshold * 32768);
+    for (size_t i = SampleAt(recording, to); i > SampleAt(recording, from); --i) {
+        if (std::abs(int(recording.samples[i - 1])) >= limit) return double(i) / recording.rate;
+    }
+    return from;
 }
 
 double PeakDbfs(const Recording& recording, double from, double to) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,20 @@ double ToneLevel(const Recording& recording, double frequency, double from, doub
 std::vector<Span> ToneSpans(const Recording& recording, double frequency,
                             double threshold = 0.05, double bridge = 0.03);
 
+// `tone`, a span of ToneSpans, widened by the marks that touch it: a span of
+// `startMarkHz` that ends where it starts and one of `endMarkHz` that starts where it
+// ends (to within `slack` seconds). Nothing when either mark is missing.
+std::optional<Span> WithMarks(const Recording& recording, Span tone, double startMarkHz,
+                              double endMarkHz, double slack = 0.04);
+
 // Where the sound's peak level reaches `threshold` of full scale, by windows of 5 ms,
 // breaks shorter than `bridge` seconds bridged.
 std::vector<Span> SoundSpans(const Recording& recording, double threshold = 0.01,
                              double bridge = 0.03);
+
+// When the last sample at `threshold` of full scale or more sounds in [from, to);
+// `from` when none does.
+double LastSoundBefore(const Recording& recording, double from, double to, double threshold);
 
 // The highest absolute sample over [from, to), in dB below full scale (0 at most).
 double PeakDbfs(const Recording& recording, double from, double to);

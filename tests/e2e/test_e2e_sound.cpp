@@ -1,0 +1,180 @@
+// What a user hears from a running show: the player plays into a real sound server
+// (a PulseAudio null sink of the test's own), whose output is recorded and analysed
+// for which tone sounds when, for how long and how loud.
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+
+#include "player_run.h"
+#include "sound/generated_media.h"
+#include "support/qt_test_support.h"
+#include "support/sound_server.h"
+
+namespace ss::e2e {
+namespace {
+
+using test::Recording;
+using test::Span;
+
+// Slower builds cannot keep real time in every step: they are checked for what is
+// heard and in which order, not to the millisecond.
+constexpr bool kTimed = !test::kUnderSanitizer;
+constexpr double kSlack = 0.04;
+// A note that has faded below this level (-50 dBFS) is over.
+constexpr double kFadedLevel = 0.003;
+
+// One tone heard: its frequency and where it sounded.
+struct Heard {
+    double hz;
+    Span span;
+};
+
+// Every span of each of `tones` that lasts like a track, in the order they began.
+std::vector<Heard> HeardInOrder(const Recording& recording, const std::vector<double>& tones,
+                                double threshold = 0.05) {
+    std::vector<Heard> heard;
+    for (const double hz : tones) {
+        for (const Span& span : test::ToneSpans(recording, hz, threshold)) {
+            if (span.Length() >= 0.1) heard.push_back({hz, span});
+        }
+    }
+    std::sort(heard.begin(), heard.end(),
+              [](const Heard& a, const Heard& b) { return a.span.start < b.span.start; });
+    return heard;
+}
+
+std::vector<double> Tones(const std::vector<Heard>& heard) {
+    std::vector<double> tones;
+    for (const Heard& h : heard) tones.push_back(h.hz);
+    return tones;
+}
+
+int Count(const QString& text, const QString& part) { return int(text.count(part)); }
+
+// The player's run with its sound recorded: the recording starts before the player.
+class HeardShow {
+public:
+    HeardShow() { EXPECT_TRUE(server_.Ready()) << server_.Problem(); }
+
+    bool Start(const TestShow& show) {
+        if (!server_.Ready() || !server_.StartRecording()) return false;
+        Xdotool({"mousemove", "400", "300"});
+        run_.Start({"--verbose", "--package", run_.WritePackage(show), "/s"},
+                   server_.PlayerEnvironment());
+        return true;
+    }
+    PlayerRun& Run() { return run_; }
+    test::SoundServer& Server() { return server_; }
+    // Ends the show with Esc; what was heard.
+    Recording Finish() {
+        Xdotool({"key", "Escape"});
+        EXPECT_TRUE(run_.WaitForExit(4000));
+        EXPECT_EQ(run_.ExitCode(), 0);
+        return server_.StopRecording();
+    }
+
+private:
+    test::SoundServer server_;
+    PlayerRun run_;
+};
+
+// The package's melodies: one of each format the playlist editor offers, then two
+// MIDI songs, each a tone of its own. Played in list order with Loop, under the
+// pictures' enter sounds, the second of which cuts off the first.
+TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
+    constexpr double kSeconds = 0.5;
+    // Apart from each other and from the notes' first harmonics by more than the
+    // analysis can tell apart.
+    constexpr int kNotes[] = {72, 79};
+    const std::vector<std::pair<const char*, double>> formats = {
+        {"wav", 300}, {"mp3", 650}, {"wma", 1300}, {"ogg", 1800}, {"flac", 2250}};
+    constexpr double kEnterHz[] = {4000, 4600};
+    QTemporaryDir dir;
+    TestShow show;
+    show.mute = false;
+    show.loop = true;
+    show.itemCount = 3;
+    std::vector<double> tones;
+    for (const auto& [extension, hz] : formats) {
+        show.melodyFiles.push_back(test::WriteMarkedTone(
+            dir.filePath(QString("melody.") + extension).toStdString(), kSeconds, hz));
+        tones.push_back(hz);
+        ASSERT_FALSE(show.melodyFiles.back().empty()) << extension;
+    }
+    for (const int note : kNotes) {
+        show.melodyFiles.push_back(test::WriteMidi(
+            dir.filePath(QString("song%1.mid").arg(note)).toStdString(), 0.4, false, note));
+        tones.push_back(test::NoteHz(note));
+    }
+    // Picture 1 comes a second after picture 0; picture 2 a second later.
+    show.enterSounds = {"", test::WriteTone(dir.filePath("enter1.wav").toStdString(), 1.5, kEnterHz[0]),
+                        test::WriteTone(dir.filePath("enter2.wav").toStdString(), 0.3, kEnterHz[1])};
+    HeardShow heard;
+    ASSERT_TRUE(heard.Start(show));
+    // Until the list has begun again, and its first track has been heard a while.
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return Count(heard.Run().Stderr(), "playing melody 0:") >= 2; }, 15000))
+        << heard.Run().Stderr().toStdString();
+    test::WaitUntil([] { return false; }, 300);
+    const Recording recording = heard.Finish();
+
+    const std::vector<Heard> music = HeardInOrder(recording, tones);
+    std::vector<double> expected = tones;
+    expected.push_back(tones[0]);
+    std::vector<double> order = Tones(music);
+    ASSERT_GE(order.size(), expected.size());
+    order.resize(expected.size());
+    EXPECT_EQ(order, expected) << "list order, then the list again";
+    for (size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(formats[i].first);
+        const std::optional<Span> whole =
+            test::WithMarks(recording, music[i].span, test::kStartMarkHz, test::kEndMarkHz);
+        ASSERT_TRUE(whole) << "its first and last samples are heard";
+        if (kTimed) {
+            EXPECT_NEAR(whole->Length(), kSeconds, kSlack);
+        }
+        std::printf("%s: nominal %.3f s, heard %.3f s, then %.3f s of silence\n",
+                    formats[i].first, kSeconds, whole->Length(),
+                    music[i + 1].span.start - whole->end - test::kMarkSeconds);
+    }
+    // Each MIDI song: its note sounds loud enough and the next track follows soon
+    // after it has faded.
+    for (size_t i = formats.size(); i < tones.size(); ++i) {
+        SCOPED_TRACE(tones[i]);
+        const Span note = music[i].span;
+        // Where the next track begins: the song after this one, or the first track's
+        // start mark.
+        const bool marked = (i + 1) % tones.size() < formats.size();
+        const double next = music[i + 1].span.start - (marked ? test::kMarkSeconds : 0);
+        EXPECT_GE(test::PeakDbfs(recording, note.start, note.end), -15) << "MIDI is not quiet";
+        // The next track may itself begin with a moment of silence (see WriteMarkedTone).
+        const double faded =
+            test::LastSoundBefore(recording, note.start, next - 0.02, kFadedLevel);
+        if (kTimed) {
+            EXPECT_LT(next - faded, 0.35) << "the pause after a MIDI song";
+        }
+        std::printf("MIDI note %d: heard %.3f s, then %.3f s of silence\n",
+                    kNotes[i - formats.size()], faded - note.start, next - faded);
+    }
+
+    // The first enter sound sounds over the music until the next picture's cuts it off
+    // (and again when the pictures come round).
+    const auto first = test::ToneSpans(recording, kEnterHz[0]);
+    const auto second = test::ToneSpans(recording, kEnterHz[1]);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(std::any_of(music.begin(), music.end(), [&](const Heard& h) {
+        return h.span.start < first[0].start && h.span.end > first[0].start;
+    })) << "over the music";
+    EXPECT_NEAR(second[0].start, first[0].end, 0.1) << "cut off by the next";
+    if (kTimed) {
+        EXPECT_NEAR(first[0].Length(), 1.0, 0.2) << "for as long as its picture shows";
+        EXPECT_NEAR(second[0].Length(), 0.3, kSlack);
+    }
+}
+
+}  // namespace
+}  // namespace ss::e2e
