@@ -60,7 +60,7 @@ public:
         logo_ = QImage(240, 80, QImage::Format_RGB32);
         logo_.fill(QColor(250, 250, 250));
     }
-    QImage ItemPicture(int) override { return photo_; }
+    QImage ItemPicture(int, const ss::ShownSize&) override { return photo_; }
     QImage MaskPicture(int) override { return mask_; }
     QImage LogoPicture() override { return logo_; }
     QImage BackgroundPicture() override { return QImage(); }

@@ -159,12 +159,25 @@ std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
 void FrameComposer::ComposePicture(int index, QImage& frame) {
     itemPicture_ = QImage();
     itemMask_.reset();
-    QImage picture = pictures_.ItemPicture(index);
+    // Placed by its natural size, before it is decoded, so that a large picture is
+    // decoded no larger than its place.
+    const QSize frameSize = frame.isNull() ? clientSize_ : frame.size();
+    std::optional<QRect> placement;
+    QImage picture = pictures_.ItemPicture(index, [&](const QSize& natural) {
+        placement = PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
+                                 natural.width(), natural.height(), random_);
+        return placement->size();
+    });
     MarkStartStage("decoded");
-    ComposePicture(index, frame, std::move(picture));
+    ComposePicture(index, frame, std::move(picture), placement);
 }
 
 void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
+    ComposePicture(index, frame, std::move(picture), std::nullopt);
+}
+
+void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture,
+                                   const std::optional<QRect>& placement) {
     const ItemRecord& item = package_.ItemTable.at(index);
     if (picture.hasAlphaChannel()) {
         // The picture is drawn onto transparent black: what its transparency covers
@@ -181,8 +194,10 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
     ApplyImageFlags(itemPicture_, item.ImageFlags);
 
     const QSize frameSize = frame.isNull() ? clientSize_ : frame.size();
-    placementRect_ = PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
-                                  itemPicture_.width(), itemPicture_.height(), random_);
+    placementRect_ = placement
+                         ? *placement
+                         : PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
+                                        itemPicture_.width(), itemPicture_.height(), random_);
     itemMask_ = LoadMask(item);
     // The mask is drawn scaled to the picture's place: more of it is never seen.
     if (itemMask_ && !itemMask_->isNull() &&

@@ -97,6 +97,9 @@ private:
     // be had again, and a picture costs too much to draw again.
     bool KeepsBackground() const;
     std::optional<QImage> LoadMask(const ItemRecord& item);
+    // ComposePicture with the picture's place when it was placed before decoding.
+    void ComposePicture(int index, QImage& frame, QImage picture,
+                        const std::optional<QRect>& placement);
     // Cuts a logo larger than the frame to the part the frame shows.
     void KeepVisibleLogo();
 

@@ -14,18 +14,19 @@ std::string MaskExtension(uint8_t maskFormat) {
 }
 
 QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
-                               const std::string& extension, bool bmpAlpha) {
+                               const std::string& extension, bool bmpAlpha,
+                               const ShownSize& shown) {
     const std::string path = TempFilePath(prefix, extension);
     const RemovedTempFile removal(path);
     if (std::string failure = ExtractChunk(package_.FilePath, path, chunk); !failure.empty())
         throw PictureError(failure);
-    QImage picture = LoadPicture(path, extension);
+    QImage picture = LoadPicture(path, extension, shown);
     return bmpAlpha ? WithBmpAlpha(path, std::move(picture)) : picture;
 }
 
-QImage PackagePictures::ItemPicture(int itemIndex) {
+QImage PackagePictures::ItemPicture(int itemIndex, const ShownSize& shown) {
     const ItemRecord& item = package_.ItemTable.at(itemIndex);
-    return Decode(ItemChunk(package_, item), "SSIMG", item.Extension);
+    return Decode(ItemChunk(package_, item), "SSIMG", item.Extension, false, shown);
 }
 
 GifDecoder PackagePictures::ItemGif(int itemIndex) {

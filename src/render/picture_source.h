@@ -7,6 +7,7 @@
 
 #include "package/chunk_ref.h"
 #include "package/package_reader.h"
+#include "platform/picture_loader.h"
 #include "render/gif_decoder.h"
 
 namespace ss {
@@ -17,7 +18,9 @@ namespace ss {
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
-    virtual QImage ItemPicture(int itemIndex) = 0;
+    // `shown` tells from the picture's natural size the size it will be shown at: a
+    // larger picture may be decoded at that size.
+    virtual QImage ItemPicture(int itemIndex, const ShownSize& shown) = 0;
     virtual QImage MaskPicture(int maskIndex) = 0;
     virtual QImage LogoPicture() = 0;
     virtual QImage BackgroundPicture() = 0;
@@ -29,7 +32,7 @@ class PackagePictures final : public PictureSource {
 public:
     explicit PackagePictures(const Package& package) : package_(package) {}
 
-    QImage ItemPicture(int itemIndex) override;
+    QImage ItemPicture(int itemIndex, const ShownSize& shown) override;
     QImage MaskPicture(int maskIndex) override;
     QImage LogoPicture() override;
     QImage BackgroundPicture() override;
@@ -40,7 +43,7 @@ public:
 private:
     // `bmpAlpha`: a plain 32-bit BMP keeps its alpha (platform/bmp_alpha.h).
     QImage Decode(const ChunkRef& chunk, const std::string& prefix, const std::string& extension,
-                  bool bmpAlpha = false);
+                  bool bmpAlpha = false, const ShownSize& shown = {});
 
     const Package& package_;
 };

@@ -26,7 +26,12 @@ public:
     QImage logo, background;
     std::vector<std::string> calls;
 
-    QImage ItemPicture(int index) override { return Find(items, index, "item"); }
+    // Decoded at the size the composer asks for, as the picture loader does.
+    QImage ItemPicture(int index, const ShownSize& shown) override {
+        const QImage picture = Find(items, index, "item");
+        const QSize size = DecodedSize(picture.size(), shown);
+        return size == picture.size() ? picture : picture.scaled(size);
+    }
     QImage MaskPicture(int index) override { return Find(masks, index, "mask"); }
     QImage LogoPicture() override { return Served(logo, "logo"); }
     QImage BackgroundPicture() override { return Served(background, "background"); }
@@ -201,6 +206,18 @@ TEST_F(FrameComposerTest, ATransparentGifShowsTheBackgroundWhereOtherPicturesSho
         const QImage frame = composer.PictureFrame(static_cast<int>(package.ItemTable.size()) - 1);
         EXPECT_EQ(frame.pixel(1, 1), c.shown);
     }
+}
+
+// A picture is placed by its natural size and decoded no larger than its place: a
+// 4000 x 3000 photo fitted into 1000 x 600 is held at 800 x 600.
+TEST_F(FrameComposerTest, ALargePictureIsPlacedByItsOwnSizeAndDecodedAtItsPlace) {
+    AddItem(".jpg", Filled(4000, 3000, 0xFF00FF00u)).Stretch = kFitCentred;
+    composer.PaintBackground(QSize(1000, 600));
+    const QImage frame = composer.PictureFrame(0);
+    EXPECT_EQ(composer.PlacementRect(), QRect(100, 0, 800, 600));
+    EXPECT_EQ(composer.ItemPicture().size(), QSize(800, 600));
+    EXPECT_EQ(frame.pixel(500, 300), 0xFF00FF00u);
+    EXPECT_EQ(frame.pixel(50, 300), 0xFFFF0000u);
 }
 
 TEST_F(FrameComposerTest, ItemSizeModeOverridesTheSetting) {

@@ -64,7 +64,10 @@ protected:
 
 TEST_F(PackagePicturesTest, ExtractsDecodesAndRemovesTheFile) {
     PackagePictures pictures(package_);
-    EXPECT_EQ(pictures.ItemPicture(0).size(), QSize(5, 4));
+    EXPECT_EQ(pictures.ItemPicture(0, {}).size(), QSize(5, 4));
+    // Decoded at the size it will be shown at.
+    const auto small = [](const QSize&) { return QSize(2, 2); };
+    EXPECT_EQ(pictures.ItemPicture(0, small).size(), QSize(2, 2));
     EXPECT_EQ(pictures.MaskPicture(0).pixel(0, 0), 0xFF00FF00u);
     EXPECT_FALSE(Exists("SSIMG", ".PNG"));
     EXPECT_FALSE(Exists("SSMASK", ".png"));
@@ -87,7 +90,7 @@ TEST_F(PackagePicturesTest, A32BitBmpMaskKeepsItsAlpha) {
 
 TEST_F(PackagePicturesTest, DamagedChunkFailsAndLeavesNoFile) {
     PackagePictures pictures(package_);
-    EXPECT_THROW(pictures.ItemPicture(1), PictureError);
+    EXPECT_THROW(pictures.ItemPicture(1, {}), PictureError);
     EXPECT_FALSE(Exists("SSIMG", ".PNG"));
 }
 
