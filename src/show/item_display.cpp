@@ -41,6 +41,23 @@ void ItemDisplay::SetSecondMonitorView(FrameView* image) {
 }
 
 ItemDisplay::Outcome ItemDisplay::ShowItem(const ItemChange& change, bool desktopStart) {
+    const Outcome outcome = ShowItemFrame(change, desktopStart);
+    if (outcome == Outcome::Unchanged && firstFrame_) ShowBackground(change.Item);
+    return outcome;
+}
+
+void ItemDisplay::ShowBackground(int index) {
+    QImage frame = composer_.BeginFrame(index);
+    composer_.DrawLogo(frame);
+    mainView_.Paint(frame, frame.rect(), frame.rect());
+    if (secondView_ != nullptr) {
+        secondView_->Bitmap() = frame;
+        secondView_->ShowBitmap();
+    }
+    firstFrame_ = false;
+}
+
+ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool desktopStart) {
     const int index = change.Item;
     // A picture item's frame is begun by the composer itself, after the picture.
     QImage frame;

@@ -49,7 +49,9 @@ public:
     // alone), after the first frame through the transition it names; a video or
     // Flash item through PlayMedia. An item that cannot be shown (undecodable, or
     // a video or movie its player refuses) is reported on stderr in one line and
-    // leaves the screen and the state as they were.
+    // leaves the screen and the state as they were; before the show's first frame,
+    // the background (with the logo) goes on screen instead, as for a frame without
+    // its item.
     Outcome ShowItem(const ItemChange& change, bool desktopStart);
 
     // Stops a running transition without its final paint and serves this display's
@@ -89,7 +91,9 @@ private:
     int loadedItem_ = -1;
     bool monitorToggle_ = false;
 
+    Outcome ShowItemFrame(const ItemChange& change, bool desktopStart);
     Outcome Show(QImage& frame, FrameView& target, const ItemChange& change);
+    void ShowBackground(int index);
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
     // nothing when it does not read as one, with the reason in `problem`.
     std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture, std::string& problem);

@@ -50,6 +50,7 @@ protected:
         bool mute = false;
         // A WAV file every item enters with.
         std::string enterSound{};
+        uint32_t backgroundColor = 0;  // 0x00BBGGRR, filled plainly
     };
 
     // Pictures whose contents start "GIF" are GIF items.
@@ -65,6 +66,8 @@ protected:
         contents.Header.DefaultExitESC = true;
         contents.Header.DefaultDesktopStart = options.desktopStart;
         contents.Header.DefaultMute = options.mute;
+        contents.Header.BackgroundColor = contents.Header.BackgroundColor2 = options.backgroundColor;
+        contents.Header.BackgroundPattern = 1;
         if (!options.enterSound.empty())
             contents.EnterSounds.push_back({{}, {options.enterSound, {}}});
         contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));
@@ -174,7 +177,9 @@ TEST_F(SaverWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
 }
 
 TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
-    auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)}, {});
+    auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)},
+                            {.effectSpeed = 10, .backgroundColor = 0x0000ff00});
+    EXPECT_EQ(CentreOf(*window), QColor(Qt::green)) << "the show's background, not black";
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
     EXPECT_FALSE(window->Closed());
 }
