@@ -153,4 +153,17 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
                         chunk.UnpackedSize);
 }
 
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         const ChunkRef& chunk, int64_t maxBytes) {
+    int64_t claimed = chunk.UnpackedSize;
+    if (!chunk.Compressed && claimed == 0) {
+        const FileDescriptor source = OpenForReading(SourcePath);
+        claimed = source.IsOpen() ? FileSize(source) - chunk.Position : 0;
+    }
+    if (claimed > maxBytes)
+        return "a file of " + std::to_string(claimed) + " bytes is more than the " +
+               std::to_string(maxBytes) + " its kind may take";
+    return ExtractChunk(SourcePath, DestPath, chunk);
+}
+
 }  // namespace ss

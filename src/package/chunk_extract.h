@@ -58,5 +58,10 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
                          int64_t UnpackedSize);
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
                          const ChunkRef& chunk);
+// The same for a kind of file that has no use for more than maxBytes: a chunk that
+// claims more (a decompression bomb, or a file no player of its kind would take) is
+// refused before anything is read or written, with the reason.
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         const ChunkRef& chunk, int64_t maxBytes);
 
 }  // namespace ss

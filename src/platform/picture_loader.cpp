@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -168,6 +169,11 @@ QImage LoadPicture(const std::string& path, const std::string& extension, const 
 QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension,
                    const ShownSize& shown) {
     return Read(device, name, extension, shown);
+}
+
+int64_t MaxPictureFileBytes() {
+    const int64_t limit = int64_t(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 ? limit : std::numeric_limits<int64_t>::max();
 }
 
 }  // namespace ss

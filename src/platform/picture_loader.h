@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,11 @@ public:
 // A picture larger than that is decoded at that size (never larger than natural in
 // either direction), which keeps the memory a large photo takes to the screen's.
 using ShownSize = std::function<QSize(const QSize& natural)>;
+
+// The largest picture file worth extracting: what the decoder may allocate for one
+// picture. A file is rarely larger than its pixels, and one that is would cost
+// seconds of extraction for a show that cannot answer meanwhile.
+int64_t MaxPictureFileBytes();
 
 // Decodes the file at path as the format its extension names (the first frame of an
 // animation), upright by its orientation tag and in sRGB colours when the file names

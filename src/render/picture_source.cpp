@@ -18,7 +18,8 @@ QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
                                const ShownSize& shown) {
     const std::string path = TempFilePath(prefix, extension);
     const RemovedTempFile removal(path);
-    if (std::string failure = ExtractChunk(package_.FilePath, path, chunk); !failure.empty())
+    if (std::string failure = ExtractChunk(package_.FilePath, path, chunk, MaxPictureFileBytes());
+        !failure.empty())
         throw PictureError(failure);
     QImage picture = LoadPicture(path, extension, shown);
     return bmpAlpha ? WithBmpAlpha(path, std::move(picture)) : picture;
@@ -33,7 +34,8 @@ GifDecoder PackagePictures::ItemGif(int itemIndex) {
     const ItemRecord& item = package_.ItemTable.at(itemIndex);
     const std::string path = TempFilePath("SSIMG", item.Extension);
     const RemovedTempFile removal(path);
-    if (std::string failure = ExtractChunk(package_.FilePath, path, ItemChunk(package_, item));
+    if (std::string failure =
+            ExtractChunk(package_.FilePath, path, ItemChunk(package_, item), MaxPictureFileBytes());
         !failure.empty())
         throw GifError(failure);
     return GifDecoder::Open(QString::fromStdString(path));

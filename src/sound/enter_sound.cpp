@@ -23,8 +23,8 @@ void EnterSoundPlayer::LoadEnterSound(int index) {
     const EnterSoundRecord& sound = package_.EnterSoundTable[size_t(index)];
     const std::string path = TempFilePath("SSSnd", sound.Extension);
     RemoveFile(path);
-    if (const std::string failure =
-            ExtractChunk(package_.FilePath, path, EnterSoundChunk(package_, sound));
+    if (const std::string failure = ExtractChunk(
+            package_.FilePath, path, EnterSoundChunk(package_, sound), kMaxSoundFileBytes);
         !failure.empty()) {
         std::fprintf(stderr, "ssplayer: enter sound %d is left out: %s\n", index, failure.c_str());
         return;

@@ -48,7 +48,12 @@ bool MusicPlaylist::LoadMelody(int index) {
     }
     const MelodyRecord& melody = melodies_[size_t(index)];
     const std::string path = BuiltInTrackFile(index);
-    ExtractChunk(package_.FilePath, path, MelodyChunk(package_, melody));
+    if (const std::string failure = ExtractChunk(package_.FilePath, path,
+                                                 MelodyChunk(package_, melody), kMaxSoundFileBytes);
+        !failure.empty()) {
+        std::fprintf(stderr, "ssplayer: melody %d is left out: %s\n", index, failure.c_str());
+        return true;
+    }
     Play(path);
     return true;
 }

@@ -87,25 +87,46 @@ std::string HugeGif() {
     return test::WriteGif(gif).toStdString();
 }
 
+// What deflating a mebibyte of zeros (none with `empty`) with that flush adds to the stream.
+std::string DeflatedZeros(z_stream& stream, int flush, bool empty = false) {
+    static const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = empty ? 0 : uInt(zeros.size());
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        deflate(&stream, flush);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    } while (stream.avail_out == 0);
+    return out;
+}
+
 // A zlib stream of 96 MiB of zeros, a tenth of a megabyte stored.
 std::string ZipBomb() {
     static const std::string bomb = [] {
         z_stream stream{};
         deflateInit(&stream, Z_DEFAULT_COMPRESSION);
-        const std::string zeros(1 << 20, '\0');
         std::string out;
-        char buffer[1 << 16];
-        for (int mebibyte = 0; mebibyte < 96; ++mebibyte) {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-            stream.avail_in = uInt(zeros.size());
-            const int flush = mebibyte == 95 ? Z_FINISH : Z_NO_FLUSH;
-            do {
-                stream.next_out = reinterpret_cast<Bytef*>(buffer);
-                stream.avail_out = sizeof buffer;
-                deflate(&stream, flush);
-                out.append(buffer, sizeof buffer - stream.avail_out);
-            } while (stream.avail_out == 0);
-        }
+        for (int mebibyte = 0; mebibyte < 96; ++mebibyte)
+            out += DeflatedZeros(stream, mebibyte == 95 ? Z_FINISH : Z_NO_FLUSH);
+        deflateEnd(&stream);
+        return out;
+    }();
+    return bomb;
+}
+
+// A zlib stream of 2 GiB of zeros in 2 MB, made in a moment: one flushed mebibyte's
+// worth of deflate repeated (its back references meet zeros wherever they land).
+std::string GibibyteBomb() {
+    static const std::string bomb = [] {
+        z_stream stream{};
+        deflateInit(&stream, Z_BEST_COMPRESSION);
+        std::string out = DeflatedZeros(stream, Z_SYNC_FLUSH);
+        const std::string again = DeflatedZeros(stream, Z_SYNC_FLUSH);
+        for (int mebibyte = 2; mebibyte <= 2048; ++mebibyte) out += again;
+        out += DeflatedZeros(stream, Z_FINISH, true);
         deflateEnd(&stream);
         return out;
     }();
@@ -205,6 +226,14 @@ TEST(E2eHostile, AHostileItemIsLeftOutWithALineAndTheShowGoesOn) {
          [](QByteArray& bytes) {
              PutLe32(bytes, kPackedSize, int32_t(ZipBomb().size()));
              PutLe32(bytes, kUnpackedSize, 64 << 20);
+         }},
+        // Taken at its word, it would fill the private folder for seconds while the
+        // window stays unmapped and deaf to Esc.
+        {"a bomb claiming 2 GiB",
+         {".bmp", GibibyteBomb()},
+         [](QByteArray& bytes) {
+             PutLe32(bytes, kPackedSize, int32_t(GibibyteBomb().size()));
+             PutLe32(bytes, kUnpackedSize, 0x7FFFFFFF);
          }},
         {"a PNG claiming 100000 x 100000 pixels", {".png", HugePng()}, {}},
         {"a bitmap claiming 100000 x 100000 pixels", {".bmp", HugeBmp()}, {}},

@@ -135,6 +135,34 @@ private:
     int64_t room_;
 };
 
+// A kind of file with no use for more than a bound refuses a chunk claiming more
+// before reading or writing anything: a bomb costs no time and no disk.
+TEST_F(ChunkExtractTest, RefusesAChunkClaimingMoreThanItsKindMayTake) {
+    const std::string packed = testing::Zlib(std::string(4096, '\0'));
+    const std::string source = Write("source", packed + std::string(5000, 'S'));
+    const int64_t packedSize = static_cast<int64_t>(packed.size());
+    const int64_t fileSize = packedSize + 5000;
+    const struct {
+        const char* name;
+        ChunkRef chunk;
+        bool refused;
+    } cases[] = {
+        {"a compressed claim beyond", {0, packedSize, int64_t(2) << 30, true}, true},
+        {"a compressed claim at the bound", {0, packedSize, 4096, true}, false},
+        {"a plain claim beyond", {0, 5000, 5000, false}, true},
+        {"the whole file, beyond", {0, 0, 0, false}, true},
+        {"the rest of the file, within", {fileSize - 4000, 0, 0, false}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dest = Path("SSIMG.bmp");
+        const std::string failure = ExtractChunk(source, dest, c.chunk, 4096);
+        EXPECT_EQ(!failure.empty(), c.refused) << failure;
+        EXPECT_EQ(std::filesystem::exists(dest), !c.refused);
+        std::filesystem::remove(dest);
+    }
+}
+
 TEST_F(ChunkExtractTest, CopiesFromMemoryWhatItExtractsFromAFile) {
     const std::string data = Pattern(300000);
     const std::string packed = testing::Zlib(data);
