@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "flash/flash_plugin_loader.h"
@@ -52,15 +53,17 @@ int PrintAndExit(const QString& text) {
 
 // Qt's X11 platform aborts the process when it cannot connect: the display is
 // tried first, and its absence is a plain failure.
-bool ReportMissingDisplay(const QString& display) {
+std::unique_ptr<ss::X11DisplayProbe> ProbeDisplay(const QString& display) {
     const QByteArray name = display.toLocal8Bit();
-    if (ss::X11DisplayOpens(display.isEmpty() ? nullptr : name.constData())) return false;
+    auto probe =
+        std::make_unique<ss::X11DisplayProbe>(display.isEmpty() ? nullptr : name.constData());
+    if (probe->Connected()) return probe;
     if (display.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
         std::fputs("ssplayer: no X display to show on: DISPLAY is not set\n", stderr);
     else
         std::fprintf(stderr, "ssplayer: cannot open the X display %s\n",
                      qPrintable(display.isEmpty() ? qEnvironmentVariable("DISPLAY") : display));
-    return true;
+    return nullptr;
 }
 
 // Only a show of a package with Flash items loads the Flash host. A package that
@@ -89,7 +92,8 @@ int main(int argc, char** argv) {
         return PrintAndExit(early->Help ? ss::HelpText() : ss::VersionText());
     const ss::PlatformChoice platform =
         ss::ChoosePlatform(early->Platform, qEnvironmentVariable("QT_QPA_PLATFORM"));
-    if (platform.IsX11() && ReportMissingDisplay(early->Display)) return 1;
+    std::unique_ptr<ss::X11DisplayProbe> display;
+    if (platform.IsX11() && !(display = ProbeDisplay(early->Display))) return 1;
 
     // The web engine must be set up before the application object exists.
     if (ShowNeedsFlashHost(*early))
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
     if (platform.ByDefault) qputenv("QT_QPA_PLATFORM", platform.Name.toLocal8Bit());
     QApplication app(argc, argv);
     if (platform.ByDefault) qunsetenv("QT_QPA_PLATFORM");
+    display.reset();
     ss::MarkStartStage("application");
     auto commandLine = ParseOrReport(QApplication::arguments());
     if (!commandLine) return 2;

@@ -2,9 +2,11 @@
 
 #include "package/package_codec.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
+
+#include "platform/file_io.h"
 
 namespace ss {
 
@@ -17,17 +19,20 @@ const char* const kPackageErrorText =
 
 namespace {
 
-// The program file, read only at ranges checked against its size.
+// The program file, read only at ranges checked against its size. Its messages leave
+// the path to whoever reports them.
 class BoundedFile {
 public:
-    explicit BoundedFile(const std::string& path) : stream_(path, std::ios::binary) {
-        if (!stream_) {
-            throw PackageError("cannot open " + path);
+    explicit BoundedFile(const std::string& path) : file_(OpenForReading(path)) {
+        if (!file_.IsOpen()) {
+            throw PackageError("cannot open the file: " + SystemReason(errno));
         }
-        stream_.seekg(0, std::ios::end);
-        size_ = stream_.tellg();
+        if (IsFolder(file_)) {
+            throw PackageError("it is a folder, not a file");
+        }
+        size_ = FileSize(file_);
         if (size_ < 0) {
-            throw PackageError("cannot size " + path);
+            throw PackageError("cannot size the file: " + SystemReason(errno));
         }
     }
 
@@ -38,16 +43,16 @@ public:
             throw PackageError(std::string(what) + " runs past the end of the file");
         }
         std::vector<uint8_t> bytes(static_cast<size_t>(length));
-        stream_.seekg(position);
-        stream_.read(reinterpret_cast<char*>(bytes.data()), length);
-        if (stream_.gcount() != length) {
-            throw PackageError(std::string("cannot read ") + what);
+        errno = 0;
+        if (ReadAt(file_, reinterpret_cast<char*>(bytes.data()), length, position) != length) {
+            throw PackageError(std::string("cannot read the ") + what +
+                               (errno != 0 ? ": " + SystemReason(errno) : std::string()));
         }
         return bytes;
     }
 
 private:
-    std::ifstream stream_;
+    FileDescriptor file_;
     int64_t size_ = 0;
 };
 
@@ -137,7 +142,7 @@ Package ReadPackage(const std::string& path, bool withTables) {
     }
     const std::optional<PackageHeader> header = ReadTrailerHeader(file);
     if (!header) {
-        throw PackageError("no package at the end of " + path);
+        throw PackageError("no package at the end of the file");
     }
     Package package = TrailerOnly(path, file, *header);
     CheckSectionStarts(package);

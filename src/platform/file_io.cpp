@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace ss {
 
@@ -47,6 +48,13 @@ int64_t FileSize(const FileDescriptor& file) {
     struct stat status {};
     return ::fstat(file.Get(), &status) == 0 ? status.st_size : -1;
 }
+
+bool IsFolder(const FileDescriptor& file) {
+    struct stat status {};
+    return ::fstat(file.Get(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
 
 void EmptyPipe(int fd) {
     char bytes[256];

@@ -34,6 +34,10 @@ int64_t ReadAt(const FileDescriptor& file, char* buffer, int64_t length, int64_t
 bool WriteAll(const FileDescriptor& file, const char* buffer, int64_t length);
 // The file's size in bytes, or -1 when it cannot be found out.
 int64_t FileSize(const FileDescriptor& file);
+// True when the open file is a folder, which opens for reading as well.
+bool IsFolder(const FileDescriptor& file);
+// The system's words for the errno value `error` ("Permission denied").
+std::string SystemReason(int error);
 
 // Reads and drops whatever a non-blocking pipe holds, e.g. after it woke a loop up.
 void EmptyPipe(int fd);

@@ -31,11 +31,10 @@ int RecordError(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-bool X11DisplayOpens(const char* name) {
-    Display* display = XOpenDisplay(name);
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
+X11DisplayProbe::X11DisplayProbe(const char* name) : display_(XOpenDisplay(name)) {}
+
+X11DisplayProbe::~X11DisplayProbe() {
+    if (display_ != nullptr) XCloseDisplay(display_);
 }
 
 Display* X11Display() {

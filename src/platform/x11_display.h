@@ -11,9 +11,22 @@ namespace ss {
 // (offscreen tests, Wayland without XWayland), where X11 helpers do nothing.
 Display* X11Display();
 
-// True when the X display `name` (nullptr: $DISPLAY) accepts a connection. Asked
-// before Qt starts, whose X11 platform aborts the process when it cannot connect.
-bool X11DisplayOpens(const char* name);
+// A connection of its own to the X display `name` (nullptr: $DISPLAY), made before Qt
+// starts, whose X11 platform aborts the process when it cannot connect. Held until Qt
+// has connected: a server whose last client leaves resets, and refuses connections
+// meanwhile.
+class X11DisplayProbe {
+public:
+    explicit X11DisplayProbe(const char* name);
+    ~X11DisplayProbe();
+    X11DisplayProbe(const X11DisplayProbe&) = delete;
+    X11DisplayProbe& operator=(const X11DisplayProbe&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+};
 
 // Waits until the X server has carried out every request sent so far, so that
 // another connection (a video player's) finds the windows just made.

@@ -6,9 +6,11 @@
 
 namespace ss {
 
-void ShowMessageBox(QMessageBox::Icon icon, const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+void ShowMessageBox(QMessageBox::Icon icon, const QString& text, Echo echo) {
+    if (echo == Echo::OnStderr) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
     if (DialogsSuppressed()) return;
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
     box.exec();

@@ -21,6 +21,7 @@
 #include "show/exit_address.h"
 #include "show/exit_conditions.h"
 #include "show/item_scheduler.h"
+#include "show/message_box.h"
 #include "show/screen_saver_mode.h"
 #include "windows/control_bar.h"
 #include "windows/exit_banner.h"
@@ -94,7 +95,7 @@ private:
     void StartShow();
     void CreatePlayers();
     // Shows `message` in the error box, requests termination and returns false.
-    bool FailReading(const QString& message);
+    bool FailReading(const QString& message, Echo echo = Echo::OnStderr);
     void OpenSecondMonitor();
     // Inside another program's window (xscreensaver's), not a top-level window.
     bool Embedded() const;

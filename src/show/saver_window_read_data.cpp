@@ -62,16 +62,17 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
                                           "settings.")
                                .arg(QString::fromLocal8Bit(error.what())));
     } catch (const std::exception& error) {
+        // The box's reasons are those of another system: stderr gets the real one.
         std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(),
                      error.what());
-        return FailReading(QString::fromLatin1(kPackageErrorText));
+        return FailReading(QString::fromLatin1(kPackageErrorText), Echo::BoxOnly);
     }
 }
 
-bool SaverWindow::FailReading(const QString& message) {
+bool SaverWindow::FailReading(const QString& message, Echo echo) {
     display_.reset();
     ShowCursor(true);
-    ShowMessageBox(QMessageBox::Critical, message);
+    ShowMessageBox(QMessageBox::Critical, message, echo);
     RequestTermination(1);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "player_run.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "sound/generated_media.h"
 #include "support/qt_test_support.h"

@@ -198,9 +198,10 @@ TEST(E2eHostile, ADamagedPackageGetsTheErrorBoxAndStatusOne) {
         const qint64 peak = run.PeakMemoryKb();
         EXPECT_GT(peak, 0);
         EXPECT_LT(peak, kPeakMemoryBoundKb);
-        // The text reaches stderr just before the box, but through a pipe.
+        // The reason reaches stderr just before the box, but through a pipe.
         EXPECT_TRUE(test::WaitUntil(
-            [&] { return run.Stderr().contains(QLatin1String("* The file is corrupted")); }, 2000))
+            [&] { return run.Stderr().contains(QStringLiteral("ssplayer: %1: ").arg(package)); },
+            2000))
             << run.Stderr().toStdString();
         Xdotool({"windowfocus", "--sync", box});
         Xdotool({"key", "Return"});

@@ -361,8 +361,8 @@ TEST(E2eXscreensaver, AWaylandSessionStillShowsOnX) {
     PlayerRun run;
     const QString runtime = QDir(run.Folder()).filePath("wayland");
     ASSERT_TRUE(QDir().mkdir(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     HeadlessWayland wayland(runtime);
     const QString socket = wayland.Socket();
     ASSERT_FALSE(socket.isEmpty()) << "weston did not start";
@@ -469,7 +469,16 @@ TEST(E2eBarePlayer, ShowsTheErrorBoxAndEndsWithAFailure) {
         [&] { return !(box = VisibleWindowTitled("Screen Saver")).isEmpty(); }, 4000))
         << run.Stderr().toStdString();
     EXPECT_FALSE(run.WaitForExit(300)) << "the box waits for the user";
-    EXPECT_NE(run.Stderr().indexOf("* The file is corrupted"), -1);
+    // The box's words are for the user; stderr says the real reason once.
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            return run.Stderr().contains(QStringLiteral("ssplayer: %1: no package at the end of "
+                                                        "the file\n")
+                                             .arg(SSPLAYER_BIN));
+        },
+        2000))
+        << run.Stderr().toStdString();
+    EXPECT_FALSE(run.Stderr().contains("Windows error")) << run.Stderr().toStdString();
     Xdotool({"windowfocus", "--sync", box});
     Xdotool({"key", "Return"});
     ASSERT_TRUE(run.WaitForExit(4000));

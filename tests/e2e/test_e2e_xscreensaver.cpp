@@ -43,8 +43,7 @@ struct DaemonUser {
     }
     QStringList Command(const QStringList& command) const {
         if (!isRoot) return command;
-        return QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} +
-               command;
+        return QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
     }
     bool isRoot;
 };
@@ -65,14 +64,16 @@ TEST(E2eXscreensaver, TheDaemonPlaysTheSaverOnTheLineSspackPrints) {
     user.Own(runtime);
 
     QProcess sspack;
-    sspack.start(SSPACK_BIN, {"xscreensaver", saver, "--dir", home.path(), "--player", SSPLAYER_BIN});
+    sspack.start(SSPACK_BIN,
+                 {"xscreensaver", saver, "--dir", home.path(), "--player", SSPLAYER_BIN});
     ASSERT_TRUE(sspack.waitForFinished(10000));
     ASSERT_EQ(sspack.exitCode(), 0) << sspack.readAllStandardError().toStdString();
     QFile settings(home.filePath(".xscreensaver"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
-                   "fade: False\nunfade: False\nprograms: \\\n" +
-                   sspack.readAllStandardOutput() + "\n");
+    settings.write(
+        "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
+        "fade: False\nunfade: False\nprograms: \\\n" +
+        sspack.readAllStandardOutput() + "\n");
     settings.close();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -95,10 +96,9 @@ TEST(E2eXscreensaver, TheDaemonPlaysTheSaverOnTheLineSspackPrints) {
     // xscreensaver writes the option with two dashes; the player takes both.
     const QStringList expected{SSPLAYER_BIN, "--package", saver, "--root"};
     QList<QStringList> players;
-    EXPECT_TRUE(test::WaitUntil([&] { return (players = PlayerCommandLines()).contains(expected); },
-                                10000))
-        << daemon.readAll().toStdString() << "players: "
-        << [&] {
+    EXPECT_TRUE(
+        test::WaitUntil([&] { return (players = PlayerCommandLines()).contains(expected); }, 10000))
+        << daemon.readAll().toStdString() << "players: " << [&] {
                QStringList lines;
                for (const QStringList& words : players) lines << words.join(QLatin1Char('|'));
                return lines.join(QLatin1Char('\n')).toStdString();

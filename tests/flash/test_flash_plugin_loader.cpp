@@ -121,8 +121,8 @@ TEST(FlashPluginFolders, ReachThePluginsOfThePlayerOnPath) {
     qputenv("PATH", root.filePath(QStringLiteral("links")).toLocal8Bit());
     const QStringList folders = FlashPluginFolders(QStringLiteral("/home/u/Downloads/saver.scr"));
     qputenv("PATH", path);
-    EXPECT_TRUE(folders.contains(
-        QDir(root.path()).canonicalPath() + QStringLiteral("/opt/player/" SSPLAYER_PLUGIN_SUBDIR)))
+    EXPECT_TRUE(folders.contains(QDir(root.path()).canonicalPath() +
+                                 QStringLiteral("/opt/player/" SSPLAYER_PLUGIN_SUBDIR)))
         << folders.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -257,6 +257,30 @@ TEST_F(PackageReaderTest, NegativeBackgroundSizeIsReadAndItsExtractionAttempted)
     EXPECT_EQ(testing::ReadFile(dest), "");
 }
 
+// A file that cannot be read is described with the system's reason; the path is the
+// reporter's to add.
+TEST_F(PackageReaderTest, SaysWhyAFileCannotBeRead) {
+    const std::string folder = dir_.path().toStdString();
+    const std::string plain = Write("not a package");
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {folder + "/missing.scr", "cannot open the file: No such file or directory"},
+        {plain + "/saver.scr", "cannot open the file: Not a directory"},
+        {folder, "it is a folder, not a file"},
+        {plain, "no package at the end of the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            ReadPackage(c.path, true);
+            ADD_FAILURE() << "read";
+        } catch (const PackageError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
 // Every damaged package gives the error, and no allocation exceeds the file's size
 // whatever the header claims.
 void ExpectRejected(const std::string& path, size_t fileSize, bool withTables = true) {

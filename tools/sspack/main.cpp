@@ -99,6 +99,15 @@ private:
     QCommandLineParser parser_;
 };
 
+// The package at the end of `file`, whose problems are reported with its name.
+ss::Package ReadPackageOf(const QString& file, bool withTables) {
+    try {
+        return ss::ReadPackage(file.toStdString(), withTables);
+    } catch (const ss::PackageError& error) {
+        throw ss::PackageError(file.toStdString() + ": " + error.what());
+    }
+}
+
 int Build(const QStringList& arguments) {
     SubCommand command(QStringLiteral("build"),
                        "Writes the package MANIFEST describes, after a copy of BIN when given.",
@@ -128,7 +137,7 @@ int List(const QStringList& arguments) {
     const auto& json = command.Add({QStringLiteral("json"), "Print them as one JSON object."});
     const auto given = command.Parse(arguments);
     if (!given) return 0;
-    const ss::Package package = ss::ReadPackage((*given)[0].toStdString(), true);
+    const ss::Package package = ReadPackageOf((*given)[0], true);
     if (command.IsSet(json)) {
         std::cout << QJsonDocument(ss::PackageToJson(package)).toJson().toStdString();
     } else {
@@ -146,7 +155,7 @@ int Extract(const QStringList& arguments) {
     const auto given = command.Parse(arguments);
     if (!given) return 0;
     const std::string dir = (*given)[1].toStdString();
-    const ss::Package package = ss::ReadPackage((*given)[0].toStdString(), true);
+    const ss::Package package = ReadPackageOf((*given)[0], true);
     if (!QDir().mkpath((*given)[1])) {
         std::cerr << "sspack: cannot create " << dir << "\n";
         return kFailure;
@@ -176,7 +185,7 @@ int Xscreensaver(const QStringList& arguments) {
     if (!given) return 0;
     const QString saver = QFileInfo((*given)[0]).absoluteFilePath();
     const ss::XscreensaverHack hack =
-        ss::DescribeHack(ss::ReadPackage(saver.toStdString(), false), saver, command.Value(player));
+        ss::DescribeHack(ReadPackageOf(saver, false), saver, command.Value(player));
     QFile file(QDir(command.Value(dir)).filePath(hack.FileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(hack.Xml) != hack.Xml.size() ||
         !file.flush()) {
