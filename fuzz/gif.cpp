@@ -4,13 +4,14 @@
 // for every frame of a screen of a few hundred pixels a side.
 #include <QImage>
 
+#include "platform/one_shot_timer.h"
 #include "render/gif_animation.h"
 #include "render/gif_decoder.h"
 
 namespace {
 
 // The animation's timer, fired by the loop below while it is started.
-class ManualTimer : public ss::FrameTimer {
+class ManualTimer : public ss::OneShotTimer {
 public:
     void Start(int) override { running = true; }
     void Stop() override { running = false; }
