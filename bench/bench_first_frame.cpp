@@ -6,6 +6,8 @@
 // both see the same load; every figure is the median of the runs. The peak resident
 // memory of each is read once the show has moved on to its second item.
 //   build/bin/bench_first_frame [--benchmark_filter=first_frame/1920x1080/music]
+// The photo runs show a camera's 24 or 48 megapixel JPEG first, fitted to the screen
+// by both programs.
 // The player's own start comes as a breakdown, each stage in milliseconds from the
 // exec, from the stages it writes to SSPLAYER_START_TRACE: main (dynamic linking
 // done), application (Qt and the display connection), package (its tables read),
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -94,12 +97,17 @@ struct Probe {
     QColor color;
 };
 
-std::vector<Probe> ProbesOf(const QImage& picture) {
+// `shown`, the picture as it is on screen, lies at `place`.
+std::vector<Probe> ProbesOf(const QImage& shown, const QPoint& place) {
     std::vector<Probe> probes;
-    for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.5}, {0.25, 0.75},
-                                 {0.75, 0.75}, {0.1, 0.9}}) {
-        const QPoint at(int(fx * picture.width()), int(fy * picture.height()));
-        probes.push_back({at, picture.pixelColor(at)});
+    for (const auto& [fx, fy] : {std::pair{0.25, 0.25},
+                                 {0.75, 0.25},
+                                 {0.5, 0.5},
+                                 {0.25, 0.75},
+                                 {0.75, 0.75},
+                                 {0.1, 0.9}}) {
+        const QPoint at(int(fx * shown.width()), int(fy * shown.height()));
+        probes.push_back({place + at, shown.pixelColor(at)});
     }
     return probes;
 }
@@ -149,7 +157,8 @@ private:
             if (image == nullptr) return false;
             const unsigned long pixel = XGetPixel(image, 0, 0);
             XDestroyImage(image);
-            const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF),
+                      b = int(pixel & 0xFF);
             if (std::abs(r - probe.color.red()) > kColorTolerance ||
                 std::abs(g - probe.color.green()) > kColorTolerance ||
                 std::abs(b - probe.color.blue()) > kColorTolerance)
@@ -175,7 +184,8 @@ std::map<std::string, double> ReadStages(const QString& path, Clock::time_point 
         if (fields.size() != 2) continue;
         const std::string stage = fields[0].toStdString();
         // A stage reached more than once counts from its first time.
-        if (stages.count(stage) == 0) stages[stage] = double(fields[1].toLongLong() - execUs) / 1000;
+        if (stages.count(stage) == 0)
+            stages[stage] = double(fields[1].toLongLong() - execUs) / 1000;
     }
     return stages;
 }
@@ -190,18 +200,27 @@ const std::vector<std::string>& Pictures(QSize size) {
     return encoded;
 }
 
+// A camera's photo of `size`, encoded once per size.
+const std::string& Photo(QSize size) {
+    static std::map<int, std::string> photos;
+    std::string& encoded = photos[size.width()];
+    if (encoded.empty()) encoded = demo::EncodePicture(demo::DemoPicture(0, size), "JPG", 90);
+    return encoded;
+}
+
 // Twenty pictures of the screen's size in order, stretched, each for a second, and
-// with `music` one MP3 melody that plays unmuted.
-std::string WriteShow(const QDir& dir, QSize size, bool music) {
+// with `music` one MP3 melody that plays unmuted. With `photo` the first is that
+// photo instead, shrunk to fit the screen as an image viewer shows it.
+std::string WriteShow(const QDir& dir, QSize size, bool music, const std::string& photo) {
     PackageContents contents;
     PackageHeader& h = contents.Header;
     h.DefaultSeconds = kItemSeconds;
-    h.DefaultStretch = 1;
+    h.DefaultStretch = photo.empty() ? 1 : 4;
     h.DefaultMute = !music;
     h.DefaultExitESC = true;
     for (const std::string& bytes : Pictures(size)) {
         PackRecord<ItemRecord> item;
-        item.File.Bytes = bytes;
+        item.File.Bytes = contents.Items.empty() && !photo.empty() ? photo : bytes;
         item.Record.Extension = ".jpg";
         contents.Items.push_back(std::move(item));
     }
@@ -222,9 +241,9 @@ struct Run {
 };
 
 // Starts `program` and times it to the probes' colours; nothing when it never got there.
-std::optional<Run> TimeProgram(Display* display, const QString& program, const QStringList& arguments,
-                               const QProcessEnvironment& env, const std::vector<Probe>& probes,
-                               const QString& startTrace) {
+std::optional<Run> TimeProgram(Display* display, const QString& program,
+                               const QStringList& arguments, const QProcessEnvironment& env,
+                               const std::vector<Probe>& probes, const QString& startTrace) {
     ScreenWatch watch(display);
     if (!watch.Works()) return std::nullopt;
     QFile::remove(startTrace);
@@ -257,21 +276,29 @@ int RunCount() {
     return ok && runs > 0 ? runs : 5;
 }
 
-void BM_FirstFrame(benchmark::State& state, QSize size, bool music) {
+// `photo`: the first picture is a photo of that size (none: of the screen's).
+void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo) {
     Display* display = Server::Use(size);
     if (display == nullptr) return state.SkipWithError("no X server");
     for (auto _ : state) {
         QTemporaryDir dir;
         QDir root(dir.path());
         QProcessEnvironment env = bench::PlayerEnvironment(root);
-        const std::string package = WriteShow(root, size, music);
+        const std::string first = photo.isEmpty() ? Pictures(size).front() : Photo(photo);
+        const std::string package = WriteShow(root, size, music, photo.isEmpty() ? "" : first);
         const QString picture = root.filePath("first.jpg");
         {
             QFile file(picture);
             file.open(QIODevice::WriteOnly);
-            file.write(QByteArray::fromStdString(Pictures(size).front()));
+            file.write(QByteArray::fromStdString(first));
         }
-        const std::vector<Probe> probes = ProbesOf(QImage(picture));
+        // Both programs fit the picture into the screen, centred.
+        QImageReader reader(picture);
+        const QSize fitted = reader.size().scaled(size, Qt::KeepAspectRatio);
+        reader.setScaledSize(fitted);
+        const QPoint place((size.width() - fitted.width()) / 2,
+                           (size.height() - fitted.height()) / 2);
+        const std::vector<Probe> probes = ProbesOf(reader.read(), place);
         const QString startTrace = root.filePath("start.txt");
 
         env.insert("SSPLAYER_START_TRACE", startTrace);
@@ -280,10 +307,12 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music) {
 
         std::vector<Run> players, viewers;
         for (int i = 0; i < RunCount(); ++i) {
-            auto own = TimeProgram(display, player, {"--package", QString::fromStdString(package), "/s"},
-                                   env, probes, startTrace);
+            auto own =
+                TimeProgram(display, player, {"--package", QString::fromStdString(package), "/s"},
+                            env, probes, startTrace);
             auto feh = TimeProgram(display, "feh", {"-F", picture}, env, probes, startTrace);
-            if (!own) return state.SkipWithError("the player's first picture never reached the screen");
+            if (!own)
+                return state.SkipWithError("the player's first picture never reached the screen");
             if (!feh) return state.SkipWithError("feh's picture never reached the screen");
             players.push_back(std::move(*own));
             viewers.push_back(std::move(*feh));
@@ -316,11 +345,20 @@ void RegisterAll() {
         for (const bool music : {false, true}) {
             const std::string name = "first_frame/" + std::to_string(size.width()) + "x" +
                                      std::to_string(size.height()) + (music ? "/music" : "/silent");
-            benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, size, music)
+            benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, size, music, QSize())
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    // Camera photos of 24 and 48 megapixels on a 1920 x 1080 screen.
+    for (const QSize photo : {QSize(6000, 4000), QSize(8000, 6000)}) {
+        const std::string name = "first_frame/1920x1080/photo" +
+                                 std::to_string(photo.width() * photo.height() / 1000000) + "mp";
+        benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, QSize(1920, 1080), false, photo)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
