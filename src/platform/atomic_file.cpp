@@ -88,8 +88,7 @@ FileLock::FileLock(const std::filesystem::path& lockPath, std::chrono::milliseco
     if (errno != 0) ThrowSystemError("cannot lock", lockPath);
 }
 
-void ReplaceFile(const std::filesystem::path& file, std::string_view content,
-                 const std::function<void()>& beforeReplace) {
+void ReplaceFile(const std::filesystem::path& file, std::string_view content) {
     const std::filesystem::path folder = file.parent_path();
     std::string pattern = file.string() + "." + std::string(kUniqueLength, 'X');
     FileDescriptor out(::mkstemp(pattern.data()));
@@ -100,7 +99,6 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view content,
         ThrowSystemError("cannot write", temporary.Path());
     }
 
-    if (beforeReplace) beforeReplace();
     if (::rename(temporary.Path().c_str(), file.c_str()) != 0)
         ThrowSystemError("cannot replace", file);
     temporary.Keep();

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
 #include "platform/file_io.h"
@@ -26,10 +25,9 @@ private:
 
 // Writes content to a new file beside `file`, flushes it to the disk, renames it over
 // `file` and flushes the folder, so that after return the new content survives a
-// crash. beforeReplace runs between the flush and the rename. On failure throws
-// std::system_error naming the file; `file` is then unchanged and the new file gone.
-void ReplaceFile(const std::filesystem::path& file, std::string_view content,
-                 const std::function<void()>& beforeReplace);
+// crash. On failure throws std::system_error naming the file; `file` is then
+// unchanged and the new file gone.
+void ReplaceFile(const std::filesystem::path& file, std::string_view content);
 
 // Deletes the temporary files that saves of `file` killed before their rename left
 // beside it. Only for a writer holding the lock: every such file is a dead process's.

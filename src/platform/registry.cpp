@@ -368,36 +368,10 @@ void Registry::Modify(const std::function<void(RegistryTree&)>& change) {
         RegistryTree tree = Load();
         change(tree);
         RemoveAbandonedTemporaries(file_);
-        ReplaceFile(file_, tree.Serialize(), beforeReplace_);
+        ReplaceFile(file_, tree.Serialize());
     } catch (const std::system_error& error) {
         throw RegistryError(error.what());
     }
-}
-
-void Registry::CreateKey(std::string_view path) {
-    Modify([&](RegistryTree& tree) { tree.CreateKey(path); });
-}
-
-void Registry::WriteNumber(std::string_view path, std::string_view name, uint32_t number) {
-    Modify([&](RegistryTree& tree) { tree.Write(path, name, RegistryValue::FromNumber(number)); });
-}
-
-void Registry::WriteString(std::string_view path, std::string_view name, std::string text) {
-    Modify([&](RegistryTree& tree) {
-        tree.Write(path, name, RegistryValue::FromString(std::move(text)));
-    });
-}
-
-bool Registry::DeleteValue(std::string_view path, std::string_view name) {
-    bool deleted = false;
-    Modify([&](RegistryTree& tree) { deleted = tree.DeleteValue(path, name); });
-    return deleted;
-}
-
-bool Registry::DeleteKey(std::string_view path) {
-    bool deleted = false;
-    Modify([&](RegistryTree& tree) { deleted = tree.DeleteKey(path); });
-    return deleted;
 }
 
 }  // namespace ss

@@ -105,23 +105,12 @@ public:
         return Load().Read(path, name);
     }
 
-    // Applies several changes as one save: under the lock, the file is read
-    // again, changed and replaced atomically.
+    // Applies changes as one save: under the lock, the file is read again,
+    // changed and replaced atomically.
     void Modify(const std::function<void(RegistryTree&)>& change);
-
-    void CreateKey(std::string_view path);
-    void WriteNumber(std::string_view path, std::string_view name, uint32_t number);
-    void WriteString(std::string_view path, std::string_view name, std::string text);
-    bool DeleteValue(std::string_view path, std::string_view name);
-    bool DeleteKey(std::string_view path);
-
-    // Called after the new content is safely in the temporary file and before
-    // it replaces the store; lets tests stop a save at its most fragile point.
-    void SetBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
 
 private:
     std::filesystem::path file_;
-    std::function<void()> beforeReplace_;
 };
 
 }  // namespace ss

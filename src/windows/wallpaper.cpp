@@ -52,7 +52,7 @@ std::string WriteWallpaperBitmap(const QImage& picture, const std::filesystem::p
     buffer.open(QIODevice::WriteOnly);
     if (!opaque.save(&buffer, "BMP")) return file.string() + ": the picture cannot be encoded";
     try {
-        ReplaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size())), {});
+        ReplaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const std::system_error& failure) {
         return failure.what();
     }

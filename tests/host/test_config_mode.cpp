@@ -12,6 +12,7 @@
 #include "show/application_state.h"
 #include "show/saver_window.h"
 #include "sspack/package_writer.h"
+#include "support/registry_writes.h"
 
 namespace ss {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(ConfigModeTest, WithoutABannerTheDialogIsShorterByThePlaceholder) {
 }
 
 TEST_F(ConfigModeTest, AStoredEffectWithoutAnEffectEndsTheProgramAndSavesNothing) {
-    Registry::CurrentUser().WriteString(KeyPath(), "Effect", std::string("\x05\x79"));
+    test::WriteString(Registry::CurrentUser(), KeyPath(), "Effect", std::string("\x05\x79"));
     const QByteArray before = StoreText();
     {
         auto window = OpenPanel();

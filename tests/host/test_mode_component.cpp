@@ -7,8 +7,9 @@
 #include <QWidget>
 
 #include "platform/registry.h"
-#include "platform/temp_config_folder.h"
 #include "show/application_state.h"
+#include "support/registry_writes.h"
+#include "support/temp_config_folder.h"
 
 namespace ss {
 namespace {
@@ -156,8 +157,9 @@ TEST(ScreenSaver, ConfigurationHidesTheOtherPanelsButNoOtherFrames) {
 TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {
     // With a password asked for but no verifier on this system, the saver must
     // still close: staying open would lock the user out of their own desktop.
-    ss::testing::TempConfigFolder config;
-    Registry::CurrentUser().WriteNumber("Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
+    ss::test::TempConfigFolder config;
+    test::WriteNumber(Registry::CurrentUser(), "Control Panel\\Desktop", "ScreenSaveUsePassword",
+                      1);
     QWidget form;
     for (const char* mode : {"/s", "/p", "/c"}) {
         ModeComponent saver(form, {mode});

@@ -14,12 +14,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/temp_config_folder.h"
+#include "support/registry_writes.h"
+#include "support/temp_config_folder.h"
 
 namespace ss {
 namespace {
 
-using testing::TempConfigFolder;
+using test::TempConfigFolder;
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -159,14 +160,14 @@ TEST(RegistryTest, ReadingAMissingStoreCreatesNothing) {
 TEST(RegistryTest, ChangesReachAnotherReaderOfTheSameFile) {
     TempConfigFolder folder;
     Registry writer = Registry::CurrentUser();
-    writer.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 12);
-    writer.WriteString("Software\\Quorvane\\Demo", "Effect", "\x03\x04");
+    test::WriteNumber(writer, "Software\\Quorvane\\Demo", "Seconds", 12);
+    test::WriteString(writer, "Software\\Quorvane\\Demo", "Effect", "\x03\x04");
 
     Registry reader(folder.Path() / "registry.ini");
     EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Seconds"), RegistryValue::FromNumber(12));
     EXPECT_EQ(reader.Read("Software\\Quorvane\\Demo", "Effect"),
               RegistryValue::FromString("\x03\x04"));
-    EXPECT_TRUE(writer.DeleteValue("Software\\Quorvane\\Demo", "Seconds"));
+    EXPECT_TRUE(test::DeleteValue(writer, "Software\\Quorvane\\Demo", "Seconds"));
     EXPECT_FALSE(reader.Read("Software\\Quorvane\\Demo", "Seconds").has_value());
 }
 
@@ -185,7 +186,8 @@ TEST(RegistryTest, DamagedFileIsReportedAndNeverOverwritten) {
         EXPECT_NE(std::string(error.what()).find(file.string() + ", line 2"), std::string::npos)
             << error.what();
     }
-    EXPECT_THROW(registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 5), RegistryError);
+    EXPECT_THROW(test::WriteNumber(registry, "Software\\Quorvane\\Demo", "Seconds", 5),
+                 RegistryError);
     EXPECT_EQ(ReadText(file), damaged);
 }
 
@@ -200,8 +202,8 @@ TEST(RegistryTest, ConcurrentProcessesSavingDifferentValuesLoseNothing) {
         if (pid == 0) {
             Registry registry = Registry::CurrentUser();
             for (int i = 0; i < kValuesEach; ++i) {
-                registry.WriteNumber("Software\\Quorvane\\Saver" + std::to_string(process),
-                                     "v" + std::to_string(i), static_cast<uint32_t>(i));
+                test::WriteNumber(registry, "Software\\Quorvane\\Saver" + std::to_string(process),
+                                  "v" + std::to_string(i), static_cast<uint32_t>(i));
             }
             ::_exit(0);
         }
@@ -229,7 +231,7 @@ TEST(RegistryTest, ConcurrentProcessesSavingDifferentValuesLoseNothing) {
 TEST(RegistryTest, GivesUpOnALockHeldByAnotherProcess) {
     TempConfigFolder folder;
     Registry registry = Registry::CurrentUser();
-    registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 12);
+    test::WriteNumber(registry, "Software\\Quorvane\\Demo", "Seconds", 12);
     const std::string before = ReadText(registry.File());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -248,7 +250,7 @@ TEST(RegistryTest, GivesUpOnALockHeldByAnotherProcess) {
 
     auto save = std::async(std::launch::async, [&] {
         try {
-            registry.WriteNumber("Software\\Quorvane\\Demo", "Seconds", 30);
+            test::WriteNumber(registry, "Software\\Quorvane\\Demo", "Seconds", 30);
         } catch (const RegistryError& error) {
             return std::string(error.what());
         }
@@ -277,9 +279,10 @@ TEST(RegistryTest, AGrownStoreLoadsAndSaves) {
     Registry registry = Registry::CurrentUser();
     WriteText(registry.File(), text);
 
-    registry.WriteString("Software\\Quorvane\\Demo\\PlayList", "ITEM7", "/music/new.mp3");
-    registry.WriteString("Software\\Quorvane\\Demo\\PlayList", "item300000", "/music/last.mp3");
-    EXPECT_TRUE(registry.DeleteValue("Software\\Quorvane\\Demo\\PlayList", "item0"));
+    test::WriteString(registry, "Software\\Quorvane\\Demo\\PlayList", "ITEM7", "/music/new.mp3");
+    test::WriteString(registry, "Software\\Quorvane\\Demo\\PlayList", "item300000",
+                      "/music/last.mp3");
+    EXPECT_TRUE(test::DeleteValue(registry, "Software\\Quorvane\\Demo\\PlayList", "item0"));
 
     const RegistryTree tree = registry.Load();
     EXPECT_EQ(tree.Read("Software\\Quorvane\\Demo\\PlayList", "item7"),

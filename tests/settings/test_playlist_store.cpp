@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <fstream>
 
-#include "platform/temp_config_folder.h"
 #include "settings/user_settings.h"
+#include "support/temp_config_folder.h"
 
 namespace ss {
 namespace {
@@ -30,7 +30,7 @@ std::vector<std::string> StoredNames(const Registry& registry) {
 }
 
 TEST(PlaylistStore, FiveThenTwoThenFourEntries) {
-    testing::TempConfigFolder config;
+    test::TempConfigFolder config;
     Registry registry = Registry::CurrentUser();
     SavePlaylist(registry, "Saver", Paths(5));
     EXPECT_EQ(LoadPlaylist(registry, "Saver"), Paths(5));
@@ -47,7 +47,7 @@ TEST(PlaylistStore, FiveThenTwoThenFourEntries) {
 }
 
 TEST(PlaylistStore, EmptyEntriesPlayAsMissingFilesAndAreNotEdited) {
-    testing::TempConfigFolder config;
+    test::TempConfigFolder config;
     Registry registry = Registry::CurrentUser();
     SavePlaylist(registry, "Saver", {"/music/a.mp3", "", "/music/c.mp3"});
     EXPECT_EQ(LoadPlaylist(registry, "Saver"), (Entries{"/music/a.mp3", "", "/music/c.mp3"}));
@@ -55,14 +55,14 @@ TEST(PlaylistStore, EmptyEntriesPlayAsMissingFilesAndAreNotEdited) {
 }
 
 TEST(PlaylistStore, NoKeyIsAnEmptyListAndReadingCreatesNothing) {
-    testing::TempConfigFolder config;
+    test::TempConfigFolder config;
     Registry registry = Registry::CurrentUser();
     EXPECT_TRUE(LoadPlaylist(registry, "Saver").empty());
     EXPECT_FALSE(std::filesystem::exists(registry.File()));
 }
 
 TEST(PlaylistStore, SavingAnEmptyListDeletesTheFirstEntryOnly) {
-    testing::TempConfigFolder config;
+    test::TempConfigFolder config;
     Registry registry = Registry::CurrentUser();
     SavePlaylist(registry, "Saver", Paths(2));
     SavePlaylist(registry, "Saver", {});
@@ -71,7 +71,7 @@ TEST(PlaylistStore, SavingAnEmptyListDeletesTheFirstEntryOnly) {
 }
 
 TEST(PlaylistStore, ADamagedStoreIsNeitherReadNorOverwritten) {
-    testing::TempConfigFolder config;
+    test::TempConfigFolder config;
     Registry registry = Registry::CurrentUser();
     std::filesystem::create_directories(registry.File().parent_path());
     std::ofstream(registry.File()) << "[Software\\Quorvane\\Saver\\PlayList]\nthis is no value\n";

@@ -15,13 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_config_folder.h"
+#include "support/registry_writes.h"
+#include "support/rename_hook.h"
 #include "support/small_disk.h"
+#include "support/temp_config_folder.h"
 
 namespace ss {
 namespace {
 
-using testing::TempConfigFolder;
+using test::TempConfigFolder;
 
 const char* const kValueOrder[] = {
     "Seconds",      "Stretch",       "DisplayOrder",      "DesktopStart",
@@ -122,7 +124,7 @@ TEST(PresentationSettingsTest, OnlyEscEndsAPresentationAndNothingElseChanges) {
 }
 
 TEST_F(UserSettingsTest, WithoutAKeyEverySettingIsThePackageDefault) {
-    registry_.WriteNumber(SettingsKeyPath("Another Saver"), "Seconds", 30);
+    test::WriteNumber(registry_, SettingsKeyPath("Another Saver"), "Seconds", 30);
     Effective effective;
     const Settings before = effective.settings;
 
@@ -133,7 +135,7 @@ TEST_F(UserSettingsTest, WithoutAKeyEverySettingIsThePackageDefault) {
 }
 
 TEST_F(UserSettingsTest, OneStoredValueReplacesOnlyItsSetting) {
-    registry_.WriteNumber("\\Software\\Quorvane\\Demo", "Seconds", 12);
+    test::WriteNumber(registry_, "\\Software\\Quorvane\\Demo", "Seconds", 12);
     Effective effective;
     Settings expected = effective.settings;
     expected.Seconds = 12;
@@ -179,7 +181,7 @@ TEST_F(UserSettingsTest, AValueOfTheWrongTypeFailsTheRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        registry_.DeleteKey(SettingsKeyPath("Demo"));
+        test::DeleteKey(registry_, SettingsKeyPath("Demo"));
         registry_.Modify(
             [&](RegistryTree& tree) { tree.Write(SettingsKeyPath("Demo"), c.name, c.stored); });
         Effective effective;
@@ -232,7 +234,7 @@ TEST_F(UserSettingsTest, ASaveInterruptedBeforeTheReplaceKeepsThePreviousSetting
 
     EXPECT_EXIT(
         {
-            registry_.SetBeforeReplaceHook([] { ::_exit(3); });
+            test::SetBeforeRename([] { ::_exit(3); });
             WriteUserSettings(registry_, "Demo", next);
         },
         ::testing::ExitedWithCode(3), "");
@@ -399,8 +401,8 @@ TEST(SettingsOnABrokenDisk, ASaveThatCannotBeWrittenNamesTheCauseAndKeepsTheOldF
 }
 
 TEST_F(UserSettingsTest, SavingKeepsOtherKeysOfTheStore) {
-    registry_.WriteString(PlaylistKeyPath("Demo"), "item0", "/music/a.ogg");
-    registry_.WriteNumber("Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
+    test::WriteString(registry_, PlaylistKeyPath("Demo"), "item0", "/music/a.ogg");
+    test::WriteNumber(registry_, "Control Panel\\Desktop", "ScreenSaveUsePassword", 1);
 
     WriteUserSettings(registry_, "Demo", ChangedSettings());
 

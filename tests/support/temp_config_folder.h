@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-namespace ss::testing {
+namespace ss::test {
 
 class TempConfigFolder {
 public:
@@ -33,4 +33,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace ss::testing
+}  // namespace ss::test
