@@ -12,6 +12,7 @@
 #include "show/application_state.h"
 #include "show/saver_window.h"
 #include "sspack/package_writer.h"
+#include "support/private_temp_folder.h"
 #include "support/registry_writes.h"
 
 namespace ss {
@@ -21,7 +22,6 @@ class ConfigModeTest : public ::testing::Test {
 protected:
     ConfigModeTest() {
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());
     }
 
     std::unique_ptr<SaverWindow> OpenPanel(bool withBanner = false) {
@@ -44,6 +44,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
 };
 

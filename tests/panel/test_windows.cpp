@@ -14,6 +14,7 @@
 #include "panel/web_banner.h"
 #include "panel_fixture.h"
 #include "sspack/package_writer.h"
+#include "support/private_temp_folder.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -43,7 +44,7 @@ Package WithBanner(const QTemporaryDir& dir, const std::string& banner, const st
 
 class WebBannerTest : public ::testing::Test {
 protected:
-    WebBannerTest() { qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit()); }
+    test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
     PanelFixture f_;
 };
@@ -59,8 +60,7 @@ TEST_F(WebBannerTest, ALinkedBannerShowsWithAHandCursorAndOpensItsAddressOnClick
     EXPECT_EQ(f_.Panel().height(), ConfigPanel::DesignSize().height());
     QTest::mouseClick(&image, Qt::LeftButton);
     EXPECT_EQ(f_.opened, std::vector<QString>{"https://example.org/banner"});
-    EXPECT_TRUE(QDir(dir_.filePath("ssplayer")).entryList(QDir::Files).isEmpty())
-        << "the banner file is deleted";
+    EXPECT_TRUE(temp_.Files().empty()) << "the banner file is deleted";
 }
 
 TEST_F(WebBannerTest, WithoutAnAddressTheBannerIsNoLink) {
