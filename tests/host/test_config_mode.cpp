@@ -20,9 +20,7 @@ namespace {
 
 class ConfigModeTest : public ::testing::Test {
 protected:
-    ConfigModeTest() {
-        qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
-    }
+    ConfigModeTest() { qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit()); }
 
     std::unique_ptr<SaverWindow> OpenPanel(bool withBanner = false) {
         PackageContents contents;
