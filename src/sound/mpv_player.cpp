@@ -3,12 +3,14 @@
 #include "platform/file_io.h"
 #include "sound/midi_synth.h"
 
+#include <alsa/asoundlib.h>
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace ss {
 
@@ -20,9 +22,21 @@ constexpr auto kOpenTimeout = std::chrono::seconds(10);
 constexpr auto kLongestStandstill = std::chrono::milliseconds(4000);
 constexpr char kVideoOutputs[] = "xv,x11,gpu";
 
-// Once one player found no audio device, later ones go to the null output directly
-// instead of probing again.
+// The sound servers first, then the sound card itself, in libmpv's order.
+constexpr char kAudioOutputs[] = "pipewire,pulse,alsa";
+
+// Once one player found no audio device, every player goes to the null output at its
+// next file instead of probing again.
 bool gNoAudioDevice = false;
+
+// On a machine without a sound card ALSA prints a dozen lines of its own each time
+// it is tried; the one line of CheckAudioOutput says it all.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaError); });
+}
 
 bool AudioForcedNull() { return qgetenv("SSPLAYER_AUDIO") == "null"; }
 
@@ -52,6 +66,8 @@ int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
 MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
     : QObject(parent), kind_(kind), mpv_(mpv_create()) {
     const bool silent = AudioForcedNull() || gNoAudioDevice;
+    nullOutput_ = silent;
+    if (!silent) QuietAlsa();
     const std::pair<const char*, const char*> options[] = {
         {"config", "no"},
         {"terminal", "no"},
@@ -76,7 +92,7 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
         {"sub-font-provider", "none"},
         // libmpv's own order of outputs (PipeWire, PulseAudio, ALSA, ...) unless
         // silence is asked for or nothing works.
-        {"ao", silent ? "null" : ""},
+        {"ao", silent ? "null" : kAudioOutputs},
         {"audio-fallback-to-null", "yes"},
         {"ao-null-untimed", "no"},
         {"hwdec", "no"},
@@ -120,6 +136,10 @@ bool MpvPlayer::Open(const std::string& path) {
     naturalSize_ = {};
     load_ = Load::Failed;
 
+    if (gNoAudioDevice && !nullOutput_) {
+        mpv_set_property_string(mpv_, "ao", "null");
+        nullOutput_ = true;
+    }
     url_ = path;
     const bool midi = IsMidiFile(path);
     if (midi) {

@@ -72,6 +72,7 @@ private:
     int64_t entryId_ = -1;        // mpv's id of the loaded file; events of older files are stale
     bool atEnd_ = false;  // played to its end, and so no longer loaded
     std::function<void()> onSoundStarted_;
+    bool nullOutput_ = false;     // no longer tries the system's outputs
     bool awaitingSound_ = false;  // played, but no sound out yet
     double playStartPts_ = 0;     // a file may hold its first samples at a later time
     QSize naturalSize_;

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <cstring>
 
@@ -90,7 +91,28 @@ struct TrackStart {
     qint64 atMs;
 };
 
-TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
+// Where nothing is heard, the tracks still take their length: with the null output
+// asked for, and on a machine with no sound server or device at all, which costs
+// one line on stderr.
+struct SilentOutput {
+    const char* name;
+    std::vector<std::pair<QString, QString>> environment;  // under the run's folder
+    int linesSaid;  // that there is no audio output
+};
+
+void PrintTo(const SilentOutput& output, std::ostream* os) { *os << output.name; }
+
+const SilentOutput kSilentOutputs[] = {
+    {"NullOutput", {{"SSPLAYER_AUDIO", "null"}}, 0},
+    {"NoSoundServer",
+     {{"PULSE_SERVER", "unix:%1/no-pulse"},
+      {"PIPEWIRE_REMOTE", "%1/no-pipewire"}},
+     1},
+};
+
+class E2eSilentMusic : public ::testing::TestWithParam<SilentOutput> {};
+
+TEST_P(E2eSilentMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     constexpr double kSeconds = 0.6;
     TestShow show;
     show.itemCount = 1;
@@ -100,7 +122,7 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     PlayerRun run;
     Xdotool({"mousemove", "400", "300"});
     QProcessEnvironment audio;
-    audio.insert(QStringLiteral("SSPLAYER_AUDIO"), QStringLiteral("null"));
+    for (const auto& [name, value] : GetParam().environment) audio.insert(name, value.arg(run.Folder()));
     run.Start({"--verbose", "--package", run.WritePackage(show), "/s"}, audio);
 
     const QRegularExpression line(QStringLiteral("ssplayer: playing melody (\\d+): (.*)\\n"));
@@ -131,7 +153,7 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     EXPECT_TRUE(trackFileWhilePlaying) << "each track plays from its extracted file";
     for (int i = 1; i < 3; ++i) {
         const qint64 gap = starts[i].atMs - starts[i - 1].atMs;
-        EXPECT_GE(gap, 1000 * kSeconds - 150) << "track " << i - 1 << " played to its end";
+        EXPECT_GE(gap, 1000 * kSeconds - 60) << "track " << i - 1 << " played to its end";
         if (!test::kUnderSanitizer) {
             EXPECT_LE(gap, 1000 * kSeconds + 1000);
         }
@@ -143,7 +165,19 @@ TEST(E2eMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+    EXPECT_EQ(int(run.Stderr().count("no audio output")), GetParam().linesSaid)
+        << run.Stderr().toStdString();
+    EXPECT_EQ(run.Stderr()
+                  .split('\n', Qt::SkipEmptyParts)
+                  .filter(QRegularExpression("^(?!ssplayer: )"))
+                  .join('\n')
+                  .toStdString(),
+              "")
+        << "nothing but the player's own lines";
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, E2eSilentMusic, ::testing::ValuesIn(kSilentOutputs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A session manager, xscreensaver and a closing terminal each stop the player with
 // a signal of their own: every one ends the show in order, the track file deleted.
