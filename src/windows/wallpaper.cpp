@@ -1,6 +1,7 @@
 #include "windows/wallpaper.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QPainter>
 #include <cstdio>
@@ -14,6 +15,33 @@ namespace {
 
 void Report(const std::string& what) {
     std::fprintf(stderr, "ssplayer: the wallpaper was not set: %s\n", what.c_str());
+}
+
+constexpr char kShownPrefix[] = "Screen Saver Wallpaper ";
+
+// A desktop reloads its picture only when the name it is given changes, so every
+// change hands it a name of its own: a link to `file` as it is now, the one
+// before removed. Returns the new name, or "" with `problem` set.
+std::filesystem::path LinkUnderNewName(const std::filesystem::path& file, std::string& problem) {
+    const std::filesystem::path folder = file.parent_path();
+    std::filesystem::path shown;
+    for (qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+         std::filesystem::exists(shown = folder / (kShownPrefix + std::to_string(stamp) + ".bmp"));
+         ++stamp) {
+    }
+    std::error_code error;
+    std::filesystem::create_hard_link(file, shown, error);
+    if (error) std::filesystem::copy_file(file, shown, error);
+    if (error) {
+        problem = shown.string() + ": " + error.message();
+        return {};
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != shown && name.starts_with(kShownPrefix) && name.ends_with(".bmp"))
+            std::filesystem::remove(entry.path(), error);
+    }
+    return shown;
 }
 
 }  // namespace
@@ -88,8 +116,18 @@ bool WallpaperSetter::Set(const QImage& picture, WallpaperPlacement placement) {
         Report(error.what());
         return false;
     }
+    // The root window takes the picture itself; the others read a file.
+    std::filesystem::path shown = file;
+    if (desktop_ != DesktopFamily::Other) {
+        std::string problem;
+        shown = LinkUnderNewName(file, problem);
+        if (shown.empty()) {
+            Report(problem);
+            return false;
+        }
+    }
     if (std::string error = ApplyDesktopWallpaper(
-            desktop_, picture, QString::fromStdString(file.string()), placement, runner_);
+            desktop_, picture, QString::fromStdString(shown.string()), placement, runner_);
         !error.empty()) {
         Report(error);
         return false;

@@ -40,7 +40,8 @@ public:
                     ProcessRunner& runner)
         : folder_(std::move(folder)), settings_(settings), desktop_(desktop), runner_(runner) {}
 
-    // The file, then the settings once the file is in place, then the desktop. A step
+    // The file, then the settings once the file is in place, then the desktop, which
+    // is given the picture under a new name each time (see the README). A step
     // that fails costs one line on stderr and ends it; the show goes on either way.
     // True when the desktop took the picture.
     bool Set(const QImage& picture, WallpaperPlacement placement);

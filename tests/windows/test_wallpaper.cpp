@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -170,7 +171,7 @@ TEST_F(WallpaperTest, AJpegItemBecomesTheBitmapTheSettingsAndTheDesktopsPicture)
     ASSERT_EQ(written.size(), picture.size());
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
               picture.convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(FolderEntries(), QStringList{kWallpaperFileName});
+    EXPECT_EQ(FolderEntries().size(), 2) << "the file and the desktop's name for it";
 
     EXPECT_EQ(Value("Wallpaper"), File().string());
     EXPECT_EQ(Value("TileWallpaper"), "0");
@@ -178,11 +179,11 @@ TEST_F(WallpaperTest, AJpegItemBecomesTheBitmapTheSettingsAndTheDesktopsPicture)
     EXPECT_EQ(Value("WallpaperOriginX"), "0");
     EXPECT_EQ(Value("WallpaperOriginY"), "0");
     ASSERT_EQ(runner_.calls.size(), 3u);
-    EXPECT_TRUE(runner_.calls[0].Arguments.last().contains("Screen%20Saver%20Wallpaper.bmp"));
+    EXPECT_TRUE(runner_.calls[0].Arguments.last().contains("Screen%20Saver%20Wallpaper%20"));
 
     EXPECT_EQ(Set(picture, WallpaperPlacement::Centred), 0);
     EXPECT_EQ(Value("WallpaperStyle"), "0");
-    EXPECT_EQ(FolderEntries(), QStringList{kWallpaperFileName}) << "replaced in place";
+    EXPECT_EQ(FolderEntries().size(), 2) << "replaced in place";
 }
 
 TEST_F(WallpaperTest, AFailedStepCostsOneLineAndTouchesNothingAfterIt) {
@@ -211,6 +212,42 @@ TEST_F(WallpaperTest, AFailedStepCostsOneLineAndTouchesNothingAfterIt) {
     EXPECT_EQ(Set(picture, WallpaperPlacement::Stretched), 1) << "the desktop refuses it";
     EXPECT_TRUE(std::filesystem::exists(File()));
     EXPECT_EQ(Value("WallpaperStyle"), "2");
+}
+
+// The file the desktop was told of last: gsettings' URI or xfconf's value.
+QString HandedFile(const std::vector<ProcessCall>& calls) {
+    for (const ProcessCall& call : calls) {
+        const QString value = call.Arguments.last();
+        if (call.Program == QLatin1String("gsettings") &&
+            call.Arguments.contains(QLatin1String("picture-uri")))
+            return QUrl(value.mid(1, value.size() - 2)).toLocalFile();
+        if (call.Arguments.filter(QStringLiteral("last-image")).size() == 1) return value;
+    }
+    return {};
+}
+
+// A desktop reloads its picture only for a new name: a second F2 must change it.
+TEST_F(WallpaperTest, EveryChangeHandsTheDesktopANewNameAndKeepsTheNamedFileCurrent) {
+    QImage first(8, 8, QImage::Format_RGB32), second(8, 8, QImage::Format_RGB32);
+    first.fill(Qt::red);
+    second.fill(Qt::blue);
+    for (DesktopFamily desktop : {DesktopFamily::Gnome, DesktopFamily::Xfce}) {
+        SCOPED_TRACE(desktop == DesktopFamily::Gnome ? "gsettings" : "xfconf");
+        runner_.calls.clear();
+        ASSERT_EQ(Set(first, WallpaperPlacement::Stretched, desktop), 0);
+        const QString before = HandedFile(runner_.calls);
+        runner_.calls.clear();
+        ASSERT_EQ(Set(second, WallpaperPlacement::Stretched, desktop), 0);
+        const QString after = HandedFile(runner_.calls);
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_NE(after, before);
+        EXPECT_FALSE(QFile::exists(before)) << "the name before goes";
+        EXPECT_EQ(QImage(after).pixelColor(4, 4), QColor(Qt::blue));
+        EXPECT_EQ(QImage(QString::fromStdString(File().string())).pixelColor(4, 4),
+                  QColor(Qt::blue));
+        EXPECT_EQ(Value("Wallpaper"), File().string()) << "the settings name the one file";
+        EXPECT_EQ(FolderEntries().size(), 2);
+    }
 }
 
 // The wallpaper file on a disk that fills up or turns read-only: the step fails with
@@ -242,6 +279,8 @@ TEST_F(WallpaperTest, ADiskThatCannotTakeTheFileKeepsThePreviousWallpaper) {
             return std::make_pair(set, ::testing::internal::GetCapturedStderr());
         };
         ASSERT_TRUE(set(before).first);
+        const QStringList entries =
+            QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden);
         runner_.calls.clear();
         c.breakDisk(disk);
 
@@ -254,7 +293,7 @@ TEST_F(WallpaperTest, ADiskThatCannotTakeTheFileKeepsThePreviousWallpaper) {
             before);
         EXPECT_EQ(
             QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden),
-            QStringList{kWallpaperFileName});
+            entries);
         EXPECT_TRUE(runner_.calls.empty()) << "the desktop is not told of a file that failed";
         EXPECT_EQ(Value("Wallpaper"), file.string());
     }
