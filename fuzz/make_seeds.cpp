@@ -39,7 +39,7 @@ std::string Le(T value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::string FileBytes(const std::string& path) { return ss::testing::ReadFile(path); }
+std::string FileBytes(const std::string& path) { return ss::test::ReadFile(path); }
 
 // A package of every record kind from the package tool's writer, next to the raw one.
 std::string WrittenPackage(const QTemporaryDir& scratch) {
@@ -60,8 +60,8 @@ std::string WrittenPackage(const QTemporaryDir& scratch) {
 }
 
 Seeds PackageSeeds(const QTemporaryDir& scratch) {
-    return {{"standard", ss::testing::MakeStandardPackage().Raw.Bytes()},
-            {"after-player", ss::testing::MakeStandardPackage("\x7f" "ELF player").Raw.Bytes()},
+    return {{"standard", ss::test::MakeStandardPackage().Raw.Bytes()},
+            {"after-player", ss::test::MakeStandardPackage("\x7f" "ELF player").Raw.Bytes()},
             {"written", WrittenPackage(scratch)}};
 }
 
@@ -73,7 +73,7 @@ std::string ChunkInput(bool compressed, int64_t position, int64_t packed, int64_
 
 Seeds ChunkSeeds() {
     const std::string text = "a chunk of a carried file, a chunk of a carried file";
-    const std::string packed = ss::testing::Zlib(text);
+    const std::string packed = ss::test::Zlib(text);
     const std::string prefix = "program bytes ";
     return {{"plain", ChunkInput(false, 14, 0, int64_t(text.size()), prefix + text)},
             {"whole", ChunkInput(false, 0, 0, 0, text)},
@@ -120,8 +120,8 @@ QJsonArray RecordsWithFile(const QJsonValue& listed, const QString& file) {
 // The package tool's JSON listing of the standard package, with a file for each
 // section and record: the form of a manifest.
 Seeds ManifestSeeds(const QTemporaryDir& scratch) {
-    const std::string path = ss::testing::WriteFile(
-        scratch.path().toStdString(), "listed.scr", ss::testing::MakeStandardPackage().Raw.Bytes());
+    const std::string path = ss::test::WriteFile(
+        scratch.path().toStdString(), "listed.scr", ss::test::MakeStandardPackage().Raw.Bytes());
     const QJsonObject listing = ss::PackageToJson(ss::ReadPackage(path, true));
     QJsonObject manifest{{"header", AuthorFields<ss::PackageHeader>(listing["header"].toObject())},
                          {"strings", listing["strings"]},
@@ -133,7 +133,7 @@ Seeds ManifestSeeds(const QTemporaryDir& scratch) {
     for (const char* section : {"logo", "background", "preview"})
         manifest[section] = QJsonObject{{"file", QString(section) + ".png"}};
     const std::string text = QJsonDocument(manifest).toJson().toStdString();
-    ss::ReadManifest(ss::testing::WriteFile(scratch.path().toStdString(), "manifest.json", text));
+    ss::ReadManifest(ss::test::WriteFile(scratch.path().toStdString(), "manifest.json", text));
     return {{"listing", text}};
 }
 
@@ -199,7 +199,7 @@ void Write(const QDir& corpus, const std::string& target, const Seeds& seeds) {
     QDir seedFolder(corpus.filePath(folder));
     for (const QString& old : seedFolder.entryList({"seed-*"}, QDir::Files)) seedFolder.remove(old);
     for (const auto& [name, bytes] : seeds)
-        ss::testing::WriteFile(corpus.filePath(folder).toStdString(), "seed-" + name, bytes);
+        ss::test::WriteFile(corpus.filePath(folder).toStdString(), "seed-" + name, bytes);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(DecodeSwf, AllocatesWhatItDecodesNotWhatTheLengthClaims) {
         auto file = SwfWriter(400 * 20, 300 * 20).ShowFrame().Build(encoding);
         const uint32_t claimed = 8 + MaxSwfBodyBytes;
         for (int i = 0; i < 4; ++i) file[size_t(4 + i)] = uint8_t(claimed >> (8 * i));
-        testing::AllocationProbe probe;
+        test::AllocationProbe probe;
         EXPECT_TRUE(DecodeSwf(file));
         EXPECT_LT(probe.Largest(), size_t{1} << 20);
     }

@@ -30,7 +30,7 @@ void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
 
-namespace ss::testing {
+namespace ss::test {
 
 AllocationProbe::AllocationProbe() {
     gLargest = 0;
@@ -41,4 +41,4 @@ AllocationProbe::~AllocationProbe() { gProbing = false; }
 
 size_t AllocationProbe::Largest() const { return gLargest.load(); }
 
-}  // namespace ss::testing
+}  // namespace ss::test

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace ss::testing {
+namespace ss::test {
 
 class AllocationProbe {
 public:
@@ -16,4 +16,4 @@ public:
     size_t Largest() const;
 };
 
-}  // namespace ss::testing
+}  // namespace ss::test

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <numeric>
 
-namespace ss::testing {
+namespace ss::test {
 
 void PutLe32(std::string& bytes, size_t offset, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
@@ -187,4 +187,4 @@ StandardPackage MakeStandardPackage(const std::string& prefix) {
     return p;
 }
 
-}  // namespace ss::testing
+}  // namespace ss::test

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ss::testing {
+namespace ss::test {
 
 void PutLe32(std::string& bytes, size_t offset, int32_t value);
 void PutBytes(std::string& bytes, size_t offset, std::string_view text);
@@ -56,4 +56,4 @@ struct StandardPackage {
 };
 StandardPackage MakeStandardPackage(const std::string& prefix = "");
 
-}  // namespace ss::testing
+}  // namespace ss::test

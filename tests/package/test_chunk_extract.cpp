@@ -45,7 +45,7 @@ protected:
         return dir_.path().toStdString() + "/" + name;
     }
     std::string Write(const std::string& name, std::string_view bytes) const {
-        return testing::WriteFile(dir_.path().toStdString(), name, bytes);
+        return test::WriteFile(dir_.path().toStdString(), name, bytes);
     }
 
     QTemporaryDir dir_;
@@ -73,13 +73,13 @@ TEST_F(ChunkExtractTest, CopiesPlainChunksInWholeBlocks) {
         SCOPED_TRACE(c.name);
         const std::string dest = Path("SSIMG.jpg");
         ExtractChunk(sourcePath, dest, false, c.position, c.count, c.count);
-        EXPECT_TRUE(testing::ReadFile(dest) == c.expected);
+        EXPECT_TRUE(test::ReadFile(dest) == c.expected);
     }
 }
 
 TEST_F(ChunkExtractTest, InflatesCompressedChunksUpToUnpackedSize) {
     const std::string data = Pattern(3000000);
-    const std::string packed = testing::Zlib(data);
+    const std::string packed = test::Zlib(data);
     const std::string prefix(123, 'P');
     const std::string sourcePath = Write("source", prefix + packed + std::string(1000, 'S'));
     const int64_t at = static_cast<int64_t>(prefix.size());
@@ -104,7 +104,7 @@ TEST_F(ChunkExtractTest, InflatesCompressedChunksUpToUnpackedSize) {
         SCOPED_TRACE(c.name);
         const std::string dest = Path("SSIMG.png");
         ExtractChunk(sourcePath, dest, true, c.position, c.packedSize, c.unpackedSize);
-        const std::string out = testing::ReadFile(dest);
+        const std::string out = test::ReadFile(dest);
         if (c.expected) {
             EXPECT_EQ(out.size(), c.expected->size());
             EXPECT_TRUE(out == *c.expected);
@@ -138,7 +138,7 @@ private:
 // A kind of file with no use for more than a bound refuses a chunk claiming more
 // before reading or writing anything: a bomb costs no time and no disk.
 TEST_F(ChunkExtractTest, RefusesAChunkClaimingMoreThanItsKindMayTake) {
-    const std::string packed = testing::Zlib(std::string(4096, '\0'));
+    const std::string packed = test::Zlib(std::string(4096, '\0'));
     const std::string source = Write("source", packed + std::string(5000, 'S'));
     const int64_t packedSize = static_cast<int64_t>(packed.size());
     const int64_t fileSize = packedSize + 5000;
@@ -165,7 +165,7 @@ TEST_F(ChunkExtractTest, RefusesAChunkClaimingMoreThanItsKindMayTake) {
 
 TEST_F(ChunkExtractTest, CopiesFromMemoryWhatItExtractsFromAFile) {
     const std::string data = Pattern(300000);
-    const std::string packed = testing::Zlib(data);
+    const std::string packed = test::Zlib(data);
     const std::string source = std::string(123, 'P') + packed + Pattern(200000);
     const std::string sourcePath = Write("source", source);
     const int64_t at = 123;
@@ -189,7 +189,7 @@ TEST_F(ChunkExtractTest, CopiesFromMemoryWhatItExtractsFromAFile) {
         EXPECT_FALSE(sink.written.empty());
         const std::string dest = Path("SSIMG.png");
         ExtractChunk(sourcePath, dest, c.chunk);
-        EXPECT_TRUE(testing::ReadFile(dest) == sink.written);
+        EXPECT_TRUE(test::ReadFile(dest) == sink.written);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(ChunkExtractTest, StopsAtTheFirstWriteRefused) {
     const std::string source = Pattern(5 * kBlock);
     for (const bool compressed : {false, true}) {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
-        const std::string stored = compressed ? testing::Zlib(source) : source;
+        const std::string stored = compressed ? test::Zlib(source) : source;
         const auto size = static_cast<int64_t>(stored.size());
         StringSink sink(2 * kBlock + 1);
         EXPECT_FALSE(CopyChunk(MemoryChunkSource(stored), sink,
@@ -213,7 +213,7 @@ TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
 
     ExtractChunk(Path("missing"), dest, false, 0, 10, 10);
 
-    EXPECT_EQ(testing::ReadFile(dest), "");
+    EXPECT_EQ(test::ReadFile(dest), "");
     ExtractChunk(Path("missing"), dir_.path().toStdString(), false, 0, 10, 10);  // a folder
 }
 
@@ -221,7 +221,7 @@ TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
 // package is not a failure of the disk.
 TEST_F(ChunkExtractTest, ADiskThatCannotTakeTheFileIsNamed) {
     const std::string data = Pattern(600000);  // more than the disk holds
-    const std::string packed = testing::Zlib(data);
+    const std::string packed = test::Zlib(data);
     const std::string plainSource = Write("plain", data);
     const std::string packedSource = Write("packed", packed);
     const int64_t size = static_cast<int64_t>(data.size());
@@ -266,7 +266,7 @@ TEST_F(ChunkExtractTest, NeverWritesThroughALinkAtTheDestination) {
 
     ExtractChunk(source, dest, false, 0, 5, 5);
 
-    EXPECT_EQ(testing::ReadFile(victim), "precious");
+    EXPECT_EQ(test::ReadFile(victim), "precious");
 }
 
 class ScopedEnvironment {
@@ -384,7 +384,7 @@ TEST_F(TempFolderTest, NeverUsesANameTakenByAnother) {
         ExpectPrivateFolder(folder);
         EXPECT_EQ(TempFolder(), folder);
         ExtractChunk(source, TempFilePath("SSIMG", ".jpg"), false, 0, 5, 5);
-        EXPECT_EQ(testing::ReadFile(folder + "SSIMG.jpg"), "chunk");
+        EXPECT_EQ(test::ReadFile(folder + "SSIMG.jpg"), "chunk");
         EXPECT_TRUE(std::filesystem::is_empty(Path("elsewhere")));
 
         std::filesystem::remove(c.taken);
@@ -441,7 +441,7 @@ TEST_F(TempFolderTest, WithNoRoomForAFolderNothingIsWrittenOutsideOne) {
     EXPECT_TRUE(folder.starts_with(perUser + "-")) << folder;
     ExpectPrivateFolder(folder);
     ExtractChunk(source, TempFilePath("SSIMG", ".jpg"), false, 0, 5, 5);
-    EXPECT_EQ(testing::ReadFile(folder + "SSIMG.jpg"), "chunk");
+    EXPECT_EQ(test::ReadFile(folder + "SSIMG.jpg"), "chunk");
     EXPECT_FALSE(std::filesystem::exists(disk.Path() / "SSIMG.jpg"));
 }
 
@@ -486,9 +486,9 @@ TEST_F(TempFolderTest, ReplacesWhateverHoldsAFixedName) {
         const mode_t mode = StatusOf(path).st_mode & (S_IFMT | 0777);
         EXPECT_EQ(mode, S_IFREG | 0600);
         if (S_ISREG(mode)) {
-            EXPECT_EQ(testing::ReadFile(path), "chunk");
+            EXPECT_EQ(test::ReadFile(path), "chunk");
         }
-        EXPECT_EQ(testing::ReadFile(victim), "precious");
+        EXPECT_EQ(test::ReadFile(victim), "precious");
         std::filesystem::remove_all(path);
     }
 }
@@ -556,7 +556,7 @@ TEST_F(TempFolderTest, FollowsTheCheckedFolderWhenItsNameIsSwapped) {
     kill(swapper, SIGKILL);
     waitpid(swapper, nullptr, 0);
 
-    EXPECT_EQ(testing::ReadFile(precious), "precious");
+    EXPECT_EQ(test::ReadFile(precious), "precious");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("elsewhere")), {}), 1);
     EXPECT_GT(extracted, 100);
 }

@@ -12,14 +12,14 @@
 namespace ss {
 namespace {
 
-using testing::PutBytes;
-using testing::PutLe32;
-using testing::RawPackage;
+using test::PutBytes;
+using test::PutLe32;
+using test::RawPackage;
 
 class PackageReaderTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& bytes, const std::string& name = "saver.scr") {
-        return testing::WriteFile(dir_.path().toStdString(), name, bytes);
+        return test::WriteFile(dir_.path().toStdString(), name, bytes);
     }
     std::string Write(const RawPackage& raw) { return Write(raw.Bytes()); }
     std::string TempPath(const std::string& name) const {
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(PackageReaderTest, ReadsEveryHeaderFieldAtItsOffset) {
-    testing::StandardPackage standard = testing::MakeStandardPackage(std::string(1000, 'P'));
+    test::StandardPackage standard = test::MakeStandardPackage(std::string(1000, 'P'));
     std::string& header = standard.Raw.Header;
     for (const int reserved : {52, 53, 54, 55, 131, 151, 175, 199, 217, 218, 219}) {
         header[reserved] = '\xEE';
@@ -98,8 +98,8 @@ TEST_F(PackageReaderTest, ReadsEveryHeaderFieldAtItsOffset) {
 }
 
 TEST_F(PackageReaderTest, ReadsRecordFieldsAtTheirOffsets) {
-    testing::StandardPackage standard = testing::MakeStandardPackage();
-    std::string& item = standard.Raw.Sections[testing::kItems];  // record 0 at its start
+    test::StandardPackage standard = test::MakeStandardPackage();
+    std::string& item = standard.Raw.Sections[test::kItems];  // record 0 at its start
     const std::pair<int, int32_t ItemRecord::*> ints[] = {
         {20, &ItemRecord::CaptionAnchor},     {24, &ItemRecord::CaptionColor},
         {28, &ItemRecord::CaptionOffsetX},    {32, &ItemRecord::CaptionOffsetY},
@@ -144,8 +144,8 @@ TEST_F(PackageReaderTest, ReadsRecordFieldsAtTheirOffsets) {
 }
 
 TEST_F(PackageReaderTest, ShortStringsStayInsideTheirFields) {
-    testing::StandardPackage standard = testing::MakeStandardPackage();
-    std::string& item = standard.Raw.Sections[testing::kItems];
+    test::StandardPackage standard = test::MakeStandardPackage();
+    std::string& item = standard.Raw.Sections[test::kItems];
     PutBytes(item, 300, "\x00garbage after an empty caption");
     item[584] = '\xFF';  // longer than the 251 characters the field holds
     item.replace(585, 251, 251, 'e');
@@ -159,12 +159,12 @@ TEST_F(PackageReaderTest, ShortStringsStayInsideTheirFields) {
 }
 
 TEST_F(PackageReaderTest, ChunkLocatorsFindEveryCarriedFile) {
-    const testing::StandardPackage standard = testing::MakeStandardPackage(std::string(777, 'P'));
+    const test::StandardPackage standard = test::MakeStandardPackage(std::string(777, 'P'));
     const Package package = ReadPackage(Write(standard.Raw), true);
     const auto extracted = [&](const ChunkRef& chunk) {
         const std::string dest = TempPath("chunk");
         ExtractChunk(package.FilePath, dest, chunk);
-        return testing::ReadFile(dest);
+        return test::ReadFile(dest);
     };
 
     EXPECT_EQ(extracted(FlashOcxChunk(package)), standard.FlashOcx);
@@ -186,7 +186,7 @@ TEST_F(PackageReaderTest, ChunkLocatorsFindEveryCarriedFile) {
 }
 
 TEST_F(PackageReaderTest, TrailerAloneLocatesThePreviewAndTheFlashControl) {
-    const testing::StandardPackage standard = testing::MakeStandardPackage(std::string(300, 'P'));
+    const test::StandardPackage standard = test::MakeStandardPackage(std::string(300, 'P'));
     const std::string path = Write(standard.Raw);
 
     const std::optional<Package> trailer = ReadTrailer(path);
@@ -195,13 +195,13 @@ TEST_F(PackageReaderTest, TrailerAloneLocatesThePreviewAndTheFlashControl) {
     EXPECT_EQ(trailer->PackageStart, 300);
     const std::string dest = TempPath("preview.bmp");
     ExtractChunk(path, dest, PreviewChunk(*trailer));
-    EXPECT_EQ(testing::ReadFile(dest), standard.Preview);
+    EXPECT_EQ(test::ReadFile(dest), standard.Preview);
     ExtractChunk(path, dest, FlashOcxChunk(*trailer));
-    EXPECT_EQ(testing::ReadFile(dest), standard.FlashOcx);
+    EXPECT_EQ(test::ReadFile(dest), standard.FlashOcx);
 }
 
 TEST_F(PackageReaderTest, TrailerCheckGivesNothingWithoutTheMagic) {
-    RawPackage raw = testing::MakeStandardPackage().Raw;
+    RawPackage raw = test::MakeStandardPackage().Raw;
     raw.Magic = "VOZEDORORE";
     EXPECT_FALSE(ReadTrailer(Write(raw)).has_value());
     EXPECT_FALSE(ReadTrailer(Write(std::string(100, 'x'), "short")).has_value());
@@ -209,7 +209,7 @@ TEST_F(PackageReaderTest, TrailerCheckGivesNothingWithoutTheMagic) {
 }
 
 TEST_F(PackageReaderTest, ConfigurationReadSkipsTheTablesAndKeepsTheCounts) {
-    RawPackage raw = testing::MakeStandardPackage().Raw;
+    RawPackage raw = test::MakeStandardPackage().Raw;
     PutLe32(raw.Header, 8, 0x7FFFFFFF);  // never read in this mode, so never checked
 
     const Package package = ReadPackage(Write(raw), false);
@@ -236,16 +236,16 @@ TEST_F(PackageReaderTest, EmptyPackageHasEmptyTables) {
 }
 
 TEST_F(PackageReaderTest, NegativeBackgroundSizeIsReadAndItsExtractionAttempted) {
-    testing::StandardPackage standard = testing::MakeStandardPackage();
+    test::StandardPackage standard = test::MakeStandardPackage();
     RawPackage& raw = standard.Raw;
     // Moves 16 bytes from the background into the enter-sound section, so the melody
     // section and the strings stay where they are.
-    raw.Sections[testing::kBackground].clear();
+    raw.Sections[test::kBackground].clear();
     raw.SetSizes();
-    PutLe32(raw.Header, 80, static_cast<int32_t>(raw.Sections[testing::kEnterSounds].size() + 16));
+    PutLe32(raw.Header, 80, static_cast<int32_t>(raw.Sections[test::kEnterSounds].size() + 16));
     PutLe32(raw.Header, 32, -16);
     const std::string dest = TempPath("SSBG.jpg");
-    testing::WriteFile(dir_.path().toStdString(), "SSBG.jpg", "stale picture");
+    test::WriteFile(dir_.path().toStdString(), "SSBG.jpg", "stale picture");
 
     const Package package = ReadPackage(Write(raw), true);
     ExtractChunk(package.FilePath, dest, BackgroundChunk(package));
@@ -254,7 +254,7 @@ TEST_F(PackageReaderTest, NegativeBackgroundSizeIsReadAndItsExtractionAttempted)
     EXPECT_TRUE(BackgroundChunk(package).Compressed);
     EXPECT_EQ(package.MelodyTable.size(), 2u);
     EXPECT_EQ(package.Strings.SaverName(), "Standard Saver");
-    EXPECT_EQ(testing::ReadFile(dest), "");
+    EXPECT_EQ(test::ReadFile(dest), "");
 }
 
 // A file that cannot be read is described with the system's reason; the path is the
@@ -284,7 +284,7 @@ TEST_F(PackageReaderTest, SaysWhyAFileCannotBeRead) {
 // Every damaged package gives the error, and no allocation exceeds the file's size
 // whatever the header claims.
 void ExpectRejected(const std::string& path, size_t fileSize, bool withTables = true) {
-    testing::AllocationProbe probe;
+    test::AllocationProbe probe;
     EXPECT_THROW(ReadPackage(path, withTables), PackageError);
     EXPECT_LE(probe.Largest(), fileSize + 65536);
 }
@@ -330,7 +330,7 @@ TEST_F(PackageReaderTest, RejectsDamagedPackages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RawPackage raw = testing::MakeStandardPackage().Raw;
+        RawPackage raw = test::MakeStandardPackage().Raw;
         raw.Strings[17] = "0123456789";
         raw.SetSizes();
         std::string bytes = raw.Bytes();
@@ -340,12 +340,12 @@ TEST_F(PackageReaderTest, RejectsDamagedPackages) {
 }
 
 TEST_F(PackageReaderTest, RejectsPackagesCutAtEverySectionBoundary) {
-    const RawPackage raw = testing::MakeStandardPackage().Raw;
+    const RawPackage raw = test::MakeStandardPackage().Raw;
     const std::string bytes = raw.Bytes();
     const std::string trailer = bytes.substr(bytes.size() - 230);
     std::vector<size_t> boundaries = {0, 100};
-    for (int s = 0; s < testing::kSectionCount; ++s) {
-        boundaries.push_back(raw.SectionStart(static_cast<testing::Section>(s)));
+    for (int s = 0; s < test::kSectionCount; ++s) {
+        boundaries.push_back(raw.SectionStart(static_cast<test::Section>(s)));
     }
     boundaries.push_back(bytes.size() - 230);  // the string block start
     boundaries.push_back(bytes.size() - 10);   // the magic
