@@ -4,6 +4,7 @@
 #include "flash/flash_scheme.h"
 #include "flash/frame_reports.h"
 #include "flash/ruffle_files.h"
+#include "platform/process_memory.h"
 
 #include <QFile>
 #include <QVBoxLayout>
@@ -31,7 +32,8 @@ QString BackgroundArgument(std::optional<uint32_t> rgb) {
 
 }  // namespace
 
-FlashHost::FlashHost(QWidget* parent) : FlashPlayer(parent) {
+FlashHost::FlashHost(QWidget* parent, int64_t rendererGrowthLimitBytes)
+    : FlashPlayer(parent), recycling_(rendererGrowthLimitBytes) {
     clock_.start();
     // Off the record: nothing of the page is kept on disk.
     profile_ = new QWebEngineProfile(this);
@@ -115,6 +117,7 @@ void FlashHost::SetMovie(const QString& path) {
     if (path.isEmpty() || path == QLatin1String("none")) {
         movie_ = QStringLiteral("none");
         RunScript(QStringLiteral("ssClose()"));
+        RecycleIfGrown();
         return;
     }
     movie_ = path;
@@ -143,6 +146,20 @@ void FlashHost::SetMovie(const QString& path) {
     endObservable_ = prepared->ReportsFrames;
     playing_ = true;
     hasMovie_ = true;
+}
+
+qint64 FlashHost::RendererPid() const { return page_->renderProcessPid(); }
+
+void FlashHost::RecycleIfGrown() {
+    // A page on screen must stay; one still loading has nothing to let go.
+    if (!pageReady_ || isVisible()) return;
+    const std::optional<int64_t> bytes = ProcessAnonymousBytes(page_->renderProcessPid());
+    if (!bytes || !recycling_.MovieClosed(*bytes)) return;
+    // Discarding ends the page's process; the page comes back in a new one.
+    pageReady_ = false;
+    pendingScripts_.clear();
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
 }
 
 void FlashHost::ForgetMovie() {

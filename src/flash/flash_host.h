@@ -8,6 +8,7 @@
 
 #include "flash/flash_end_watch.h"
 #include "flash/flash_player.h"
+#include "flash/renderer_recycling.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -27,7 +28,8 @@ class FlashSchemeHandler;
 class FlashHost : public FlashPlayer {
     Q_OBJECT
 public:
-    explicit FlashHost(QWidget* parent = nullptr);
+    explicit FlashHost(QWidget* parent = nullptr,
+                       int64_t rendererGrowthLimitBytes = RendererRecycling::DefaultGrowthLimitBytes);
     ~FlashHost() override;
 
     void SetMovie(const QString& path) override;
@@ -44,6 +46,7 @@ public:
     bool EndObservable() const override { return endObservable_; }
 
     bool PageReady() const { return pageReady_; }
+    qint64 RendererPid() const;
     std::optional<int> LastFrame() const { return watch_.LastFrame(); }
 
 signals:
@@ -60,6 +63,7 @@ private:
     void ForgetMovie();
     void ReportFailure(const QString& reason);
     void LookAtStage();
+    void RecycleIfGrown();
     int64_t Now() const { return clock_.elapsed(); }
 
     QWebEngineProfile* profile_ = nullptr;
@@ -71,6 +75,7 @@ private:
     QTimer startUp_;    // a movie with no frame on screen by then cannot be played
     QTimer stageLook_;  // compares what the movie draws with what it drew
     size_t stageFingerprint_ = 0;
+    RendererRecycling recycling_;
     QString movie_ = QStringLiteral("none");
     bool playing_ = false;
     bool hasMovie_ = false;  // a movie was handed to the player

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -444,6 +445,41 @@ TEST_F(FlashHostTest, InputOverTheMovieReachesTheApplicationFilterAndOpensNoMenu
     EXPECT_EQ(
         std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
         1);
+}
+
+// A page process that grew starts afresh between movies, and the next movie plays
+// in the new one. A limit below zero has it start afresh at every close after the
+// first, which measures it.
+TEST(FlashHostRecycling, APageProcessThatGrewStartsAfreshBetweenMovies) {
+    FlashHost host(nullptr, -(int64_t(1) << 40));
+    host.setGeometry(0, 0, HostWidth, HostHeight);
+    std::vector<int> frames;
+    QObject::connect(&host, &FlashHost::FrameReported, [&](int frame) { frames.push_back(frame); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("movie.swf"));
+    SwfWriter movie = RedStage(20);
+    movie.ShowFrame().Stop();
+    test::WriteFile(path.toStdString(), movie.Build());
+    const auto playOnce = [&] {
+        frames.clear();
+        host.show();
+        host.SetMovie(path);
+        host.Play();
+        EXPECT_TRUE(WaitUntil([&] { return !frames.empty(); }, 30000));
+        host.hide();
+        host.SetMovie(QStringLiteral("none"));
+    };
+    playOnce();
+    const qint64 first = host.RendererPid();
+    ASSERT_GT(first, 0);
+    playOnce();
+    EXPECT_TRUE(WaitUntil([&] { return host.PageReady() && host.RendererPid() != first; }, 15000))
+        << "the page process stayed";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(first)); }, 10000))
+        << "the old page process lives on";
+    playOnce();
+    EXPECT_EQ(frames, std::vector<int>{1});
 }
 
 // Media threads read the environment while a Flash host starts; a variable added then

@@ -1,5 +1,6 @@
 #include "flash/flash_end_watch.h"
 #include "flash/flash_item_timer.h"
+#include "flash/renderer_recycling.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,19 @@ TEST(FlashItemTimer, NeverEndsAnItemWithoutWatch) {
     timer.Begin(-2, GlobalSeconds, true);
     EXPECT_FALSE(timer.Watching());
     EXPECT_FALSE(timer.Tick(false));
+}
+
+TEST(RendererRecycling, StartsAfreshOnceTheProcessGrewByTheLimitSinceItsFirstMovie) {
+    constexpr int64_t MiB = 1 << 20;
+    RendererRecycling recycling(64 * MiB);
+    EXPECT_FALSE(recycling.MovieClosed(300 * MiB));  // the baseline
+    EXPECT_FALSE(recycling.MovieClosed(250 * MiB));
+    EXPECT_FALSE(recycling.MovieClosed(363 * MiB));
+    EXPECT_TRUE(recycling.MovieClosed(364 * MiB));
+    // The new process is measured from its own first movie.
+    EXPECT_FALSE(recycling.MovieClosed(200 * MiB));
+    EXPECT_FALSE(recycling.MovieClosed(263 * MiB));
+    EXPECT_TRUE(recycling.MovieClosed(264 * MiB));
 }
 
 }  // namespace

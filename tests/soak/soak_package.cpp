@@ -1,8 +1,9 @@
-// sssoak-pack OUT [--items N] [--size WxH]
+// sssoak-pack OUT [--items N] [--size WxH] [--flash-every K]
 // Writes the long-run package: N items (1,000 by default) of every kind the player
 // shows — pictures of each decoded extension at several sizes, animated GIFs, a few
 // videos and Flash movies — with masks, captions, enter sounds, music, a logo and a
 // background picture, at the shortest display time and the fastest effect speed.
+// With --flash-every, every K-th item is a Flash movie as well.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -40,7 +41,7 @@ const PictureFormat kPictureFormats[] = {
 const char* const kVideoExtensions[] = {".avi", ".wmv", ".mpg"};
 
 int Usage() {
-    std::fprintf(stderr, "usage: sssoak-pack OUT [--items N] [--size WxH]\n");
+    std::fprintf(stderr, "usage: sssoak-pack OUT [--items N] [--size WxH] [--flash-every K]\n");
     return 2;
 }
 
@@ -159,9 +160,13 @@ int main(int argc, char** argv) {
     const std::string out = args[1].toStdString();
     int items = 1000;
     QSize screen(1024, 768);
+    int flashEvery = 0;
     for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--items")) {
             items = args[i + 1].toInt();
+        } else if (args[i] == QLatin1String("--flash-every")) {
+            flashEvery = args[i + 1].toInt();
+            if (flashEvery < 1) return Usage();
         } else if (args[i] == QLatin1String("--size")) {
             const QStringList parts = args[i + 1].split(QLatin1Char('x'));
             if (parts.size() != 2) return Usage();
@@ -231,7 +236,7 @@ int main(int argc, char** argv) {
             r.Extension = kVideoExtensions[v];
             item.File.Bytes = ReadFile(videos[size_t(v)]);
             r.Stretch = 2;
-        } else if (i % 500 == 120) {
+        } else if (i % 500 == 120 || (flashEvery > 0 && i % flashEvery == flashEvery - 1)) {
             r.Extension = ".swf";
             item.File.Bytes = FlashMovie(i / 500);
             r.Duration = 1;
