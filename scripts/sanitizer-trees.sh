@@ -12,7 +12,7 @@ configure_asan_tree() {
 }
 
 FUZZ_TARGETS=(package_reader chunk_extract ui_string_table registry manifest
-              swf_frame_size swf_frame_reports gif picture)
+              swf_frame_size swf_frame_reports gif picture frame_composition)
 
 # build-tsan: ThreadSanitizer over the show: the transition worker, which shares
 # frames with the window, the window with its scheduler and item display, the media
