@@ -27,7 +27,7 @@
 #include "show/media_panel.h"
 #include "show/message_box.h"
 #include "show/saver_window.h"
-#include "sound/mpv_player.h"
+#include "sound/media_plugin_loader.h"
 
 namespace {
 
@@ -95,9 +95,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<ss::X11DisplayProbe> display;
     if (platform.IsX11() && !(display = ProbeDisplay(early->Display))) return 1;
 
-    // The web engine must be set up before the application object exists.
-    if (ShowNeedsFlashHost(*early))
-        ss::PrepareFlashHost(ss::FlashPluginFolders(ss::OwnExecutable()));
+    // The web engine must be set up before the application object exists. The media
+    // plugin lives beside the Flash host and is loaded only when something plays.
+    const QStringList pluginFolders = ss::FlashPluginFolders(ss::OwnExecutable());
+    ss::SetMediaPluginFolders(pluginFolders);
+    if (ShowNeedsFlashHost(*early)) ss::PrepareFlashHost(pluginFolders);
     // Set for Qt alone: the programs the player starts (a browser) choose their own.
     if (platform.ByDefault) qputenv("QT_QPA_PLATFORM", platform.Name.toLocal8Bit());
     QApplication app(argc, argv);
@@ -130,13 +132,12 @@ int main(int argc, char** argv) {
                                });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The windows the configuration panel opens exist whenever no show runs.
-        std::unique_ptr<ss::MpvPlayer> previewPlayer;
         std::unique_ptr<ss::MediaSoundPreview> soundPreview;
         std::unique_ptr<ss::PlaylistWindow> playlistWindow;
         std::unique_ptr<ss::AboutWindow> aboutWindow;
         if (!window.SaverActive()) {
-            previewPlayer = std::make_unique<ss::MpvPlayer>(ss::MpvPlayer::Kind::Sound);
-            soundPreview = std::make_unique<ss::MediaSoundPreview>(*previewPlayer);
+            soundPreview = std::make_unique<ss::MediaSoundPreview>(
+                [] { return ss::CreateMediaPlayer(ss::MediaKind::Sound); });
             playlistWindow = std::make_unique<ss::PlaylistWindow>(
                 soundPreview.get(),
                 [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });

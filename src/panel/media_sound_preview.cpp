@@ -1,18 +1,22 @@
 #include "panel/media_sound_preview.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace ss {
 
 void MediaSoundPreview::Play(const QString& path) {
-    player_.Close();
+    // Without a player the loader has said why; there is nothing to play on.
+    if (!player_ && makePlayer_) player_ = std::exchange(makePlayer_, nullptr)();
+    if (!player_) return;
+    player_->Close();
     // The editor has already told the user about a missing file; anything else that
     // cannot play is a damaged or unknown format.
-    if (!player_.Open(path.toStdString())) {
+    if (!player_->Open(path.toStdString())) {
         std::fprintf(stderr, "ssplayer: cannot play %s\n", qPrintable(path));
         return;
     }
-    player_.Play(nullptr);
+    player_->Play(nullptr);
 }
 
 }  // namespace ss

@@ -1,5 +1,10 @@
-// The playlist editor's Sound Preview on a media player of the sound subsystem.
+// The playlist editor's Sound Preview on a media player of the sound subsystem, made
+// when the first file is previewed: a panel that previews nothing never loads the
+// media stack.
 #pragma once
+
+#include <functional>
+#include <memory>
 
 #include "panel/sound_preview.h"
 #include "sound/media_player.h"
@@ -8,13 +13,19 @@ namespace ss {
 
 class MediaSoundPreview final : public SoundPreview {
 public:
-    explicit MediaSoundPreview(MediaPlayer& player) : player_(player) {}
+    // Makes the player; nothing when there can be none.
+    using PlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
+
+    explicit MediaSoundPreview(PlayerFactory makePlayer) : makePlayer_(std::move(makePlayer)) {}
 
     void Play(const QString& path) override;
-    void Stop() override { player_.Stop(); }
+    void Stop() override {
+        if (player_) player_->Stop();
+    }
 
 private:
-    MediaPlayer& player_;
+    PlayerFactory makePlayer_;
+    std::unique_ptr<MediaPlayer> player_;
 };
 
 }  // namespace ss

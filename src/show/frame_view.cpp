@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 #include "platform/raster.h"
 #include "platform/start_trace.h"
 
@@ -113,6 +115,8 @@ bool FrameView::Overlapped() const {
 void FrameView::ShowBitmap() { Paint(bitmap_, bitmap_.rect(), bitmap_.rect()); }
 
 void FrameView::paintEvent(QPaintEvent* event) {
+    // Queued: the backing store is flushed when the paint returns.
+    if (afterPaint_) QMetaObject::invokeMethod(this, std::exchange(afterPaint_, {}), Qt::QueuedConnection);
     QPainter painter(this);
     if (compose_ != nullptr) {
         if (ComposeOnStore(painter, event->region())) {

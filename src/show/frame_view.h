@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 #include "transitions/effect_run.h"
 #include "transitions/frame_trace.h"
 
@@ -48,6 +50,10 @@ public:
     // Where paints mark the moment their pixels are in the backing store; none by default.
     void SetTrace(FrameTrace* trace) { trace_ = trace; }
 
+    // Runs `then` once, from the event loop, after the next paint of the view has been
+    // handed to the display server (replacing one still waiting).
+    void CallAfterNextPaint(std::function<void()> then) { afterPaint_ = std::move(then); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -63,6 +69,7 @@ private:
 
     QImage bitmap_;
     QImage surface_;
+    std::function<void()> afterPaint_;
     FrameTrace* trace_ = nullptr;
     const FrameComposition* compose_ = nullptr;  // the frame its repaint is to write
     // Where the last composition went into the backing store, when nothing has painted

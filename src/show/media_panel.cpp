@@ -15,7 +15,7 @@
 #include "platform/x11_display.h"
 #include "render/geometry.h"
 #include "sound/media_files.h"
-#include "sound/mpv_player.h"
+#include "sound/media_plugin_loader.h"
 #include "sound/video_item_player.h"
 
 namespace ss {
@@ -30,6 +30,7 @@ bool HasItemsOf(const Package& package, ItemKind kind) {
 }  // namespace
 
 bool NeedsFlashHost(const Package& package) { return HasItemsOf(package, ItemKind::FlashMovie); }
+bool HasVideoItems(const Package& package) { return HasItemsOf(package, ItemKind::Video); }
 
 MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& package,
                        const Settings& settings, RandomSource& random)
@@ -51,10 +52,7 @@ MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& packag
     flashTimer_.setInterval(FlashTimerIntervalMs);
     connect(&flashTimer_, &QTimer::timeout, this, &MediaPanel::FlashTimerTimer);
 
-    if (HasItemsOf(package, ItemKind::Video)) {
-        videoPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Video);
-        video_ = std::make_unique<VideoItemPlayer>(*videoPlayer_);
-    }
+    videoWanted_ = HasVideoItems(package);
     // The control file in the package is neither written nor run, and without Flash
     // items there is nothing to warm the host up for.
     if (NeedsFlashHost(package)) StartFlashHost();
@@ -101,7 +99,7 @@ void MediaPanel::Place(QWidget& surface, int sizeMode, const std::optional<QSize
 
 bool MediaPanel::PlayVideo(const std::string& file, int sizeMode,
                            std::function<void()> onFinished) {
-    if (!video_) return false;
+    if (VideoPlayer() == nullptr) return false;
     const std::optional<QSize> natural = video_->Open(file, package_.Header.MuteVideoSound);
     if (!natural) return false;
     videoFinished_ = std::move(onFinished);
@@ -143,6 +141,14 @@ void MediaPanel::Reveal() {
     // The movie takes the keys from its start, not only after a click into it.
     if (surface == flash_.get() && flash_->isEnabled()) flash_->setFocus();
     if (surface == panel_.get() && videoWaits_) StartVideo();
+}
+
+VideoItemPlayer* MediaPanel::VideoPlayer() {
+    if (!video_ && std::exchange(videoWanted_, false)) {
+        videoPlayer_ = CreateMediaPlayer(MediaKind::Video);
+        if (videoPlayer_) video_ = std::make_unique<VideoItemPlayer>(*videoPlayer_);
+    }
+    return video_.get();
 }
 
 bool MediaPanel::VideoPlaying() const { return videoWaits_ || (video_ && video_->Playing()); }

@@ -8,8 +8,9 @@
 // over a picture.
 //
 // A player is made only when the package has items of its kind: a package without
-// Flash items never starts the web engine, one without videos never starts mpv.
-// The Flash player comes from the plugin main() prepared (see PrepareFlashHost).
+// Flash items never starts the web engine, one without videos never loads the media
+// plugin. The Flash player comes from the plugin main() prepared (see
+// PrepareFlashHost), the video player from the media plugin at the first video.
 #pragma once
 
 #include <QObject>
@@ -30,11 +31,13 @@
 namespace ss {
 
 class FlashPlayer;
-class MpvPlayer;
+class MediaPlayer;
 class VideoItemPlayer;
 
 // Whether a show of `package` needs the Flash host: it has Flash items.
 bool NeedsFlashHost(const Package& package);
+// Whether it has videos, which play through the media plugin.
+bool HasVideoItems(const Package& package);
 
 class MediaPanel : public QObject {
     Q_OBJECT
@@ -83,6 +86,8 @@ private:
     void Place(QWidget& surface, int sizeMode, const std::optional<QSize>& natural);
     void Reveal();
     void StartVideo();
+    // The video player, made the first time; nothing when it cannot be.
+    VideoItemPlayer* VideoPlayer();
     void StartFlashHost();
     void FlashTimerTimer();
     void FlashFailed(const QString& reason);
@@ -95,8 +100,9 @@ private:
     // Declared first, so the players (rendering into it) go before it.
     std::unique_ptr<QWidget> panel_;
     std::unique_ptr<FlashPlayer> flash_;
-    std::unique_ptr<MpvPlayer> videoPlayer_;
+    std::unique_ptr<MediaPlayer> videoPlayer_;
     std::unique_ptr<VideoItemPlayer> video_;
+    bool videoWanted_ = false;  // the package has videos and no player was tried yet
     FlashItemTimer flashItem_;
     QTimer flashTimer_;
     QWidget* waiting_ = nullptr;  // placed, to show once the window is on screen

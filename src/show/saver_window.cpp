@@ -27,7 +27,7 @@
 #include "show/message_box.h"
 #include "show/second_monitor.h"
 #include "sound/enter_sound.h"
-#include "sound/mpv_player.h"
+#include "sound/media_player.h"
 #include "sound/music_playlist.h"
 #include "windows/chunk_picture.h"
 #include "windows/preview_picture.h"
@@ -151,7 +151,7 @@ void SaverWindow::StartShow() {
     FollowCursorVisibility(*this);
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
-    music_->Start();
+    if (musicWanted_ || enterSoundsWanted_) mainView_->CallAfterNextPaint([this] { StartSound(); });
     StartMedia();
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_,
                                                  random_, static_cast<SlideTimer&>(*this),

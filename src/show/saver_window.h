@@ -33,7 +33,7 @@ class EnterSoundPlayer;
 class FrameView;
 class ItemDisplay;
 class MediaPanel;
-class MpvPlayer;
+class MediaPlayer;
 class MusicPlaylist;
 class PrintScreenGrab;
 
@@ -93,9 +93,12 @@ protected:
 private:
     void FormCreate(const QString& startName, const ModeFactory& modeFactory);
     void StartShow();
-    void CreatePlayers();
     // Shows `message` in the error box, requests termination and returns false.
     bool FailReading(const QString& message, Echo echo = Echo::OnStderr);
+    // Decides what of the media stack the show needs, which loads while the first
+    // frame goes on screen; the sound starts once it is there.
+    void PrepareSound();
+    void StartSound();
     void OpenSecondMonitor();
     // Inside another program's window (xscreensaver's), not a top-level window.
     bool Embedded() const;
@@ -159,10 +162,14 @@ private:
     std::optional<ExitConditions> exitConditions_;
     std::unique_ptr<PrintScreenGrab> printScreenGrab_;
     // The players before the parts that drive them, which go first.
-    std::unique_ptr<MpvPlayer> musicPlayer_;
-    std::unique_ptr<MpvPlayer> enterSoundPlayer_;
+    std::unique_ptr<MediaPlayer> musicPlayer_;
+    std::unique_ptr<MediaPlayer> enterSoundPlayer_;
     std::unique_ptr<MusicPlaylist> music_;
     std::unique_ptr<EnterSoundPlayer> enterSounds_;
+    bool musicWanted_ = false;
+    bool enterSoundsWanted_ = false;
+    bool mediaWanted_ = false;    // sound or videos: the media plugin loads
+    int pendingEnterSound_ = -1;  // of the picture shown before the players came
     CursorSwitch cursor_;
     ControlBar* presPanel_ = nullptr;
     ExitBanner exitBanner_{OpenExitAddress};

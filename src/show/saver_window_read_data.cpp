@@ -16,10 +16,11 @@
 #include "show/application_state.h"
 #include "show/cursor_visibility.h"
 #include "show/item_display.h"
+#include "show/media_panel.h"
 #include "show/message_box.h"
 #include "show/saver_window.h"
 #include "sound/enter_sound.h"
-#include "sound/mpv_player.h"
+#include "sound/media_plugin_loader.h"
 #include "sound/music_playlist.h"
 
 namespace ss {
@@ -49,7 +50,7 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
             };
         }
         if (presentationMode_) ForcePresentationExitSettings(settings_);
-        if (!FromConfigPanel) CreatePlayers();
+        if (!FromConfigPanel) PrepareSound();
         const Settings& s = settings_;
         exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard,
                                              s.ExitESC, presentationMode_,
@@ -77,27 +78,45 @@ bool SaverWindow::FailReading(const QString& message, Echo echo) {
     return false;
 }
 
-void SaverWindow::CreatePlayers() {
-    musicPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
-    musicPlayer_->SetSoundStartedHandler([] { MarkStartStage("music"); });
-    enterSoundPlayer_ = std::make_unique<MpvPlayer>(MpvPlayer::Kind::Sound);
+void SaverWindow::PrepareSound() {
     const Settings& s = settings_;
-    music_ = std::make_unique<MusicPlaylist>(
-        *musicPlayer_, random_, package_,
-        MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom});
-    std::optional<std::vector<std::string>> ownPlaylist;
-    if (s.UseCustomPlaylist)
-        ownPlaylist = LoadPlaylist(Registry::CurrentUser(), package_.Strings.SaverName());
-    music_->Prepare(std::move(ownPlaylist));
-    if (VerboseLog()) {
-        music_->SetTrackStartedHandler([](int index, const std::string& path) {
-            std::fprintf(stderr, "ssplayer: playing melody %d: %s\n", index, path.c_str());
-        });
-    }
-    enterSounds_ = std::make_unique<EnterSoundPlayer>(*enterSoundPlayer_, package_);
+    musicWanted_ = !s.Mute && (s.UseCustomPlaylist || !package_.MelodyTable.empty());
+    enterSoundsWanted_ = !s.Mute && !package_.EnterSoundTable.empty();
+    mediaWanted_ = musicWanted_ || enterSoundsWanted_ || HasVideoItems(package_);
     display_->OnPictureShown = [this](int enterSoundIndex) {
-        enterSounds_->OnPictureShown(enterSoundIndex, settings_.Mute, previewMode_);
+        // Called once the picture's frame is composed: the plugin's libraries load on
+        // a worker while the frame is painted, ready when the sound starts after it.
+        if (mediaWanted_) PreloadMediaPlugin();
+        if (enterSounds_)
+            enterSounds_->OnPictureShown(enterSoundIndex, settings_.Mute, previewMode_);
+        else if (enterSoundIndex >= 0)
+            pendingEnterSound_ = enterSoundIndex;
     };
+}
+
+void SaverWindow::StartSound() {
+    if (closed_) return;
+    const Settings& s = settings_;
+    if (musicWanted_ && (musicPlayer_ = CreateMediaPlayer(MediaKind::Sound))) {
+        musicPlayer_->SetSoundStartedHandler([] { MarkStartStage("music"); });
+        music_ = std::make_unique<MusicPlaylist>(
+            *musicPlayer_, random_, package_,
+            MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom});
+        std::optional<std::vector<std::string>> ownPlaylist;
+        if (s.UseCustomPlaylist)
+            ownPlaylist = LoadPlaylist(Registry::CurrentUser(), package_.Strings.SaverName());
+        music_->Prepare(std::move(ownPlaylist));
+        if (VerboseLog()) {
+            music_->SetTrackStartedHandler([](int index, const std::string& path) {
+                std::fprintf(stderr, "ssplayer: playing melody %d: %s\n", index, path.c_str());
+            });
+        }
+        music_->Start();
+    }
+    if (enterSoundsWanted_ && (enterSoundPlayer_ = CreateMediaPlayer(MediaKind::Sound))) {
+        enterSounds_ = std::make_unique<EnterSoundPlayer>(*enterSoundPlayer_, package_);
+        enterSounds_->OnPictureShown(std::exchange(pendingEnterSound_, -1), s.Mute, previewMode_);
+    }
 }
 
 }  // namespace ss

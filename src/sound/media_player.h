@@ -11,6 +11,8 @@
 
 namespace ss {
 
+enum class MediaKind { Sound, Video };
+
 enum class PlayEnd {
     Successful,  // the file played to its end
     Superseded,  // another file was opened while it played
@@ -53,6 +55,10 @@ public:
     virtual void ShowIn(WId window) = 0;
     // The video's own size once Open succeeded; empty for sound and before.
     virtual QSize NaturalSize() const = 0;
+
+    // Called on the user-interface thread when the sound of a play first comes out of
+    // the audio output (for timing and logs); a player that cannot tell never calls it.
+    virtual void SetSoundStartedHandler(std::function<void()> /*onStarted*/) {}
 };
 
 }  // namespace ss

@@ -24,7 +24,7 @@ namespace ss {
 
 class MpvPlayer final : public QObject, public MediaPlayer {
 public:
-    enum class Kind { Sound, Video };
+    using Kind = MediaKind;
 
     explicit MpvPlayer(Kind kind, QObject* parent = nullptr);
     ~MpvPlayer() override;
@@ -41,9 +41,7 @@ public:
     void ShowIn(WId window) override;
     QSize NaturalSize() const override { return naturalSize_; }
 
-    // Called on the user-interface thread when the sound of a play first comes out of
-    // the audio output (for timing and logs).
-    void SetSoundStartedHandler(std::function<void()> onStarted);
+    void SetSoundStartedHandler(std::function<void()> onStarted) override;
 
 private:
     enum class Load { None, Loading, Loaded, Failed };

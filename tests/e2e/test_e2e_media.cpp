@@ -313,6 +313,58 @@ TEST_P(E2eFlashCost, OnlyAShowWithFlashItemsMapsTheWebEngine) {
 INSTANTIATE_TEST_SUITE_P(Packages, E2eFlashCost, testing::ValuesIn(kWebEngineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct MediaStackCase {
+    const char* name;
+    int melodyCount;
+    bool mute;
+    const char* mode;
+    bool mapped;
+};
+
+void PrintTo(const MediaStackCase& c, std::ostream* os) { *os << c.name; }
+
+const MediaStackCase kMediaStackCases[] = {
+    {"ShowWithoutSound", 0, false, "/s", false},
+    {"MutedShowWithMusic", 1, true, "/s", false},
+    {"ShowWithMusic", 1, false, "/s", true},
+    {"ConfigurationOfAPackageWithMusic", 1, false, "/c", false},
+};
+
+class E2eMediaStackCost : public testing::TestWithParam<MediaStackCase> {};
+
+// libmpv and FluidSynth bring a few hundred libraries, which cost every process that
+// maps them time and memory from its start: only what plays sound maps them.
+TEST_P(E2eMediaStackCost, OnlyAShowThatPlaysSoundMapsTheMediaLibraries) {
+    const MediaStackCase& c = GetParam();
+    TestShow show;
+    show.melodyCount = c.melodyCount;
+    show.melodySeconds = 3;
+    show.mute = c.mute;
+    PlayerRun run;
+    run.Start({"--package", run.WritePackage(show), c.mode}, NullAudio());
+    ASSERT_TRUE(test::WaitUntil([&] { return MapsLibrary(run.Pid(), "libQt6XcbQpa"); }, 10000))
+        << run.Stderr().toStdString();
+    const auto mapsMediaLibrary = [&] {
+        return MapsLibrary(run.Pid(), "libmpv") || MapsLibrary(run.Pid(), "libfluidsynth");
+    };
+    if (c.mapped) {
+        EXPECT_TRUE(test::WaitUntil(mapsMediaLibrary, 10000));
+    } else {
+        // Long enough for the show's second item, or for the panel to be up.
+        if (std::string(c.mode) == "/s")
+            ASSERT_TRUE(CentreBecomes(kItemColors[1], 15000)) << run.Stderr().toStdString();
+        else
+            ASSERT_TRUE(test::WaitUntil(
+                [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }, 10000));
+        EXPECT_FALSE(mapsMediaLibrary());
+    }
+    run.Terminate();
+    EXPECT_TRUE(run.WaitForExit(4000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, E2eMediaStackCost, testing::ValuesIn(kMediaStackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(E2eFlash, ABrokenPluginLeavesTheFlashItemsOutAndSaysSo) {
     TestShow show;
     show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -1}};

@@ -9,6 +9,7 @@
 
 #include "show/frame_view.h"
 #include "support/filled_bitmap.h"
+#include "support/qt_test_support.h"
 
 namespace ss {
 namespace {
@@ -154,6 +155,22 @@ TEST(FrameViewTest, ACompositionIsToldWhetherTheWindowStillHoldsTheLastOne) {
     over.show();
     view->PaintComposed(kSize, green);
     EXPECT_EQ(told, (std::vector<bool>{false, true, false, false}));
+}
+
+// What waits for the first frame on screen (the show's sound) runs once, after a paint
+// has put the picture there, and not while the view has never been painted.
+TEST(FrameViewTest, WhatWaitsForThePaintRunsOnceWithThePictureOnScreen) {
+    FrameView view(nullptr);
+    std::vector<QImage> seen;
+    view.CallAfterNextPaint([&] { seen.push_back(OnScreen(view)); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
+    ShowRedOnScreen(view);
+    ASSERT_TRUE(test::WaitUntil([&] { return !seen.empty(); }, 2000));
+    view.Paint(view.Bitmap(), view.Bitmap().rect(), view.Bitmap().rect());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front(), Filled(kSize.width(), kSize.height(), kRed));
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ protected:
             std::make_unique<SaverWindow>(path, path, [](QWidget&, ModeHandlers handlers) {
                 return std::make_unique<test::FullScreenMode>(std::move(handlers));
             });
-        window->show();
+        // As the mode component does: the frame view gets the screen, and paints.
+        window->showFullScreen();
         return window;
     }
 
@@ -332,7 +333,9 @@ TEST_F(SaverWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
         SCOPED_TRACE(mute ? "muted" : "sound on");
         auto window =
             StartShow({RgbGif(), test::SolidPng(Qt::red)}, {.mute = mute, .enterSound = sound});
-        EXPECT_EQ(QFile::exists(played), !mute) << "a GIF item enters with its sound too";
+        // The sound starts once the first frame is on screen.
+        EXPECT_EQ(test::WaitUntil([&] { return QFile::exists(played); }, mute ? 500 : 4000), !mute)
+            << "a GIF item enters with its sound too";
         Press(*window, Qt::Key_Escape);
         ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
         EXPECT_FALSE(QFile::exists(played)) << "the sound's file goes with the show";
