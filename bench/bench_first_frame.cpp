@@ -12,9 +12,9 @@
 // exec, from the stages it writes to SSPLAYER_START_TRACE: main (dynamic linking
 // done), application (Qt and the display connection), package (its tables read),
 // decoded and composed (the first picture and its frame), painted (into the
-// window's backing store). With music, music_ms is the time from the first picture
-// on screen to the music's first sample leaving mpv (whose null output keeps real
-// time, so no sound server is needed).
+// window's backing store); with music also media (the media plugin loaded), and
+// music_ms, the time from the first picture on screen to the music's first sample
+// leaving mpv (whose null output keeps real time, so no sound server is needed).
 // SSPLAYER_BENCH_PLAYER names another player binary to measure (an older build);
 // SSPLAYER_BENCH_RUNS the number of runs of each program (5).
 #include <benchmark/benchmark.h>
@@ -330,7 +330,7 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo)
         state.counters["rss_mb"] = median(players, [](const Run& r) { return r.peakMb; });
         state.counters["feh_rss_mb"] = median(viewers, [](const Run& r) { return r.peakMb; });
         std::vector<std::string> stages(std::begin(kStages), std::end(kStages));
-        if (music) stages.push_back("music");
+        if (music) stages.insert(stages.end(), {"media", "music"});
         for (const std::string& stage : stages) {
             state.counters[stage + "_ms"] = median(players, [&stage](const Run& r) {
                 const auto found = r.stages.find(stage);

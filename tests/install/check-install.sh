@@ -44,6 +44,8 @@ for file in "$BIN/ssplayer" "$BIN/sspack" "$SHARE/man/man1/ssplayer.1.gz" "$SHAR
   [ -f "$file" ] || fail "not installed: ${file#"$ROOT"}"
 done
 compgen -G "$ROOT/usr/lib/*/ssplayer/flash-host.so" >/dev/null || fail "the Flash host plugin is not installed"
+compgen -G "$ROOT/usr/lib/*/ssplayer/media-player.so" >/dev/null || fail "the media plugin is not installed"
+ldd "$BIN/ssplayer" | grep -qE 'libmpv|libfluidsynth' && fail "the player links the media libraries itself"
 for metainfo in "$SHARE"/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo" >appstream.log 2>&1 ||
     { fail "$(basename "$metainfo") does not validate"; cat appstream.log >&2; }
