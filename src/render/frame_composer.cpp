@@ -45,8 +45,12 @@ void FrameComposer::PaintBackground(const QSize& clientSize) {
         raster::Clear(background_, 0xFF000000u);
         CopyDesktop(background_);
         DrawBackgroundPicture(background_, header.BackgroundPictureMode, backgroundPicture_);
-    } else {
+    } else if (KeepsBackground()) {
         DrawBackground();
+    } else {
+        // Fills alone are drawn when a frame first shows them: a first picture that
+        // covers the screen is on it without a frame-sized background drawn before.
+        background_ = QImage();
     }
 }
 

@@ -32,9 +32,10 @@ public:
 
     // The window colour and the fill colours and pattern, drawn at random where the
     // header asks for that, then BackgroundBitmap at the client size: a copy of the
-    // desktop or the fill, with the background picture drawn over it. A background
-    // picture larger than the client area is kept at no more than it shows there. Throws
-    // PictureError when the background picture does not decode: the package is then unusable.
+    // desktop or the fill, with the background picture drawn over it; fills alone wait
+    // for the first frame that shows them. A background picture larger than the client
+    // area is kept at no more than it shows there. Throws PictureError when the
+    // background picture does not decode: the package is then unusable.
     void PaintBackground(const QSize& clientSize);
 
     // The logo, when the package has one; a logo that does not decode is left out.

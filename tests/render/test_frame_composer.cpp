@@ -95,9 +95,10 @@ TEST_F(FrameComposerTest, RandomColoursAtStartAndPerItemRepaint) {
     EXPECT_EQ(composer.BackgroundColor(), 0x030201);
     EXPECT_EQ(composer.BackgroundColor2(), 0x060504);
     EXPECT_EQ(composer.BackgroundPattern(), 1);
-    EXPECT_EQ(composer.BackgroundBitmap().pixel(0, 0), 0xFF010203u);
+    EXPECT_TRUE(composer.BackgroundBitmap().isNull()) << "fills wait for the first frame";
 
-    composer.BeginFrame(-1);  // no per-item repaint asked for: nothing drawn
+    // No per-item repaint asked for: the start's choices are drawn.
+    EXPECT_EQ(composer.BeginFrame(-1).pixel(0, 0), 0xFF010203u);
     EXPECT_EQ(composer.BackgroundColor(), 0x030201);
 
     package.Header.RepaintBackgroundPerItem = true;
