@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
@@ -404,7 +403,6 @@ void SaverWindow::SetCurrentImageAsWallpaper() {
 void SaverWindow::SkipRunningTransition() {
     if (!TransitionRunning()) return;
     display_->Transition().Skip();
-    QThread::msleep(50);
 }
 
 void SaverWindow::Next() {

@@ -55,7 +55,6 @@ public:
     ~SaverWindow() override;
 
     bool SaverActive() const { return saverActive_; }
-    bool PreviewMode() const { return previewMode_; }
     bool PresentationMode() const { return presentationMode_; }
     bool TwoMonitors() const { return twoMonitors_; }
 
@@ -67,15 +66,11 @@ public:
 
     const Package& Data() const { return package_; }
     const Settings& EffectiveSettings() const { return settings_; }
-    // The address opened when the show ends: the package's, or its F1 address
-    // once F1 has ended the show.
-    const QString& ExitUrl() const { return exitUrl_; }
     bool Closed() const { return closed_; }
 
     FrameView& MainView() { return *mainView_; }
     // The configuration panel once the configuration mode has opened it.
     ConfigPanel* Panel() { return panel_; }
-    ItemScheduler* Scheduler() { return scheduler_.get(); }
     ItemDisplay* Display() { return display_.get(); }
     // The presentation's control bar; null outside presentation mode.
     ControlBar* PresPanel() { return presPanel_; }
