@@ -11,10 +11,15 @@
 
 namespace ss {
 
+QString SaverFileFilter() {
+    // Globs of every case, as the file type's own: the dialogs match names as written
+    // (Qt's and GTK's alike), and Windows never cared how a name was written.
+    return QStringLiteral("Screen savers (*.[sS][cC][rR] *.[eE][xX][eE]);;All files (*)");
+}
+
 QString ChoosePackageFile() {
-    return QFileDialog::getOpenFileName(
-        nullptr, QStringLiteral("Choose a screen saver"), QDir::homePath(),
-        QStringLiteral("Screen savers (*.scr *.SCR *.exe *.EXE);;All files (*)"));
+    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Choose a screen saver"),
+                                        QDir::homePath(), SaverFileFilter());
 }
 
 bool PlayChosenPackage(const QString& file, const CommandLine& commandLine) {

@@ -7,6 +7,9 @@ namespace ss {
 
 struct CommandLine;
 
+// The chooser's filters: saver files first (.scr and .exe, in any case), then all.
+QString SaverFileFilter();
+
 // The saver file the user picked, absolute; empty when the chooser was cancelled.
 QString ChoosePackageFile();
 

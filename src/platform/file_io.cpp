@@ -54,6 +54,13 @@ bool IsFolder(const FileDescriptor& file) {
     return ::fstat(file.Get(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool GiveUsualPermissions(const std::string& path) {
+    // The mask can only be read by setting it: this runs before any thread starts.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::chmod(path.c_str(), 0666 & ~mask) == 0;
+}
+
 std::string SystemReason(int error) { return std::strerror(error); }
 
 void EmptyPipe(int fd) {

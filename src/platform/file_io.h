@@ -36,6 +36,9 @@ bool WriteAll(const FileDescriptor& file, const char* buffer, int64_t length);
 int64_t FileSize(const FileDescriptor& file);
 // True when the open file is a folder, which opens for reading as well.
 bool IsFolder(const FileDescriptor& file);
+// Gives a file made private (0600) the permissions a new file of the user gets
+// (0666 less the umask); false, errno set, when it cannot.
+bool GiveUsualPermissions(const std::string& path);
 // The system's words for the errno value `error` ("Permission denied").
 std::string SystemReason(int error);
 

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
+
+#include "support/small_disk.h"
+
 namespace ss {
 namespace {
 
@@ -82,6 +86,34 @@ TEST_F(PackageWriterTest, RefusesContentThatDoesNotFitNamingTheField) {
             EXPECT_TRUE(std::string(error.what()).starts_with(field)) << error.what();
         }
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("bad.scr"))));
+    }
+}
+
+// A disk that fills up under the package is the package's fault, not its inputs'.
+TEST_F(PackageWriterTest, AFullDiskIsBlamedOnThePackage) {
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Problem();
+    const std::string input = Path("big.jpg");
+    {
+        QFile file(QString::fromStdString(input));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1 << 20, 'x'));
+    }
+    PackageContents contents;
+    PackRecord<ItemRecord> item;
+    item.File.Path = input;
+    item.Record.Extension = ".jpg";
+    contents.Items.push_back(item);
+    const std::string out = (disk.Path() / "saver.scr").string();
+
+    try {
+        WritePackage(contents, out);
+        ADD_FAILURE() << "written";
+    } catch (const PackWriteError& error) {
+        const std::string message = error.what();
+        EXPECT_TRUE(message.starts_with("cannot write " + out)) << message;
+        EXPECT_NE(message.find(std::strerror(ENOSPC)), std::string::npos) << message;
+        EXPECT_EQ(message.find(input), std::string::npos) << message;
     }
 }
 

@@ -275,6 +275,60 @@ TEST_F(SspackTest, BadManifestsNameTheFieldAndExitWithStatus2) {
     }
 }
 
+TEST_F(SspackTest, OutputThatCannotBeWrittenIsAFailure) {
+    const QString package = Build();
+    for (const QStringList& args : {QStringList{"list", package, "--json"},
+                                    QStringList{"list", package}, QStringList{"--help"}}) {
+        QProcess sspack;
+        sspack.setStandardOutputFile(QStringLiteral("/dev/full"));
+        sspack.start(SSPACK_PATH, args);
+        ASSERT_TRUE(sspack.waitForFinished(30000));
+        EXPECT_EQ(sspack.exitCode(), 1) << args.join(' ').toStdString();
+        EXPECT_EQ(sspack.readAllStandardError(),
+                  "sspack: cannot write to standard output: No space left on device\n")
+            << args.join(' ').toStdString();
+    }
+}
+
+// The player's copies of chunks are private; unpacked files are the user's.
+TEST_F(SspackTest, ExtractedFilesFollowTheUmask) {
+    const QString package = Build();
+    const QString out = dir_.filePath("unpacked");
+    const Result result = ::Run("/bin/sh", {"-c", "umask 027 && exec \"$0\" extract \"$1\" \"$2\"",
+                                            SSPACK_PATH, package, out});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList files = QDir(out).entryList(QDir::Files);
+    ASSERT_TRUE(files.contains("items-0.jpg")) << files.join(' ').toStdString();
+    for (const QString& name : files)
+        EXPECT_EQ(QFileInfo(QDir(out).filePath(name)).permissions() & 0x0777,
+                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup)
+            << name.toStdString();
+}
+
+// A file that cannot be read, the manifest too, is a failure (1), said once with the
+// file's name and the system's reason.
+TEST_F(SspackTest, AFileThatCannotBeReadIsAFailureWithTheReason) {
+    const QString out = dir_.filePath("out.scr");
+    const QString missing = dir_.filePath("missing.json");
+    const QString folder = dir_.filePath("in");
+    const struct {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{"build", missing, "-o", out},
+         missing + ": cannot read the manifest: No such file or directory"},
+        {{"build", folder, "-o", out},
+         folder + ": cannot read the manifest: file to open is a directory"},
+        {{"list", missing}, missing + ": cannot open the file: No such file or directory"},
+        {{"list", folder}, folder + ": it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const Result result = RunSspack(c.args);
+        EXPECT_EQ(result.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(result.err.toStdString(), ("sspack: " + c.message + "\n").toStdString());
+    }
+}
+
 TEST_F(SspackTest, FileWithoutAPackageIsAnError) {
     const Result result = RunSspack({"list", dir_.filePath("in/a.jpg")});
     EXPECT_EQ(result.exitCode, 1);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <cerrno>
 #include <iostream>
 #include <list>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "package/package_reader.h"
+#include "platform/file_io.h"
 #include "sspack/manifest.h"
 #include "sspack/package_listing.h"
 #include "sspack/package_unpack.h"
@@ -217,12 +219,21 @@ int Run(const QStringList& arguments) {
     throw UsageError("unknown command " + command.toStdString());
 }
 
+// What went to standard output must have got there: a full disk or a closed pipe
+// is a failure too.
+int CheckedOutput(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "sspack: cannot write to standard output: " << ss::SystemReason(errno) << "\n";
+    return kFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
-        return Run(QCoreApplication::arguments());
+        return CheckedOutput(Run(QCoreApplication::arguments()));
     } catch (const UsageError& error) {
         std::cerr << "sspack: " << error.what() << "\n\n" << kUsage;
         return kUsageError;

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <stdexcept>
 
 namespace ss {
 namespace {
@@ -159,8 +160,10 @@ private:
 PackageContents ReadManifest(const std::string& path) {
     const QString qpath = QString::fromStdString(path);
     QFile file(qpath);
+    // Not a fault of the manifest's contents: the file's own failure.
     if (!file.open(QIODevice::ReadOnly)) {
-        throw PackContentsError(path + ": cannot read the manifest");
+        throw std::runtime_error(path +
+                                 ": cannot read the manifest: " + file.errorString().toStdString());
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);

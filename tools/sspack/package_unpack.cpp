@@ -1,6 +1,9 @@
 #include "sspack/package_unpack.h"
 
 #include "package/chunk_extract.h"
+#include "platform/file_io.h"
+
+#include <cerrno>
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +74,12 @@ std::vector<std::string> UnpackPackage(const Package& package, const std::string
             }
         } else {
             ExtractChunk(package.FilePath, path, chunk);
+            // The player's copies are private; what the user unpacks is theirs to share.
+            if (!GiveUsualPermissions(path)) {
+                problems.push_back(named.Name + ": cannot set the permissions of " + path + ": " +
+                                   SystemReason(errno));
+                continue;
+            }
         }
         const int64_t size = QFileInfo(QString::fromStdString(path)).size();
         if (size != chunk.UnpackedSize) {

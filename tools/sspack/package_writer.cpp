@@ -1,6 +1,9 @@
 #include "sspack/package_writer.h"
 
 #include "package/package_codec.h"
+#include "platform/file_io.h"
+
+#include <cerrno>
 
 #include <zlib.h>
 #include <QFile>
@@ -174,17 +177,28 @@ private:
     int64_t size_ = 0;
 };
 
+// "cannot write OUT: reason", for a full disk and the like, called right after the
+// failure: the save file's own error text says nothing more than "Unknown error".
+PackWriteError CannotWrite(const QSaveFile& out) {
+    return PackWriteError("cannot write " + out.fileName().toStdString() + ": " +
+                          SystemReason(errno));
+}
+
 // Copies exactly `size` bytes, the size the layout was computed with.
 void CopyFile(const std::string& path, int64_t size, QSaveFile& out) {
     QFile input(QString::fromStdString(path));
     if (!input.open(QIODevice::ReadOnly)) {
-        throw PackWriteError("cannot read " + path);
+        throw PackWriteError("cannot read " + path + ": " + input.errorString().toStdString());
     }
     while (size > 0) {
         const QByteArray block = input.read(std::min(size, kCopyBlock));
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            throw PackWriteError("cannot copy " + path);
+        if (block.isEmpty()) {
+            throw PackWriteError("cannot read " + path + ": " +
+                                 (input.error() != QFileDevice::NoError
+                                      ? input.errorString().toStdString()
+                                      : std::string("it became shorter")));
         }
+        if (out.write(block) != block.size()) throw CannotWrite(out);
         size -= block.size();
     }
 }
@@ -224,9 +238,7 @@ void WritePackage(const PackageContents& contents, const std::string& outPath,
     builder.AddTrailer(contents.Strings, playerSize);
 
     QSaveFile out(QString::fromStdString(outPath));
-    if (!out.open(QIODevice::WriteOnly)) {
-        throw PackWriteError("cannot write " + outPath);
-    }
+    if (!out.open(QIODevice::WriteOnly)) throw CannotWrite(out);
     if (!playerPath.empty()) {
         CopyFile(playerPath, playerSize, out);
     }
@@ -234,12 +246,10 @@ void WritePackage(const PackageContents& contents, const std::string& outPath,
         if (!piece.CopyFrom.empty()) {
             CopyFile(piece.CopyFrom, piece.StoredSize, out);
         } else if (out.write(piece.Bytes.data(), piece.StoredSize) != piece.StoredSize) {
-            throw PackWriteError("cannot write " + outPath);
+            throw CannotWrite(out);
         }
     }
-    if (!out.commit()) {
-        throw PackWriteError("cannot write " + outPath);
-    }
+    if (!out.commit()) throw CannotWrite(out);
     if (!playerPath.empty()) {
         QFile::setPermissions(QString::fromStdString(outPath),
                               QFile::permissions(QString::fromStdString(playerPath)));
