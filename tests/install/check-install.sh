@@ -43,7 +43,9 @@ for file in "$BIN/ssplayer" "$BIN/sspack" "$SHARE/man/man1/ssplayer.1.gz" "$SHAR
             "$SHARE/doc/ssplayer/copyright" "$SHARE/doc/ssplayer/changelog.gz"; do
   [ -f "$file" ] || fail "not installed: ${file#"$ROOT"}"
 done
-compgen -G "$ROOT/usr/lib/*/ssplayer/flash-host.so" >/dev/null || fail "the Flash host plugin is not installed"
+for plugin in flash-host.so media-player.so; do
+  compgen -G "$ROOT/usr/lib/*/ssplayer/$plugin" >/dev/null || fail "the plugin $plugin is not installed"
+done
 compgen -G "$ROOT/usr/lib/*/ssplayer/media-player.so" >/dev/null || fail "the media plugin is not installed"
 ldd "$BIN/ssplayer" | grep -qE 'libmpv|libfluidsynth' && fail "the player links the media libraries itself"
 for metainfo in "$SHARE"/metainfo/*.metainfo.xml; do
