@@ -295,7 +295,6 @@ void SaverWindow::FormClose() {
     StopPlayers();
     hide();
     cursor_.Set(true);
-    RemoveTempFile(TempFolder() + "SSDATA.DAT");
     screenSaver_.reset();
     // A close that did not come through FinishScreenSaver silences the show too.
     StopPlayers();
