@@ -33,8 +33,6 @@ public:
     void FrameReported(int frame, int64_t nowMs);
     // What the movie draws differs from what it drew at the last look.
     void StageChanged(int64_t nowMs);
-    // Whether what the movie draws is worth a look: it could still stop.
-    bool WatchesStage() const { return running_ && reportsFrames_; }
 
     bool IsPlaying(int64_t nowMs) const;
     std::optional<int> LastFrame() const { return lastFrame_; }

@@ -70,9 +70,6 @@ FlashHost::FlashHost(QWidget* parent, int64_t rendererGrowthLimitBytes)
                           .arg(movie_)
                           .arg(FlashEndWatch::StartUpLimitMs / 1000));
     });
-    // Often enough to see a movie clip move at any frame rate the quiet time allows.
-    stageLook_.setInterval(100);
-    connect(&stageLook_, &QTimer::timeout, this, &FlashHost::LookAtStage);
     connect(page_, &FlashPage::ConsoleLine, this, &FlashHost::OnConsoleLine);
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         pageReady_ = ok;
@@ -141,8 +138,6 @@ void FlashHost::SetMovie(const QString& path) {
                   .arg(muted_ ? 0.0 : volume_));
     watch_.Start(prepared->FrameRate, prepared->ReportsFrames, Now());
     startUp_.start();
-    stageFingerprint_ = 0;
-    stageLook_.start();
     endObservable_ = prepared->ReportsFrames;
     playing_ = true;
     hasMovie_ = true;
@@ -165,22 +160,12 @@ void FlashHost::RecycleIfGrown() {
 void FlashHost::ForgetMovie() {
     watch_.Reset();
     startUp_.stop();
-    stageLook_.stop();
     playing_ = false;
     hasMovie_ = false;
 }
 
 void FlashHost::ReportFailure(const QString& reason) {
     if (OnMovieFailed) OnMovieFailed(reason);
-}
-
-void FlashHost::LookAtStage() {
-    if (!watch_.WatchesStage() || !isVisible()) return;
-    const QImage stage = view_->grab().toImage();
-    const size_t fingerprint = qHashBits(stage.constBits(), size_t(stage.sizeInBytes()));
-    if (fingerprint == stageFingerprint_) return;
-    stageFingerprint_ = fingerprint;
-    watch_.StageChanged(Now());
 }
 
 void FlashHost::Play() {
@@ -219,6 +204,8 @@ void FlashHost::OnConsoleLine(const QString& line) {
     if (message->Type == FlashPageMessage::Kind::LoadFailed) {
         ForgetMovie();
         ReportFailure(message->Text);
+    } else if (message->Type == FlashPageMessage::Kind::StageChanged) {
+        watch_.StageChanged(Now());
     } else if (message->Type == FlashPageMessage::Kind::Drawn) {
         startUp_.stop();
         if (OnFirstFrameDrawn) OnFirstFrameDrawn();

@@ -62,7 +62,6 @@ private:
     void ApplyVolume();
     void ForgetMovie();
     void ReportFailure(const QString& reason);
-    void LookAtStage();
     void RecycleIfGrown();
     int64_t Now() const { return clock_.elapsed(); }
 
@@ -72,9 +71,7 @@ private:
     QWebEngineView* view_ = nullptr;
     QElapsedTimer clock_;
     FlashEndWatch watch_;
-    QTimer startUp_;    // a movie with no frame on screen by then cannot be played
-    QTimer stageLook_;  // compares what the movie draws with what it drew
-    size_t stageFingerprint_ = 0;
+    QTimer startUp_;  // a movie with no frame on screen by then cannot be played
     RendererRecycling recycling_;
     QString movie_ = QStringLiteral("none");
     bool playing_ = false;

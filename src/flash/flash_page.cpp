@@ -69,6 +69,38 @@ function ssClose() {
   if (player) player.remove();
   player = null;
 }
+// Whether what the movie draws changes: at every frame of the page a small copy
+// of the player's canvas is compared with the one before, so no change between two
+// of the movie's frames goes unseen. At most one report each 100 ms.
+function watchStage(serial, mine) {
+  const small = document.createElement("canvas");
+  small.width = 160;
+  small.height = 120;
+  const context = small.getContext("2d", { willReadFrequently: true });
+  let last = null;
+  let reported = -Infinity;
+  const look = (now) => {
+    if (mine !== generation) return;
+    const stage = player.shadowRoot?.querySelector("canvas");
+    if (stage && stage.width > 0 && stage.height > 0) {
+      try {
+        context.drawImage(stage, 0, 0, small.width, small.height);
+        const pixels = new Int32Array(context.getImageData(0, 0, small.width, small.height).data.buffer);
+        let hash = 0;
+        for (let i = 0; i < pixels.length; ++i) hash = (Math.imul(hash, 31) + pixels[i]) | 0;
+        if (last !== null && hash !== last && now - reported >= 100) {
+          reported = now;
+          console.log("ssplayer-stage:" + serial + ":");
+        }
+        last = hash;
+      } catch (error) {
+        return;  // a canvas that cannot be read is not watched
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
 // The frame after the movie's data is in is its first one on screen; the player
 // then takes the keys, as it would after a click into it.
 function reportDrawn(serial, mine) {
@@ -76,6 +108,7 @@ function reportDrawn(serial, mine) {
     if (mine !== generation) return;
     player.shadowRoot?.getElementById("container")?.focus({ preventScroll: true });
     console.log("ssplayer-drawn:" + serial + ":");
+    watchStage(serial, mine);
   }));
 }
 async function ssLoad(serial, url, background, newVolume) {
@@ -126,6 +159,7 @@ std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
     for (const auto& [prefix, kind] :
          {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
           std::pair{QLatin1String("ssplayer-drawn:"), Kind::Drawn},
+          std::pair{QLatin1String("ssplayer-stage:"), Kind::StageChanged},
           std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
         if (!line.startsWith(prefix)) continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'), prefix.size());

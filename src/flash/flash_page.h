@@ -14,15 +14,15 @@ namespace ss {
 // menu, no splash or unmute overlay, no network, no links opened), and a small
 // script interface: ssLoad(serial, url, background, volume), ssPlay(),
 // ssPause(), ssClose(), ssVolume(v). The movie's trace output, its first frame
-// on screen and a failed load reach the console, marked with the serial of the
-// movie they belong to.
+// on screen, changes of what it draws and a failed load reach the console, marked
+// with the serial of the movie they belong to.
 QByteArray FlashHostPage();
 QUrl FlashHostPageUrl();
 
 // A console line of the page that belongs to a movie. Lines of an earlier
 // movie can still arrive after the next one was loaded: the serial tells them apart.
 struct FlashPageMessage {
-    enum class Kind { Trace, Drawn, LoadFailed };
+    enum class Kind { Trace, Drawn, StageChanged, LoadFailed };
     Kind Type = Kind::Trace;
     int Serial = 0;
     QString Text;

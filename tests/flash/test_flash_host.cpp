@@ -315,15 +315,18 @@ TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
 }
 
 // One timeline frame whose movie clip swaps a red and a green rectangle every frame:
-// the timeline stands still at once, the stage does not.
+// the timeline stands still at once, the stage does not. At 20 frames a second the
+// clip's colours repeat every 100 ms, which a look at the stage every 100 ms misses.
 TEST_F(FlashHostTest, AOneFrameMovieAnimatedByItsMovieClipPlaysWhileTheClipMoves) {
-    for (const bool clipStops : {false, true}) {
+    for (const auto& [clipStops, frameRate] : {std::pair{false, 12.0}, std::pair{false, 20.0},
+                                               std::pair{true, 12.0}}) {
         SCOPED_TRACE(clipStops ? "the clip stops" : "the clip loops");
+        SCOPED_TRACE(frameRate);
         SwfWriter clip(200 * 20, 150 * 20);
         clip.Place(1, 1).ShowFrame().Remove(1).Place(2, 1);
         if (clipStops) clip.Stop();
         clip.ShowFrame();
-        SwfWriter movie(200 * 20, 150 * 20, 12);
+        SwfWriter movie(200 * 20, 150 * 20, frameRate);
         movie.Background({0, 0, 255})
             .SolidRect(1, 200 * 20, 150 * 20, Red)
             .SolidRect(2, 200 * 20, 150 * 20, {0, 255, 0})

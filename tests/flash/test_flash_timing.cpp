@@ -47,7 +47,6 @@ TEST(FlashEndWatch, KeepsPlayingWhileReportsKeepComing) {
 TEST(FlashEndWatch, AStageThatKeepsChangingKeepsAMovieWithAStoppedTimelinePlaying) {
     FlashEndWatch watch;
     watch.Start(12, true, 0);
-    EXPECT_TRUE(watch.WatchesStage());
     watch.StageChanged(50);  // the player drawing the background before the first frame
     watch.FrameReported(1, 100);
     for (int64_t t = 200; t < 5000; t += 100) {
@@ -56,8 +55,6 @@ TEST(FlashEndWatch, AStageThatKeepsChangingKeepsAMovieWithAStoppedTimelinePlayin
     }
     EXPECT_TRUE(watch.IsPlaying(4900 + watch.QuietMs() - 1));
     EXPECT_FALSE(watch.IsPlaying(4900 + watch.QuietMs()));
-    watch.Reset();
-    EXPECT_FALSE(watch.WatchesStage());
 }
 
 TEST(FlashEndWatch, AStageChangeBeforeTheFirstReportDoesNotStartTheQuietTime) {
@@ -78,7 +75,6 @@ TEST(FlashEndWatch, AMovieThatNeverReportsStopsAfterTheStartUpLimit) {
 TEST(FlashEndWatch, AMovieThatCannotReportPlaysUntilClosed) {
     FlashEndWatch watch;
     watch.Start(12, false, 0);
-    EXPECT_FALSE(watch.WatchesStage());
     EXPECT_TRUE(watch.IsPlaying(1'000'000));
     watch.Reset();
     EXPECT_FALSE(watch.IsPlaying(1'000'000));
