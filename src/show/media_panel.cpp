@@ -100,7 +100,8 @@ void MediaPanel::Place(QWidget& surface, int sizeMode, const std::optional<QSize
 bool MediaPanel::PlayVideo(const std::string& file, int sizeMode,
                            std::function<void()> onFinished) {
     if (VideoPlayer() == nullptr) return false;
-    const std::optional<QSize> natural = video_->Open(file, package_.Header.MuteVideoSound);
+    const std::optional<QSize> natural =
+        video_->Open(file, package_.Header.MuteVideoSound, sizeMode == kStretchToFrame);
     if (!natural) return false;
     videoFinished_ = std::move(onFinished);
     // The show's first item comes before the window is on screen: the video

@@ -53,6 +53,9 @@ public:
     // drawn). May change while a file is open: the file is opened anew in the new
     // window, at its start, and waits for Play.
     virtual void ShowIn(WId window) = 0;
+    // Video only: the picture fills its window whatever their shapes (true), or keeps
+    // its own shape with bands beside it (false, the default).
+    virtual void SetStretched(bool stretched) = 0;
     // The video's own size once Open succeeded; empty for sound and before.
     virtual QSize NaturalSize() const = 0;
 

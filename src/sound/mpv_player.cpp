@@ -226,7 +226,11 @@ void MpvPlayer::Stop() {
 void MpvPlayer::Close() {
     ReportEnd(PlayEnd::Aborted);
     awaitingSound_ = false;
-    if (load_ != Load::None) mpv_command_string(mpv_, "stop");
+    if (window_ != 0) {
+        LeaveWindow();
+    } else if (load_ != Load::None) {
+        mpv_command_string(mpv_, "stop");
+    }
     load_ = Load::None;
     entryId_ = -1;
     atEnd_ = false;
@@ -256,12 +260,17 @@ void MpvPlayer::ShowIn(WId window) {
     // straight into the new output.
     const bool reload = load_ == Load::Loaded;
     if (reload) Unload();
+    window_ = window;
     int64_t id = window ? int64_t(window) : -1;
     mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &id);
     mpv_set_property_string(mpv_, "vo", window ? kVideoOutputs : "null");
     if (reload && !LoadUrl()) {
         std::fprintf(stderr, "ssplayer: cannot play the video %s\n", fileName_.c_str());
     }
+}
+
+void MpvPlayer::SetStretched(bool stretched) {
+    if (kind_ == Kind::Video) mpv_set_property_string(mpv_, "keepaspect", stretched ? "no" : "yes");
 }
 
 void MpvPlayer::Unload() {
@@ -280,6 +289,23 @@ void MpvPlayer::Unload() {
             static_cast<const mpv_event_end_file*>(event.data)->playlist_entry_id == entry)
             return;
         HandleEvent(event);
+    }
+}
+
+void MpvPlayer::LeaveWindow() {
+    if (load_ != Load::None) Unload();
+    window_ = 0;
+    int64_t none = -1;
+    mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &none);
+    mpv_set_property_string(mpv_, "vo", "null");
+    // The video output closes on mpv's own thread once the file has gone.
+    const auto deadline = std::chrono::steady_clock::now() + kOpenTimeout;
+    for (;;) {
+        char* output = mpv_get_property_string(mpv_, "current-vo");
+        const bool gone = output == nullptr;
+        mpv_free(output);
+        if (gone || std::chrono::steady_clock::now() >= deadline) return;
+        HandleEvent(*mpv_wait_event(mpv_, 0.01));
     }
 }
 

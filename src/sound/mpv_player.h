@@ -39,6 +39,7 @@ public:
     void SetVolume(int percent) override;
     void SetMuted(bool muted) override;
     void ShowIn(WId window) override;
+    void SetStretched(bool stretched) override;
     QSize NaturalSize() const override { return naturalSize_; }
 
     void SetSoundStartedHandler(std::function<void()> onStarted) override;
@@ -50,6 +51,9 @@ private:
     bool LoadUrl();
     // Stops the loaded file and waits until mpv has let it go.
     void Unload();
+    // Stops the video and waits until its output has let go of the window, which the
+    // caller may destroy next: an output left on it would work on a window gone.
+    void LeaveWindow();
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
     void ReadNaturalSize();
@@ -70,6 +74,7 @@ private:
     int64_t entryId_ = -1;        // mpv's id of the loaded file; events of older files are stale
     bool atEnd_ = false;  // played to its end, and so no longer loaded
     std::function<void()> onSoundStarted_;
+    WId window_ = 0;              // where the video is drawn
     bool nullOutput_ = false;     // no longer tries the system's outputs
     bool awaitingSound_ = false;  // played, but no sound out yet
     double playStartPts_ = 0;     // a file may hold its first samples at a later time

@@ -8,7 +8,8 @@ namespace ss {
 
 VideoItemPlayer::VideoItemPlayer(MediaPlayer& player) : player_(player) {}
 
-std::optional<QSize> VideoItemPlayer::Open(const std::string& path, bool muteSound) {
+std::optional<QSize> VideoItemPlayer::Open(const std::string& path, bool muteSound,
+                                           bool stretched) {
     player_.CancelEndNotification();
     player_.Close();
     // A window that is hidden or about to be resized while the video opens keeps the
@@ -21,6 +22,7 @@ std::optional<QSize> VideoItemPlayer::Open(const std::string& path, bool muteSou
         return std::nullopt;
     }
     player_.SetMuted(muteSound);
+    player_.SetStretched(stretched);
     return player_.NaturalSize();
 }
 

@@ -18,10 +18,11 @@ public:
     // The player must outlive this object.
     explicit VideoItemPlayer(MediaPlayer& player);
 
-    // Opens the extracted file, its sound off when `muteSound`, without drawing it
-    // anywhere yet. The video's natural size (to place the panel), or nothing when it
+    // Opens the extracted file, its sound off when `muteSound`, its picture filling
+    // the panel whatever their shapes when `stretched`, without drawing it anywhere
+    // yet. The video's natural size (to place the panel), or nothing when it
     // cannot be opened: then one line on stderr and the file is deleted.
-    std::optional<QSize> Open(const std::string& path, bool muteSound);
+    std::optional<QSize> Open(const std::string& path, bool muteSound, bool stretched);
 
     // Starts the opened video in `panel`, a native window already placed and shown
     // (the picture fills it, and follows it when it is resized). At its end the only

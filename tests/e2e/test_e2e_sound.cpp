@@ -2,6 +2,7 @@
 // (a PulseAudio null sink of the test's own), whose output is recorded and analysed
 // for which tone sounds when, for how long and how loud.
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 
 #include "player_run.h"
 #include "sound/generated_media.h"
+#include "support/child_process.h"
 #include "support/qt_test_support.h"
 #include "support/sound_server.h"
 
@@ -175,6 +177,56 @@ TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
         EXPECT_NEAR(second[0].Length(), 0.3, kSlack);
     }
 }
+
+// A 16:9 video of magenta with a tone, as the bytes of an AVI file; empty when ffmpeg
+// fails.
+std::string WideVideoWithTone(double seconds, double hz) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.avi");
+    const QString length = QString::number(seconds);
+    if (!test::RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                     "color=c=magenta:s=128x72:r=25:d=" + length, "-f", "lavfi",
+                                     "-i", QString("sine=frequency=%1:duration=%2").arg(hz).arg(length),
+                                     "-c:v", "mpeg4", "-c:a", "pcm_s16le", path}))
+        return {};
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
+}
+
+class E2eVideoSound : public ::testing::TestWithParam<bool> {};
+
+// A video item stretched over a screen of another shape: its sound is heard (unless
+// the package mutes videos), its picture fills the screen, and the show ended in the
+// middle of it ends quietly.
+TEST_P(E2eVideoSound, AStretchedVideoFillsTheScreenAndIsHeardUnlessMuted) {
+    const bool muted = GetParam();
+    constexpr double kHz = 700;
+    const std::string video = WideVideoWithTone(2.0, kHz);
+    ASSERT_FALSE(video.empty()) << "ffmpeg could not make the video";
+    TestShow show;
+    show.media = {{".avi", video, 1, 0}};
+    show.itemCount = 1;
+    show.muteVideoSound = muted;
+    HeardShow heard;
+    ASSERT_TRUE(heard.Start(show));
+    const QColor magenta(255, 0, 255);
+    ASSERT_TRUE(test::WaitUntil([&] { return SameColor(CentreColor(), magenta); }, 8000))
+        << heard.Run().Stderr().toStdString();
+    test::WaitUntil([] { return false; }, 300);
+    // Where a picture that kept its shape would leave bands.
+    for (const QPoint& point : {QPoint(kScreenWidth / 2, 8), QPoint(kScreenWidth / 2, kScreenHeight - 8)}) {
+        EXPECT_TRUE(SameColor(ScreenColor(point.x(), point.y()), magenta))
+            << point.x() << "," << point.y() << " shows "
+            << ScreenColor(point.x(), point.y()).name().toStdString();
+    }
+    const Recording recording = heard.Finish();
+    EXPECT_EQ(test::ToneSpans(recording, kHz).empty(), muted);
+    EXPECT_FALSE(heard.Run().Stderr().contains("X error")) << heard.Run().Stderr().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Muting, E2eVideoSound, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Muted" : "Heard"; });
 
 }  // namespace
 }  // namespace ss::e2e

@@ -40,6 +40,7 @@ public:
     void Rewind() override { ++rewinds; }
     void SetVolume(int) override {}
     void SetMuted(bool muted) override { this->muted = muted; }
+    void SetStretched(bool stretched) override { this->stretched = stretched; }
     void ShowIn(WId window) override { shownIn.push_back(window); }
     QSize NaturalSize() const override { return loaded_ ? naturalSize : QSize(); }
 
@@ -61,6 +62,7 @@ public:
     std::vector<std::string> played;    // bytes of the file at each Play
     bool playing = false;
     bool muted = false;
+    bool stretched = false;
     int closes = 0;
     int rewinds = 0;
     std::vector<WId> shownIn;  // each window given, in order

@@ -33,15 +33,18 @@ protected:
     int finished_ = 0;
 };
 
-TEST_F(VideoItemPlayerTest, OpensWithItsNaturalSizeAndSoundSetting) {
+TEST_F(VideoItemPlayerTest, OpensWithItsNaturalSizeSoundAndShapeSettings) {
     for (const bool mute : {false, true}) {
-        EXPECT_EQ(video_.Open(path_, mute), QSize(64, 48));
-        EXPECT_EQ(player_.muted, mute);
+        for (const bool stretched : {false, true}) {
+            EXPECT_EQ(video_.Open(path_, mute, stretched), QSize(64, 48));
+            EXPECT_EQ(player_.muted, mute);
+            EXPECT_EQ(player_.stretched, stretched);
+        }
     }
 }
 
 TEST_F(VideoItemPlayerTest, ThePictureGoesToThePanelOnlyOncePlaced) {
-    ASSERT_TRUE(video_.Open(path_, false));
+    ASSERT_TRUE(video_.Open(path_, false, false));
     EXPECT_EQ(player_.shownIn, std::vector<WId>{0});
     video_.Play(kPanel, false, [this] { ++finished_; });
     EXPECT_EQ(player_.shownIn, (std::vector<WId>{0, kPanel}));
@@ -49,12 +52,12 @@ TEST_F(VideoItemPlayerTest, ThePictureGoesToThePanelOnlyOncePlaced) {
 
 TEST_F(VideoItemPlayerTest, AVideoThatCannotBeOpenedIsDeleted) {
     player_.unplayable.insert(path_);
-    EXPECT_EQ(video_.Open(path_, false), std::nullopt);
+    EXPECT_EQ(video_.Open(path_, false, false), std::nullopt);
     EXPECT_FALSE(FileThere());
 }
 
 TEST_F(VideoItemPlayerTest, AtItsEndTheNextItemFollowsAndTheFileGoes) {
-    ASSERT_TRUE(video_.Open(path_, false));
+    ASSERT_TRUE(video_.Open(path_, false, false));
     video_.Play(kPanel, false, [this] { ++finished_; });
     EXPECT_TRUE(video_.Playing());
 
@@ -67,7 +70,7 @@ TEST_F(VideoItemPlayerTest, AtItsEndTheNextItemFollowsAndTheFileGoes) {
 }
 
 TEST_F(VideoItemPlayerTest, ThePackagesOnlyItemStartsOver) {
-    ASSERT_TRUE(video_.Open(path_, false));
+    ASSERT_TRUE(video_.Open(path_, false, false));
     video_.Play(kPanel, true, [this] { ++finished_; });
     for (int pass = 1; pass <= 3; ++pass) {
         player_.End(PlayEnd::Successful);
@@ -81,7 +84,7 @@ TEST_F(VideoItemPlayerTest, ThePackagesOnlyItemStartsOver) {
 
 TEST_F(VideoItemPlayerTest, AReplacedOrAbortedPlayDoesNotMoveOn) {
     for (const PlayEnd end : {PlayEnd::Superseded, PlayEnd::Aborted}) {
-        ASSERT_TRUE(video_.Open(path_, false));
+        ASSERT_TRUE(video_.Open(path_, false, false));
         video_.Play(kPanel, false, [this] { ++finished_; });
         player_.End(end);
         EXPECT_EQ(finished_, 0);
@@ -96,7 +99,7 @@ TEST_F(VideoItemPlayerTest, AFailureWhilePlayingMovesOnAsTheEndWould) {
     for (const bool onlyItem : {false, true}) {
         finished_ = 0;
         PutFile();
-        ASSERT_TRUE(video_.Open(path_, false));
+        ASSERT_TRUE(video_.Open(path_, false, false));
         video_.Play(kPanel, onlyItem, [this] { ++finished_; });
         player_.End(PlayEnd::Failed);
         EXPECT_EQ(finished_, 1) << "only item: " << onlyItem;
@@ -107,7 +110,7 @@ TEST_F(VideoItemPlayerTest, AFailureWhilePlayingMovesOnAsTheEndWould) {
 }
 
 TEST_F(VideoItemPlayerTest, FinishingStopsAndDeletesWithoutMovingOn) {
-    ASSERT_TRUE(video_.Open(path_, false));
+    ASSERT_TRUE(video_.Open(path_, false, false));
     video_.Play(kPanel, false, [this] { ++finished_; });
     video_.Finish();
     EXPECT_FALSE(video_.Playing());
