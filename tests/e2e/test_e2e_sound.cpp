@@ -10,9 +10,12 @@
 #include <optional>
 
 #include "player_run.h"
+#include "settings/playlist_store.h"
+#include "settings/user_settings.h"
 #include "sound/generated_media.h"
 #include "support/child_process.h"
 #include "support/qt_test_support.h"
+#include "support/registry_writes.h"
 #include "support/sound_server.h"
 
 namespace ss::e2e {
@@ -176,6 +179,104 @@ TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
         EXPECT_NEAR(first[0].Length(), 1.0, 0.2) << "for as long as its picture shows";
         EXPECT_NEAR(second[0].Length(), 0.3, kSlack);
     }
+}
+
+// Marked tones of kShortSeconds, one per frequency, written into `dir`.
+constexpr double kShortSeconds = 0.3;
+std::vector<std::string> ShortTracks(const QTemporaryDir& dir, const std::vector<double>& tones) {
+    std::vector<std::string> files;
+    for (const double hz : tones) {
+        files.push_back(test::WriteMarkedTone(
+            dir.filePath(QString("track%1.wav").arg(hz)).toStdString(), kShortSeconds, hz));
+    }
+    return files;
+}
+
+// Waits until the log names `count` track starts, and a little longer.
+bool WaitForTracks(HeardShow& heard, int count) {
+    const bool started = test::WaitUntil(
+        [&] { return Count(heard.Run().Stderr(), "playing melody") >= count; }, 12000);
+    test::WaitUntil([] { return false; }, 200);
+    return started;
+}
+
+TEST(E2eSound, ShuffledWithLoopEveryPassIsAPermutationOfWholeTracks) {
+    const std::vector<double> tones = {300, 1300, 2250};
+    QTemporaryDir dir;
+    TestShow show;
+    show.mute = false;
+    show.loop = true;
+    show.shuffle = true;
+    show.melodyFiles = ShortTracks(dir, tones);
+    HeardShow heard;
+    ASSERT_TRUE(heard.Start(show));
+    ASSERT_TRUE(WaitForTracks(heard, 7)) << heard.Run().Stderr().toStdString();
+    const Recording recording = heard.Finish();
+
+    const std::vector<Heard> music = HeardInOrder(recording, tones);
+    ASSERT_GE(music.size(), 6u);
+    for (size_t pass = 0; pass < 2; ++pass) {
+        std::vector<double> played;
+        for (size_t i = 3 * pass; i < 3 * pass + 3; ++i) {
+            played.push_back(music[i].hz);
+            const std::optional<Span> whole =
+                test::WithMarks(recording, music[i].span, test::kStartMarkHz, test::kEndMarkHz);
+            ASSERT_TRUE(whole) << "track " << i << " is heard whole";
+            if (kTimed) {
+                EXPECT_NEAR(whole->Length(), kShortSeconds, kSlack);
+            }
+        }
+        std::sort(played.begin(), played.end());
+        EXPECT_EQ(played, tones) << "pass " << pass << " plays every track once";
+    }
+}
+
+// "Mute" silences the music and the pictures' enter sounds alike.
+TEST(E2eSound, MuteIsSilence) {
+    QTemporaryDir dir;
+    TestShow show;
+    show.mute = true;
+    show.melodyFiles = ShortTracks(dir, {300});
+    show.enterSounds = {test::WriteTone(dir.filePath("enter0.wav").toStdString(), 0.5, 4000),
+                        test::WriteTone(dir.filePath("enter1.wav").toStdString(), 0.5, 4600)};
+    HeardShow heard;
+    ASSERT_TRUE(heard.Start(show));
+    ASSERT_TRUE(test::WaitUntil([] { return !VisibleWindowTitled("e2e show").isEmpty(); }, 8000));
+    // The second picture, with its sound, comes after a second.
+    test::WaitUntil([] { return false; }, 1800);
+    const Recording recording = heard.Finish();
+    EXPECT_GT(recording.Seconds(), 1.5);
+    EXPECT_TRUE(test::SoundSpans(recording, kFadedLevel).empty()) << "nothing at all is heard";
+}
+
+// The user's own list plays instead of the package's melodies, from where its files
+// are, and stops at an entry whose file is missing.
+TEST(E2eSound, TheOwnPlaylistPlaysUntilAMissingFile) {
+    QTemporaryDir dir;
+    const std::vector<std::string> own = ShortTracks(dir, {1300, 2250});
+    TestShow show;
+    show.mute = false;
+    show.loop = true;
+    show.melodyFiles = ShortTracks(dir, {300});
+    HeardShow heard;
+    const std::string saver = "e2e show";
+    Registry registry(heard.Run().RegistryFile().toStdString());
+    SavePlaylist(registry, saver, {own[0], dir.filePath("missing.wav").toStdString(), own[1]});
+    test::WriteNumber(registry, SettingsKeyPath(saver), "UseCustomPlaylist", 1);
+    ASSERT_TRUE(heard.Start(show));
+    ASSERT_TRUE(WaitForTracks(heard, 1));
+    test::WaitUntil([] { return false; }, 1000);
+    const Recording recording = heard.Finish();
+
+    const std::vector<Heard> music = HeardInOrder(recording, {300, 1300, 2250});
+    ASSERT_EQ(Tones(music), std::vector<double>{1300}) << "the first entry, then silence";
+    const std::optional<Span> whole =
+        test::WithMarks(recording, music[0].span, test::kStartMarkHz, test::kEndMarkHz);
+    ASSERT_TRUE(whole) << "heard whole";
+    if (kTimed) {
+        EXPECT_NEAR(whole->Length(), kShortSeconds, kSlack);
+    }
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(own[0]))) << "the user's file stays";
 }
 
 // A 16:9 video of magenta with a tone, as the bytes of an AVI file; empty when ffmpeg
