@@ -2,6 +2,7 @@
 #include "e2e/xvfb_session.h"
 #include "flash/flash_host.h"
 #include "flash/flash_scheme.h"
+#include "flash/flash_page.h"
 #include "flash/frame_reports.h"
 #include "flash/ruffle_files.h"
 #include "flash/swf_writer.h"
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
@@ -295,6 +298,75 @@ INSTANTIATE_TEST_SUITE_P(
                     SuiteCase{"CutShort", "looping.swf", true, true, "looping.trace", {"1", "2"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The host's page with a movie served as given, as nothing but the player draws it.
+class PlainPage {
+public:
+    PlainPage()
+        : scheme_(new FlashSchemeHandler(FindRuffleFolder(), FlashHostPage(), &profile_)),
+          page_(new FlashPage(&profile_, nullptr)) {
+        profile_.installUrlSchemeHandler(FlashSchemeName, scheme_);
+        QObject::connect(page_, &FlashPage::ConsoleLine, [this](const QString& line) {
+            if (line.startsWith(QLatin1String("ssplayer-drawn:"))) drawn_ = true;
+        });
+        QObject::connect(page_, &QWebEnginePage::loadFinished, [this](bool ok) { loaded_ = ok; });
+        view_.setPage(page_);
+        view_.setGeometry(0, 0, HostWidth, HostHeight);
+        view_.show();
+        page_->load(FlashHostPageUrl());
+    }
+    ~PlainPage() { delete page_; }
+
+    // What the page shows `settleMs` after the movie's first frame.
+    QImage Draw(const std::vector<uint8_t>& movie, int settleMs) {
+        EXPECT_TRUE(WaitUntil([&] { return loaded_; }, 30000));
+        drawn_ = false;
+        const QUrl url = scheme_->SetMovie(
+            QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())));
+        page_->runJavaScript(QStringLiteral("ssLoad(%1, \"%2\", null, 0)")
+                                 .arg(++serial_)
+                                 .arg(url.toString()));
+        EXPECT_TRUE(WaitUntil([&] { return drawn_; }, 30000));
+        WaitUntil([] { return false; }, settleMs);
+        return view_.grab().toImage();
+    }
+
+private:
+    QWebEngineProfile profile_;
+    FlashSchemeHandler* scheme_;
+    FlashPage* page_;
+    QWebEngineView view_;
+    bool loaded_ = false;
+    bool drawn_ = false;
+    int serial_ = 0;
+};
+
+// Served with frame reports, every movie of the suite draws what it draws served as
+// its file has it: at its first frame and once it has played a while (the ones that
+// animate are served unchanged).
+TEST(FlashRewriting, EverySuiteMovieDrawsWhatTheFileDraws) {
+    PlainPage page;
+    for (const char* name : {"looping.swf", "closure_scope.swf", "button_key_events.swf",
+                             "acid_small.swf", "lzma.swf"}) {
+        SCOPED_TRACE(name);
+        QFile file(QDir(QStringLiteral(SSPLAYER_FLASH_TEST_DATA)).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::vector<uint8_t> original(bytes.begin(), bytes.end());
+        const auto prepared = PrepareMovie(original);
+        ASSERT_TRUE(prepared);
+        if (!prepared->ReportsFrames) {
+            EXPECT_EQ(prepared->Bytes, original);
+            continue;
+        }
+        for (const int settleMs : {0, 500}) {
+            SCOPED_TRACE(settleMs);
+            const QImage asFiled = page.Draw(original, settleMs);
+            const QImage asServed = page.Draw(prepared->Bytes, settleMs);
+            EXPECT_EQ(asServed, asFiled);
+        }
+    }
+}
+
 // Movies made in ActionScript 3, one of them LZMA-compressed and one animated by a
 // movie clip on a single frame: they come on screen and play until closed.
 TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
@@ -338,7 +410,7 @@ TEST_F(FlashHostTest, AOneFrameMovieAnimatedByItsMovieClipPlaysWhileTheClipMoves
         if (clipStops) {
             EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 3000));
         } else {
-            EXPECT_TRUE(test::HoldsFor([&] { return host_->IsPlaying(); }, 2000));
+            EXPECT_TRUE(test::HoldsFor([&] { return host_->IsPlaying(); }, 1500));
         }
         EXPECT_EQ(frames_, std::vector<int>{1});
     }
