@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "package/chunk_extract.h"
+#include "support/memory_chunk_source.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view program = input.Rest();
     const bool sampled = ss::fuzz::Sampled(data, size);
     CountingSink sink(sampled);
-    if (!ss::CopyChunk(ss::MemoryChunkSource(program), sink, chunk)) std::abort();
+    if (!ss::CopyChunk(ss::test::MemoryChunkSource(program), sink, chunk)) std::abort();
 
     const int64_t written = sink.count;
     const bool wholeFile = !chunk.Compressed && chunk.UnpackedSize == 0;

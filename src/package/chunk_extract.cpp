@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -112,16 +111,6 @@ std::string WriteFailure(const std::string& what, const std::string& path) {
 }
 
 }  // namespace
-
-int64_t MemoryChunkSource::Size() const { return static_cast<int64_t>(bytes_.size()); }
-
-int64_t MemoryChunkSource::ReadAt(char* buffer, int64_t length, int64_t position) const {
-    const auto size = static_cast<int64_t>(bytes_.size());
-    if (position < 0 || position >= size || length <= 0) return 0;
-    const int64_t count = std::min(length, size - position);
-    std::memcpy(buffer, bytes_.data() + position, static_cast<size_t>(count));
-    return count;
-}
 
 bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk) {
     return chunk.Compressed

@@ -6,7 +6,6 @@
 #include "package/temp_folder.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace ss {
@@ -19,17 +18,6 @@ public:
     virtual int64_t Size() const = 0;
     // Reads up to length bytes at position; fewer only at the end or on error.
     virtual int64_t ReadAt(char* buffer, int64_t length, int64_t position) const = 0;
-};
-
-// Stored bytes already in memory.
-class MemoryChunkSource : public ChunkSource {
-public:
-    explicit MemoryChunkSource(std::span<const char> bytes) : bytes_(bytes) {}
-    int64_t Size() const override;
-    int64_t ReadAt(char* buffer, int64_t length, int64_t position) const override;
-
-private:
-    std::span<const char> bytes_;
 };
 
 // Where the extracted bytes go.

@@ -1,6 +1,7 @@
 #include "package/chunk_extract.h"
 
 #include "package/raw_package.h"
+#include "support/memory_chunk_source.h"
 #include "support/small_disk.h"
 
 #include <fcntl.h>
@@ -25,6 +26,8 @@
 
 namespace ss {
 namespace {
+
+using test::MemoryChunkSource;
 
 constexpr int64_t kBlock = 65536;  // the copy's block
 
