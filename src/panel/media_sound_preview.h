@@ -18,7 +18,7 @@ public:
 
     explicit MediaSoundPreview(PlayerFactory makePlayer) : makePlayer_(std::move(makePlayer)) {}
 
-    void Play(const QString& path) override;
+    void Play(const std::string& path) override;
     void Stop() override {
         if (player_) player_->Stop();
     }

@@ -1,5 +1,6 @@
 #include "panel/playlist_editor.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "panel/control_captions.h"
 #include "panel/enter_key.h"
 #include "panel/sound_preview.h"
+#include "sound/media_files.h"
 
 namespace ss {
 namespace {
@@ -95,16 +97,28 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
     RenameControls(*this, kCaptions);
 }
 
+void PlaylistWindow::AddEntry(const std::string& path) {
+    // A file name is bytes, which need not be UTF-8: the list shows them as well as
+    // it can and keeps them as they are.
+    auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(path)));
+    item->setData(kPathRole, QByteArray::fromStdString(path));
+    lbMelodies_->addItem(item);
+}
+
+std::string PlaylistWindow::PathOf(const QListWidgetItem& item) {
+    return item.data(kPathRole).toByteArray().toStdString();
+}
+
 void PlaylistWindow::SetEntries(const std::vector<std::string>& entries) {
     lbMelodies_->clear();
-    for (const std::string& entry : entries) lbMelodies_->addItem(QString::fromStdString(entry));
+    for (const std::string& entry : entries) AddEntry(entry);
     UpdateButtons();
 }
 
 std::vector<std::string> PlaylistWindow::Entries() const {
     std::vector<std::string> entries;
     for (int row = 0; row < lbMelodies_->count(); ++row)
-        entries.push_back(lbMelodies_->item(row)->text().toStdString());
+        entries.push_back(PathOf(*lbMelodies_->item(row)));
     return entries;
 }
 
@@ -119,7 +133,8 @@ void PlaylistWindow::UpdateButtons() {
 void PlaylistWindow::btnMelodyAddClick() {
     const QStringList files = chooseFiles_();
     if (!files.isEmpty()) {
-        for (const QString& file : files) lbMelodies_->addItem(QFileInfo(file).absoluteFilePath());
+        for (const QString& file : files)
+            AddEntry(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
         startFolder_ = QFileInfo(files.front()).absolutePath();
     }
     UpdateButtons();
@@ -145,14 +160,14 @@ void PlaylistWindow::MoveSelected(int by) {
 void PlaylistWindow::btnPlayClick() {
     const QListWidgetItem* item = lbMelodies_->currentItem();
     if (item == nullptr) return;
-    const QString path = item->text();
-    if (!QFileInfo::exists(path)) {
+    const std::string path = PathOf(*item);
+    if (!FileExists(path)) {
         showError_(QStringLiteral("Specified file does not exist."));
     } else if (player_ != nullptr) {
         player_->Play(path);
     } else {
         std::fprintf(stderr, "ssplayer: no sound player in this build; %s is not played\n",
-                     qPrintable(path));
+                     path.c_str());
     }
 }
 

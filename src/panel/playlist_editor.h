@@ -11,6 +11,7 @@
 #include "panel/design_scale.h"
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
@@ -29,6 +30,7 @@ public:
     PlaylistWindow(SoundPreview* player, std::function<void(const QString&)> showError,
                    QWidget* parent = nullptr);
 
+    // Entries are file names as bytes, kept exactly (they need not be UTF-8).
     void SetEntries(const std::vector<std::string>& entries);
     std::vector<std::string> Entries() const;
 
@@ -36,6 +38,9 @@ public:
     void SetFileChooser(std::function<QStringList()> chooser) { chooseFiles_ = std::move(chooser); }
 
 private:
+    static constexpr int kPathRole = Qt::UserRole;
+    void AddEntry(const std::string& path);
+    static std::string PathOf(const QListWidgetItem& item);
     void UpdateButtons();
     void btnMelodyAddClick();
     void btnMelodyDeleteClick();

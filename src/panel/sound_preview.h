@@ -2,15 +2,15 @@
 // time, opened by name.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace ss {
 
 class SoundPreview {
 public:
     virtual ~SoundPreview() = default;
-    // Stops what plays and plays the file at `path`.
-    virtual void Play(const QString& path) = 0;
+    // Stops what plays and plays the file at `path`, the bytes of its name.
+    virtual void Play(const std::string& path) = 0;
     virtual void Stop() = 0;
 };
 

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cstring>
+#include <filesystem>
 
+#include "platform/registry.h"
 #include "player_run.h"
+#include "sound/generated_media.h"
 #include "support/gif_writer.h"
 #include "support/qt_test_support.h"
 
@@ -178,6 +181,36 @@ TEST_P(E2eSilentMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, E2eSilentMusic, ::testing::ValuesIn(kSilentOutputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The user's own playlist names a file whose name is not UTF-8 (Latin-1 "café"):
+// the show plays it from the bytes the store holds.
+TEST(E2eMusic, AnOwnTrackWhoseNameIsNotUtf8Plays) {
+    TestShow show;
+    show.itemCount = 1;
+    show.mute = false;
+    PlayerRun run;
+    const std::string song = run.Folder().toStdString() + "/caf\xe9.wav";
+    // Named after it is written: the writer takes names as UTF-8.
+    std::filesystem::rename(test::WriteWav(run.Folder().toStdString() + "/cafe.wav", 5), song);
+    Registry(run.RegistryFile().toStdString()).Modify([&](RegistryTree& tree) {
+        tree.Write("Software\\Quorvane\\e2e show", "UseCustomPlaylist",
+                   RegistryValue::FromNumber(1));
+        tree.Write("Software\\Quorvane\\e2e show\\PlayList", "item0",
+                   RegistryValue::FromString(song));
+    });
+    QProcessEnvironment audio;
+    audio.insert(QStringLiteral("SSPLAYER_AUDIO"), QStringLiteral("null"));
+    Xdotool({"mousemove", "400", "300"});
+    run.Start({"--verbose", "--package", run.WritePackage(show), "/s"}, audio);
+    const QString played = "ssplayer: playing melody 0: " + QString::fromLocal8Bit(song);
+    EXPECT_TRUE(test::WaitUntil([&] { return run.Stderr().contains(played); }, 4000))
+        << run.Stderr().toStdString();
+    // The music starts before the show's window is on screen to take the key.
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000));
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(run.WaitForExit(4000)) << run.Stderr().toStdString();
+    std::filesystem::remove(song);  // a name QTemporaryDir cannot spell
+}
 
 // A session manager, xscreensaver and a closing terminal each stop the player with
 // a signal of their own: every one ends the show in order, the track file deleted.

@@ -34,8 +34,8 @@ TEST(MediaSoundPreviewTest, EachPlayClosesThePreviousFileAndPlaysTheNewOne) {
     WatchedPreview watched;
     watched.preview.Stop();
     EXPECT_EQ(watched.made, 0);
-    watched.preview.Play(first);
-    watched.preview.Play(second);
+    watched.preview.Play(first.toStdString());
+    watched.preview.Play(second.toStdString());
     ASSERT_EQ(watched.made, 1);
     const FakeMediaPlayer& player = *watched.player;
     EXPECT_EQ(player.opened, (std::vector<std::string>{first.toStdString(), second.toStdString()}));
@@ -48,7 +48,7 @@ TEST(MediaSoundPreviewTest, EachPlayClosesThePreviousFileAndPlaysTheNewOne) {
 TEST(MediaSoundPreviewTest, AFileThatCannotBeOpenedIsNotPlayed) {
     WatchedPreview watched;
     testing::internal::CaptureStderr();
-    watched.preview.Play(QStringLiteral("/nonexistent/song.mid"));
+    watched.preview.Play("/nonexistent/song.mid");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot play /nonexistent/song.mid"),
               std::string::npos);
     EXPECT_TRUE(watched.player->played.empty());
@@ -60,8 +60,8 @@ TEST(MediaSoundPreviewTest, WithoutAPlayerNothingPlaysAndItIsNotAskedForAgain) {
         ++asked;
         return std::unique_ptr<MediaPlayer>();
     });
-    preview.Play(QStringLiteral("/tmp/a.wav"));
-    preview.Play(QStringLiteral("/tmp/b.wav"));
+    preview.Play("/tmp/a.wav");
+    preview.Play("/tmp/b.wav");
     preview.Stop();
     EXPECT_EQ(asked, 1);
 }

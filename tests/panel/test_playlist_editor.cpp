@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
 
 #include "panel/playlist_editor.h"
 #include "panel/sound_preview.h"
@@ -18,9 +20,9 @@ namespace {
 
 class RecordingPlayer : public SoundPreview {
 public:
-    void Play(const QString& path) override { calls.push_back("play " + path); }
+    void Play(const std::string& path) override { calls.push_back("play " + path); }
     void Stop() override { calls.push_back("stop"); }
-    std::vector<QString> calls;
+    std::vector<std::string> calls;
 };
 
 class PlaylistEditorTest : public ::testing::Test {
@@ -111,7 +113,23 @@ TEST_F(PlaylistEditorTest, PlayReportsAMissingFileAndPlaysAnExistingOne) {
     List().setCurrentRow(1);
     Click("btnPlay");
     Click("btnStop");
-    EXPECT_EQ(player_.calls, (std::vector<QString>{"play " + song, "stop"}));
+    EXPECT_EQ(player_.calls, (std::vector<std::string>{"play " + song.toStdString(), "stop"}));
+}
+
+// A file name is bytes: one that is not UTF-8 (Latin-1 "café") is kept exactly
+// through the list, and Play finds the file.
+TEST_F(PlaylistEditorTest, AFileNameThatIsNotUtf8IsKeptByteForByte) {
+    QTemporaryDir dir;
+    const std::string song = dir.path().toStdString() + "/caf\xe9.wav";
+    ASSERT_TRUE(std::ofstream(song).good());
+    editor_.SetEntries({song, "/music/b.wav"});
+    Click("btnMelodyDown");  // moved about as the user may
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"/music/b.wav", song}));
+    List().setCurrentRow(1);
+    Click("btnPlay");
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(player_.calls, std::vector<std::string>{"play " + song});
+    std::filesystem::remove(song);  // a name QTemporaryDir cannot spell
 }
 
 TEST_F(PlaylistEditorTest, EnterPressesTheFocusedButtonAndElseCloses) {

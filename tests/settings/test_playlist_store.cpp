@@ -54,6 +54,19 @@ TEST(PlaylistStore, EmptyEntriesPlayAsMissingFilesAndAreNotEdited) {
     EXPECT_EQ(LoadPlaylistForEditing(registry, "Saver"), (Entries{"/music/a.mp3", "/music/c.mp3"}));
 }
 
+TEST(PlaylistStore, APathThatIsNotUtf8IsKeptByteForByte) {
+    test::TempConfigFolder config;
+    Registry registry = Registry::CurrentUser();
+    // As a hand-edited store holds it: Latin-1 "café", escaped.
+    std::filesystem::create_directories(registry.File().parent_path());
+    std::ofstream(registry.File()) << "[Software\\Quorvane\\Saver\\PlayList]\n"
+                                      "\"item0\"=\"/music/caf\\xe9.wav\"\n";
+    const Entries latin1{"/music/caf\xe9.wav"};
+    ASSERT_EQ(LoadPlaylistForEditing(registry, "Saver"), latin1);
+    SavePlaylist(registry, "Saver", LoadPlaylistForEditing(registry, "Saver"));
+    EXPECT_EQ(LoadPlaylist(registry, "Saver"), latin1);
+}
+
 TEST(PlaylistStore, NoKeyIsAnEmptyListAndReadingCreatesNothing) {
     test::TempConfigFolder config;
     Registry registry = Registry::CurrentUser();
