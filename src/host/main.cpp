@@ -17,6 +17,7 @@
 #include "panel/config_panel.h"
 #include "panel/media_sound_preview.h"
 #include "panel/playlist_editor.h"
+#include "platform/file_names.h"
 #include "platform/heap_limits.h"
 #include "platform/own_executable.h"
 #include "platform/start_trace.h"
@@ -39,6 +40,14 @@ std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
         std::fprintf(stderr, "ssplayer: %s (see ssplayer --help)\n", error.what());
         return std::nullopt;
     }
+}
+
+// The arguments as given: file names are bytes, which QApplication::arguments() would
+// not give back when they are not UTF-8.
+QStringList ArgumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << ss::DecodeFileName(argv[i]);
+    return arguments;
 }
 
 // Standard output may be a full disk or a closed pipe: that is a failure too.
@@ -71,7 +80,8 @@ std::unique_ptr<ss::X11DisplayProbe> ProbeDisplay(const QString& display) {
 bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
     if (!ss::StartsShow(commandLine)) return false;
     try {
-        return ss::NeedsFlashHost(ss::ReadPackage(commandLine.ProgramFile.toStdString(), true));
+        return ss::NeedsFlashHost(
+            ss::ReadPackage(ss::EncodeFileName(commandLine.ProgramFile), true));
     } catch (const ss::PackageError&) {
         return false;
     }
@@ -84,9 +94,7 @@ int main(int argc, char** argv) {
     ss::TuneAllocatorForFrames();
     // Help and mistakes are answered before a display is needed; the mode is read
     // once Qt has taken out its own options (-display, -platform, ...).
-    QStringList rawArguments;
-    for (int i = 0; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
-    auto early = ParseOrReport(rawArguments);
+    auto early = ParseOrReport(ArgumentsOf(argc, argv));
     if (!early) return 2;
     if (early->Help || early->Version)
         return PrintAndExit(early->Help ? ss::HelpText() : ss::VersionText());
@@ -106,7 +114,8 @@ int main(int argc, char** argv) {
     if (platform.ByDefault) qunsetenv("QT_QPA_PLATFORM");
     display.reset();
     ss::MarkStartStage("application");
-    auto commandLine = ParseOrReport(QApplication::arguments());
+    // The application object took its own options out of argv.
+    auto commandLine = ParseOrReport(ArgumentsOf(argc, argv));
     if (!commandLine) return 2;
     ss::SetApplicationTitle(QStringLiteral("Screen Saver"));
     QApplication::setWindowIcon(ss::ProgramIcon());
@@ -126,9 +135,9 @@ int main(int argc, char** argv) {
     try {
         ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
                                [&](QWidget& form, ss::ModeHandlers handlers) {
-                                   return ss::CreateModeComponent(
-                                       commandLine->Arguments, form, std::move(handlers),
-                                       commandLine->PreviewFillsWindow);
+                                   return ss::CreateModeComponent(commandLine->Arguments, form,
+                                                                  std::move(handlers),
+                                                                  commandLine->PreviewFillsWindow);
                                });
         if (ss::TerminationRequested()) return ss::TerminationStatus();
         // The windows the configuration panel opens exist whenever no show runs.

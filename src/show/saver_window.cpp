@@ -14,6 +14,7 @@
 #include "package/ui_string_table.h"
 #include "package/windows1252.h"
 #include "panel/config_panel.h"
+#include "platform/file_names.h"
 #include "platform/heap_limits.h"
 #include "platform/media_types.h"
 #include "platform/picture_loader.h"
@@ -119,7 +120,8 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
 
     if (saverActive_) {
         if (previewMode_) {
-            const QImage preview = LoadPreviewImage(programFile_.toStdString(), size() * devicePixelRatio());
+            const QImage preview =
+                LoadPreviewImage(EncodeFileName(programFile_), size() * devicePixelRatio());
             mainView_->Paint(preview, preview.rect(), preview.rect());
         } else {
             random_.Reseed(

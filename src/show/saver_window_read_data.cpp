@@ -9,6 +9,7 @@
 #include "package/windows1252.h"
 #include "panel/config_panel.h"
 #include "panel/web_banner.h"
+#include "platform/file_names.h"
 #include "platform/registry.h"
 #include "platform/start_trace.h"
 #include "settings/playlist_store.h"
@@ -27,7 +28,7 @@ namespace ss {
 
 bool SaverWindow::ReadData(bool FromConfigPanel) {
     try {
-        package_ = ReadPackage(programFile_.toStdString(), !FromConfigPanel);
+        package_ = ReadPackage(EncodeFileName(programFile_), !FromConfigPanel);
         MarkStartStage("package");
         if (FromConfigPanel) panel_->SetWebBanner(package_, LoadBannerImage(package_));
         LoadUiStringTable(package_.Strings.UiStringTableText(), "Screen Saver");
@@ -64,7 +65,7 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
                                .arg(QString::fromLocal8Bit(error.what())));
     } catch (const std::exception& error) {
         // The box's reasons are those of another system: stderr gets the real one.
-        std::fprintf(stderr, "ssplayer: %s: %s\n", programFile_.toLocal8Bit().constData(),
+        std::fprintf(stderr, "ssplayer: %s: %s\n", EncodeFileName(programFile_).c_str(),
                      error.what());
         return FailReading(QString::fromLatin1(kPackageErrorText), Echo::BoxOnly);
     }

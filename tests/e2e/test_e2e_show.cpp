@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
+#include <filesystem>
 #include <optional>
 
 #include "platform/x11_display.h"
@@ -119,6 +120,22 @@ public:
         test::WaitUntil([&] { return SameColor(CentreColor(), colour); }, 2000);
     }
 };
+
+// File names are bytes: a saver whose name is not UTF-8 (Latin-1 here) plays. The
+// shell passes the bytes, which a QProcess argument could not.
+TEST(E2eShow, PlaysASaverWhoseNameIsNotUtf8) {
+    PlayerRun run;
+    const std::string latin1 = run.Folder().toStdString() +
+                               "/Gr\xfc\xdf"
+                               "e.scr";
+    std::filesystem::rename(run.WritePackage(TestShow{}).toStdString(), latin1);
+    CentrePointer();
+    run.Start({"-c", "exec \"$0\" --package \"$(printf '%s/Gr\\374\\337e.scr' \"$1\")\" /s",
+               SSPLAYER_BIN, run.Folder()},
+              {}, "/bin/sh");
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
+        << run.Stderr().toStdString();
+}
 
 TEST(E2eShow, DesktopStartWithNoItemShowsTheDesktopCopy) {
     const QColor desktop(200, 150, 50);

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <fstream>
 
 namespace {
 
@@ -327,6 +328,27 @@ TEST_F(SspackTest, AFileThatCannotBeReadIsAFailureWithTheReason) {
         EXPECT_EQ(result.exitCode, 1) << c.args.join(' ').toStdString();
         EXPECT_EQ(result.err.toStdString(), ("sspack: " + c.message + "\n").toStdString());
     }
+}
+
+// File names are bytes: one that is not UTF-8 (Latin-1 here) is read, and reaches
+// the printed xscreensaver line unchanged. The shell passes the bytes, which a
+// QProcess argument could not.
+TEST_F(SspackTest, ReadsSaversWhoseNamesAreNotUtf8) {
+    QFile built(Build());
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray latin1 = dir_.path().toUtf8() +
+                              "/Gr\xfc\xdf"
+                              "e.scr";
+    std::ofstream(latin1.toStdString(), std::ios::binary) << built.readAll().toStdString();
+    const QString script =
+        "sspack=$0; f=$(printf '%s/Gr\\374\\337e.scr' \"$1\"); "
+        "\"$sspack\" list \"$f\" --json >/dev/null && "
+        "\"$sspack\" xscreensaver \"$f\" --dir \"$1\" 2>/dev/null";
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", script, SSPACK_PATH, dir_.path()});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(shell.readAllStandardOutput().contains("'" + latin1 + "'"));
 }
 
 TEST_F(SspackTest, FileWithoutAPackageIsAnError) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <list>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "package/package_reader.h"
 #include "platform/file_io.h"
+#include "platform/file_names.h"
 #include "sspack/manifest.h"
 #include "sspack/package_listing.h"
 #include "sspack/package_unpack.h"
@@ -104,9 +106,9 @@ private:
 // The package at the end of `file`, whose problems are reported with its name.
 ss::Package ReadPackageOf(const QString& file, bool withTables) {
     try {
-        return ss::ReadPackage(file.toStdString(), withTables);
+        return ss::ReadPackage(ss::EncodeFileName(file), withTables);
     } catch (const ss::PackageError& error) {
-        throw ss::PackageError(file.toStdString() + ": " + error.what());
+        throw ss::PackageError(ss::EncodeFileName(file) + ": " + error.what());
     }
 }
 
@@ -156,10 +158,12 @@ int Extract(const QStringList& arguments) {
                         {"DIR", "the folder to write to, made when missing"}});
     const auto given = command.Parse(arguments);
     if (!given) return 0;
-    const std::string dir = (*given)[1].toStdString();
+    const std::string dir = ss::EncodeFileName((*given)[1]);
     const ss::Package package = ReadPackageOf((*given)[0], true);
-    if (!QDir().mkpath((*given)[1])) {
-        std::cerr << "sspack: cannot create " << dir << "\n";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::cerr << "sspack: cannot create " << dir << ": " << error.message() << "\n";
         return kFailure;
     }
     const std::vector<std::string> problems = ss::UnpackPackage(package, dir);
@@ -197,7 +201,7 @@ int Xscreensaver(const QStringList& arguments) {
     }
     std::cerr << "sspack: wrote " << file.fileName().toStdString()
               << "\nAdd this line to the programs: list of ~/.xscreensaver:\n";
-    std::cout << hack.ProgramsLine.toStdString() << "\n";
+    std::cout << ss::EncodeFileName(hack.ProgramsLine) << "\n";
     return 0;
 }
 
@@ -233,7 +237,11 @@ int CheckedOutput(int status) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
-        return CheckedOutput(Run(QCoreApplication::arguments()));
+        // File names are bytes, which QCoreApplication::arguments() would not give
+        // back when they are not UTF-8.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments << ss::DecodeFileName(argv[i]);
+        return CheckedOutput(Run(arguments));
     } catch (const UsageError& error) {
         std::cerr << "sspack: " << error.what() << "\n\n" << kUsage;
         return kUsageError;
