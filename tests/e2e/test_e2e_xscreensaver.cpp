@@ -50,6 +50,11 @@ struct DaemonUser {
 
 TEST(E2eXscreensaver, TheDaemonPlaysTheSaverOnTheLineSspackPrints) {
     const DaemonUser user;
+    const QStringList reach = user.Command({"test", "-x", SSPLAYER_BIN});
+    if (QProcess::execute(reach.front(), reach.mid(1)) != 0)
+        GTEST_SKIP() << "nobody cannot run " << SSPLAYER_BIN
+                     << " (a folder on its way is closed to others), and the daemon runs no "
+                        "display modes as root";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     user.Own(home.path());
