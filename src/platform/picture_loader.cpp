@@ -14,6 +14,7 @@
 #include "platform/decoder_messages.h"
 #include "platform/media_types.h"
 #include "platform/png_decoder.h"
+#include "platform/tiff_decoder.h"
 
 namespace ss {
 
@@ -98,8 +99,8 @@ QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& 
                   const ShownSize& shown) {
     QImageReader reader(&device, format);
     // Cameras store pictures as the sensor saw them and say in the file how to turn
-    // them; the TIFF plugin of this Qt applies every orientation right as well.
-    reader.setAutoTransform(format == "jpeg" || format == "tiff");
+    // them.
+    reader.setAutoTransform(format == "jpeg");
     const QSize stored = CheckHeader(reader, name, false);
     if (format == "ico") ChooseLargestIcon(reader);
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -125,8 +126,9 @@ QImage Read(QIODevice& device, const std::string& name, const std::string& exten
     QImage image;
     if (format == "png") {
         image = DecodePng(device, name, shown);
-    } else if (format == "bmp") {
-        image = ReadBmp(device, name);
+    } else if (format == "bmp" || format == "tiff") {
+        // Decoded whole, then scaled to the size it is shown at.
+        image = format == "bmp" ? ReadBmp(device, name) : DecodeTiff(device, name);
         const QSize target = DecodedSize(image.size(), shown);
         if (target != image.size())
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
