@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/bmp_bitfields.h"
 #include "platform/decoder_messages.h"
 #include "platform/media_types.h"
 #include "platform/png_decoder.h"
@@ -64,6 +66,7 @@ QImage Cleared(QSize size, QImage::Format format) {
 // picture of the format it chose.
 QImage ReadBmp(QIODevice& device, const std::string& name) {
     const qint64 start = device.pos();
+    if (std::optional<QImage> fields = DecodeBitFieldBmp(device.readAll(), name)) return *fields;
     QImage image;
     for (int pass = 0; pass < 2; ++pass) {
         if (!device.seek(start))
@@ -114,7 +117,10 @@ QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& 
     if (target != natural) reader.setScaledSize(turned ? target.transposed() : target);
     // Decoders fill the picture they are handed when it has their size and format; a
     // cleared one keeps what a damaged file leaves undrawn from showing stale memory.
-    QImage image = target != natural ? QImage() : Cleared(stored, reader.imageFormat());
+    // JPEG needs none (libjpeg writes every row), and its plugin names no format for
+    // some damaged headers, leaving the value it returns undefined.
+    QImage image =
+        target != natural || format == "jpeg" ? QImage() : Cleared(stored, reader.imageFormat());
     if (!reader.read(&image)) throw PictureError(name + ": " + reader.errorString().toStdString());
     return image;
 }
@@ -158,7 +164,7 @@ QSize DecodedSize(const QSize& natural, const ShownSize& shown) {
 bool CheckPixelBudget(const QSize& size) {
     // Every picture ends as 32 bits a pixel, whatever its depth in the file.
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit <= 0 || qint64(size.width()) * size.height() * 4 <= limit;
+    return limit <= 0 || qint64(size.width()) * size.height() <= limit / 4;
 }
 
 QImage LoadPicture(const std::string& path, const std::string& extension, const ShownSize& shown) {
