@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/bmp_bitfields.h"
+#include "platform/bmp_profile.h"
 #include "platform/decoder_messages.h"
 #include "platform/media_types.h"
 #include "platform/png_decoder.h"
@@ -64,9 +65,7 @@ QImage Cleared(QSize size, QImage::Format format) {
 // to, so it is handed a cleared one. It announces pixels with an alpha bit field as
 // opaque and then makes its own picture; those files are read once more into a cleared
 // picture of the format it chose.
-QImage ReadBmp(QIODevice& device, const std::string& name) {
-    const qint64 start = device.pos();
-    if (std::optional<QImage> fields = DecodeBitFieldBmp(device.readAll(), name)) return *fields;
+QImage ReadBmpWithQt(QIODevice& device, const std::string& name, qint64 start) {
     QImage image;
     for (int pass = 0; pass < 2; ++pass) {
         if (!device.seek(start))
@@ -82,6 +81,15 @@ QImage ReadBmp(QIODevice& device, const std::string& name) {
         if (image.constBits() == cleared) return image;
     }
     throw PictureError(name + ": a picture that cannot be decoded whole");
+}
+
+QImage ReadBmp(QIODevice& device, const std::string& name) {
+    const qint64 start = device.pos();
+    const QByteArray bytes = device.readAll();
+    std::optional<QImage> fields = DecodeBitFieldBmp(bytes, name);
+    QImage image = fields ? std::move(*fields) : ReadBmpWithQt(device, name, start);
+    image.setColorSpace(EmbeddedBmpProfile(bytes));
+    return image;
 }
 
 // An icon file holds the same picture at several sizes; the largest shows best.
