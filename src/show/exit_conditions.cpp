@@ -12,8 +12,12 @@ ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor,
     if (suspended_) return decision;
 
     if (kind == InputKind::MouseMove) {
-        bool moved = std::abs(cursor.x() - lastCursorPos_.x()) > kMoveThreshold ||
-                     std::abs(cursor.y() - lastCursorPos_.y()) > kMoveThreshold;
+        if (!lastCursorPos_) {
+            lastCursorPos_ = cursor;
+            return decision;
+        }
+        bool moved = std::abs(cursor.x() - lastCursorPos_->x()) > kMoveThreshold ||
+                     std::abs(cursor.y() - lastCursorPos_->y()) > kMoveThreshold;
         if (settings_.PresentationMode && moved) {
             lastCursorPos_ = cursor;
             decision.ShowPresPanel = true;
@@ -27,7 +31,10 @@ ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor,
     } else {
         if (settings_.PresentationMode && kind == InputKind::LeftButton && !cursorInPresPanel)
             decision.NextItem = true;
-        bool isKey = kind == InputKind::KeyDown || kind == InputKind::KeyUp;
+        // The Print keys are the show's (held system-wide on X11); where no grab can
+        // be had, as natively on Wayland, they reach the window and end nothing either.
+        bool isKey =
+            (kind == InputKind::KeyDown || kind == InputKind::KeyUp) && key != Qt::Key_Print;
         bool isButton = kind == InputKind::LeftButton || kind == InputKind::RightButton ||
                         kind == InputKind::MiddleButton;
         if (isKey && settings_.ExitKeyboard)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPoint>
+#include <optional>
 
 namespace ss {
 
@@ -48,7 +49,10 @@ public:
 
     // The reference point of the mouse-move exit, recorded when the window shows.
     void SetLastCursorPos(QPoint position) { lastCursorPos_ = position; }
-    QPoint LastCursorPos() const { return lastCursorPos_; }
+    // For a platform that does not tell the pointer's position before it moves over
+    // the window (Wayland): the first move becomes the reference.
+    void ForgetLastCursorPos() { lastCursorPos_.reset(); }
+    std::optional<QPoint> LastCursorPos() const { return lastCursorPos_; }
 
     // While suspended (the close check runs) every input is ignored.
     void SetSuspended(bool suspended) { suspended_ = suspended; }
@@ -60,7 +64,7 @@ public:
 
 private:
     ExitSettings settings_;
-    QPoint lastCursorPos_;
+    std::optional<QPoint> lastCursorPos_;
     bool suspended_ = false;
 };
 

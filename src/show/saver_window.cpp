@@ -201,7 +201,11 @@ void SaverWindow::showEvent(QShowEvent* event) {
     // Without a window manager nothing gives a new window the keyboard: the keys
     // that end the show would go to whichever window had it.
     if (saverActive_ && !previewMode_ && !Embedded()) activateWindow();
-    if (exitConditions_) exitConditions_->SetLastCursorPos(QCursor::pos());
+    // Wayland tells a program where the pointer is only once it moves over one of its
+    // windows: until then QCursor::pos() is no reference for the 5-pixel rule.
+    const bool pointerKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (exitConditions_ && pointerKnown) exitConditions_->SetLastCursorPos(QCursor::pos());
+    if (exitConditions_ && !pointerKnown) exitConditions_->ForgetLastCursorPos();
 }
 
 void SaverWindow::hideEvent(QHideEvent* event) {

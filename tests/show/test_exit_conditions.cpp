@@ -186,6 +186,20 @@ const ExitCase kCases[] = {
      false,
      kClose},
     {"OtherInputNeverEnds", kAll, InputKind::Other, 0, {500, 500}, false, kNothing},
+    {"PrintIsNoKeyboardExit",
+     kKeyboardOnly,
+     InputKind::KeyDown,
+     Qt::Key_Print,
+     {},
+     false,
+     kNothing},
+    {"PrintReleasedIsNoKeyboardExit",
+     kKeyboardOnly,
+     InputKind::KeyUp,
+     Qt::Key_Print,
+     {},
+     false,
+     kNothing},
 };
 
 class ExitConditionsTable : public testing::TestWithParam<ExitCase> {};
@@ -220,6 +234,17 @@ TEST(ExitConditions, PresentationMoveBecomesTheNewReference) {
     conditions.Decide(InputKind::MouseMove, 0, {200, 100}, false);
     EXPECT_EQ(conditions.LastCursorPos(), QPoint(200, 100));
     EXPECT_EQ(conditions.Decide(InputKind::MouseMove, 0, {203, 104}, false), kNothing);
+}
+
+// Where the platform did not tell the pointer's position at the start (Wayland), the
+// first move gives the reference instead of ending the show by its distance from 0,0.
+TEST(ExitConditions, WithoutAStartPositionTheFirstMoveIsTheReference) {
+    ExitConditions conditions(kMoveOnly);
+    conditions.ForgetLastCursorPos();
+    EXPECT_EQ(conditions.Decide(InputKind::MouseMove, 0, {400, 300}, false), kNothing);
+    EXPECT_EQ(conditions.LastCursorPos(), QPoint(400, 300));
+    EXPECT_EQ(conditions.Decide(InputKind::MouseMove, 0, {401, 300}, false), kNothing);
+    EXPECT_EQ(conditions.Decide(InputKind::MouseMove, 0, {406, 300}, false), kClose);
 }
 
 TEST(ExitConditions, ShowMoveKeepsTheReference) {
