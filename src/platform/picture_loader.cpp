@@ -1,5 +1,6 @@
 #include "platform/picture_loader.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -59,17 +60,42 @@ QImage Cleared(QSize size, QImage::Format format) {
     return image;
 }
 
+// An OS/2 version 1 BMP whose palette is shorter than its depth allows, given the
+// full palette (the missing colours black). Qt reads the pixels from where a full
+// palette would end rather than from the offset the file names, which shifts every
+// row of such a file.
+QByteArray WithFullOs2Palette(QByteArray bytes) {
+    constexpr qsizetype kPalette = 14 + 12;
+    const auto le = [&](qsizetype at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    if (bytes.size() < kPalette || !bytes.startsWith("BM") || le(14, 4) != 12) return bytes;
+    const uint32_t depth = le(24, 2);
+    const qsizetype offset = le(10, 4);
+    if (depth > 8 || offset < kPalette || offset > bytes.size()) return bytes;
+    const qsizetype missing = (qsizetype(3) << depth) - (offset - kPalette);
+    if (missing <= 0 || missing % 3 != 0) return bytes;
+    bytes.insert(offset, QByteArray(missing, '\0'));
+    const auto newOffset = uint32_t(offset + missing);
+    for (int i = 0; i < 4; ++i) bytes[10 + i] = char(newOffset >> (8 * i));
+    return bytes;
+}
+
 // Qt's BMP decoder stops at the end of a short file and leaves the rows it did not
 // reach as the allocation held them, which would put stale memory on the screen. It
 // decodes into the picture it is handed when that has the size and format it decodes
 // to, so it is handed a cleared one. It announces pixels with an alpha bit field as
 // opaque and then makes its own picture; those files are read once more into a cleared
 // picture of the format it chose.
-QImage ReadBmpWithQt(QIODevice& device, const std::string& name, qint64 start) {
+QImage ReadBmpWithQt(const QByteArray& bytes, const std::string& name) {
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
     QImage image;
     for (int pass = 0; pass < 2; ++pass) {
-        if (!device.seek(start))
-            throw PictureError(name + ": " + device.errorString().toStdString());
+        device.seek(0);
         QImageReader reader(&device, "bmp");
         const QSize claimed = CheckHeader(reader, name);
         const QImage::Format format = pass == 0 ? reader.imageFormat() : image.format();
@@ -84,10 +110,9 @@ QImage ReadBmpWithQt(QIODevice& device, const std::string& name, qint64 start) {
 }
 
 QImage ReadBmp(QIODevice& device, const std::string& name) {
-    const qint64 start = device.pos();
     const QByteArray bytes = device.readAll();
     std::optional<QImage> fields = DecodeBitFieldBmp(bytes, name);
-    QImage image = fields ? std::move(*fields) : ReadBmpWithQt(device, name, start);
+    QImage image = fields ? std::move(*fields) : ReadBmpWithQt(WithFullOs2Palette(bytes), name);
     image.setColorSpace(EmbeddedBmpProfile(bytes));
     return image;
 }
