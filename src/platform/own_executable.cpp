@@ -1,5 +1,7 @@
 #include "platform/own_executable.h"
 
+#include "platform/file_names.h"
+
 #include <unistd.h>
 #include <climits>
 
@@ -9,7 +11,7 @@ QString OwnExecutable() {
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0 || length == static_cast<ssize_t>(sizeof path)) return {};
-    return QString::fromLocal8Bit(path, length);
+    return DecodeFileName(std::string(path, static_cast<size_t>(length)));
 }
 
 }  // namespace ss

@@ -121,20 +121,33 @@ public:
     }
 };
 
-// File names are bytes: a saver whose name is not UTF-8 (Latin-1 here) plays. The
-// shell passes the bytes, which a QProcess argument could not.
+// File names are bytes: a saver whose name is not UTF-8 (Latin-1 here) plays, named
+// with --package or run as a program of its own. The shell passes the bytes, which a
+// QProcess argument could not.
 TEST(E2eShow, PlaysASaverWhoseNameIsNotUtf8) {
-    PlayerRun run;
-    const std::string latin1 = run.Folder().toStdString() +
-                               "/Gr\xfc\xdf"
-                               "e.scr";
-    std::filesystem::rename(run.WritePackage(TestShow{}).toStdString(), latin1);
-    CentrePointer();
-    run.Start({"-c", "exec \"$0\" --package \"$(printf '%s/Gr\\374\\337e.scr' \"$1\")\" /s",
-               SSPLAYER_BIN, run.Folder()},
-              {}, "/bin/sh");
-    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
-        << run.Stderr().toStdString();
+    const struct {
+        bool ownFile;
+        const char* command;
+    } cases[] = {
+        {false, "exec \"$0\" --package \"$(printf '%s/Gr\\374\\337e.scr' \"$1\")\" /s"},
+        {true, "exec \"$(printf '%s/Gr\\374\\337e.scr' \"$1\")\" /s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        PlayerRun run;
+        const std::string latin1 = run.Folder().toStdString() +
+                                   "/Gr\xfc\xdf"
+                                   "e.scr";
+        const QString written =
+            c.ownFile ? run.InstallSaver(TestShow{}, "saver.scr") : run.WritePackage(TestShow{});
+        std::filesystem::rename(written.toStdString(), latin1);
+        CentrePointer();
+        run.Start({"-c", c.command, SSPLAYER_BIN, run.Folder()}, {}, "/bin/sh");
+        EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
+            << run.Stderr().toStdString();
+        run.Terminate();
+        EXPECT_TRUE(run.WaitForExit(test::kUnderSanitizer ? 3000 : 1000));
+    }
 }
 
 TEST(E2eShow, DesktopStartWithNoItemShowsTheDesktopCopy) {
