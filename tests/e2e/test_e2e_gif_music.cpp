@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -116,6 +117,8 @@ const SilentOutput kSilentOutputs[] = {
 class E2eSilentMusic : public ::testing::TestWithParam<SilentOutput> {};
 
 TEST_P(E2eSilentMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds) {
+    if (GetParam().linesSaid > 0 && !QDir("/dev/snd").entryList({"pcm*"}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has a sound card, which ALSA would play on";
     constexpr double kSeconds = 0.6;
     TestShow show;
     show.itemCount = 1;
