@@ -1,7 +1,9 @@
 #include "panel/about_window.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -41,8 +43,14 @@ QFont DialogFont(int pointSize, bool bold) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/ssplayer/program-icon-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/ssplayer/program-icon-64.png"), QSize(64, 64));
+    for (const char* size : {"32", "64"}) {
+        // Read as PNG alone: a format left to be found, even one named, has Qt load every
+        // picture format plugin at the program's start to ask each about the file.
+        QImageReader reader(QStringLiteral(":/ssplayer/program-icon-%1.png").arg(QLatin1String(size)),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

@@ -88,6 +88,13 @@ TEST_F(WebBannerTest, WithoutABannerThePanelIsShorterByThePlaceholder) {
     EXPECT_EQ(f_.Child("ConfigControlsPanel").y(), 0);
 }
 
+// Read by name at start, every window's icon comes in both drawn sizes.
+TEST(ProgramIcon, HoldsItsPicturesOfBothSizes) {
+    const QIcon icon = ProgramIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
+    EXPECT_FALSE(icon.pixmap(64).isNull());
+}
+
 TEST(AboutWindow, WithoutTextOrAddressKeepsItsCaptionsAndHidesTheLink) {
     AboutWindow about([](const QString&) {});
     about.FormShow("", "", "");
