@@ -63,7 +63,8 @@ std::optional<double> StageMs(const QString& trace, const char* stage, Clock::ti
         std::chrono::duration_cast<std::chrono::microseconds>(exec.time_since_epoch()).count();
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() == 2 && fields[0] == stage) return double(fields[1].toLongLong() - execUs) / 1000;
+        if (fields.size() == 2 && fields[0] == stage)
+            return double(fields[1].toLongLong() - execUs) / 1000;
     }
     return std::nullopt;
 }
@@ -122,10 +123,10 @@ void BM_HeardStart(benchmark::State& state) {
             const std::optional<Heard> show =
                 Listen(server, bench::PlayerProgram().toLocal8Bit().constData(),
                        {"--package", QString::fromStdString(package), "/s"}, player, trace);
-            const std::optional<Heard> mpv =
-                Listen(server, "mpv", {"--no-config", "--no-video", "--really-quiet",
-                                       QString::fromStdString(melody)},
-                       {}, trace);
+            const std::optional<Heard> mpv = Listen(
+                server, "mpv",
+                {"--no-config", "--no-video", "--really-quiet", QString::fromStdString(melody)}, {},
+                trace);
             if (!show || !show->pictureMs || !mpv)
                 return state.SkipWithError("no sound or no picture came");
             figures["picture_ms"].push_back(*show->pictureMs);

@@ -45,10 +45,10 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
-    int64_t headerLeft_ = 0;  // bytes of the WAV header still to be read
-    bool inTail_ = false;     // the song is over, its notes fade
-    int64_t tailFrames_ = 0;  // rendered since
-    int64_t quietFrames_ = 0; // rendered in a row below the quiet level
+    int64_t headerLeft_ = 0;   // bytes of the WAV header still to be read
+    bool inTail_ = false;      // the song is over, its notes fade
+    int64_t tailFrames_ = 0;   // rendered since
+    int64_t quietFrames_ = 0;  // rendered in a row below the quiet level
 };
 
 }  // namespace ss

@@ -47,7 +47,7 @@ void SayOnce(bool& said, const char* line) {
     }
 }
 
-// mpv pulls PCM through this stream on its demuxer thread; the synth belongs to the
+// mpv pulls the synthesised WAV stream on its demuxer thread; the synth belongs to the
 // stream alone.
 int OpenMidiStream(void*, char* uri, mpv_stream_cb_info* info) {
     const std::string path = uri + std::strlen(kMidiPrefix);

@@ -3,8 +3,8 @@
 // while they play.
 //
 // SSPLAYER_AUDIO=null sends all sound to mpv's null output, which keeps real time;
-// without it libmpv's default outputs are tried in its own order (PipeWire,
-// PulseAudio, ALSA, ...) and, when none works, the null output takes over with one
+// without it the system's outputs are tried in libmpv's order (PipeWire,
+// PulseAudio, then ALSA) and, when none works, the null output takes over with one
 // line on stderr.
 #pragma once
 
@@ -72,7 +72,7 @@ private:
     Load load_ = Load::None;
     uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped
     int64_t entryId_ = -1;        // mpv's id of the loaded file; events of older files are stale
-    bool atEnd_ = false;  // played to its end, and so no longer loaded
+    bool atEnd_ = false;          // played to its end, and so no longer loaded
     std::function<void()> onSoundStarted_;
     WId window_ = 0;              // where the video is drawn
     bool nullOutput_ = false;     // no longer tries the system's outputs

@@ -101,7 +101,7 @@ struct TrackStart {
 struct SilentOutput {
     const char* name;
     std::vector<std::pair<QString, QString>> environment;  // under the run's folder
-    int linesSaid;  // that there is no audio output
+    int linesSaid;                                         // that there is no audio output
 };
 
 void PrintTo(const SilentOutput& output, std::ostream* os) { *os << output.name; }
@@ -109,8 +109,7 @@ void PrintTo(const SilentOutput& output, std::ostream* os) { *os << output.name;
 const SilentOutput kSilentOutputs[] = {
     {"NullOutput", {{"SSPLAYER_AUDIO", "null"}}, 0},
     {"NoSoundServer",
-     {{"PULSE_SERVER", "unix:%1/no-pulse"},
-      {"PIPEWIRE_REMOTE", "%1/no-pipewire"}},
+     {{"PULSE_SERVER", "unix:%1/no-pulse"}, {"PIPEWIRE_REMOTE", "%1/no-pipewire"}},
      1},
 };
 
@@ -128,7 +127,8 @@ TEST_P(E2eSilentMusic, ThreeMelodiesPlayInOrderEachForItsLengthThenTheMusicEnds)
     PlayerRun run;
     Xdotool({"mousemove", "400", "300"});
     QProcessEnvironment audio;
-    for (const auto& [name, value] : GetParam().environment) audio.insert(name, value.arg(run.Folder()));
+    for (const auto& [name, value] : GetParam().environment)
+        audio.insert(name, value.arg(run.Folder()));
     run.Start({"--verbose", "--package", run.WritePackage(show), "/s"}, audio);
 
     const QRegularExpression line(QStringLiteral("ssplayer: playing melody (\\d+): (.*)\\n"));

@@ -115,8 +115,9 @@ TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
         tones.push_back(test::NoteHz(note));
     }
     // Picture 1 comes a second after picture 0; picture 2 a second later.
-    show.enterSounds = {"", test::WriteTone(dir.filePath("enter1.wav").toStdString(), 1.5, kEnterHz[0]),
-                        test::WriteTone(dir.filePath("enter2.wav").toStdString(), 0.3, kEnterHz[1])};
+    show.enterSounds = {
+        "", test::WriteTone(dir.filePath("enter1.wav").toStdString(), 1.5, kEnterHz[0]),
+        test::WriteTone(dir.filePath("enter2.wav").toStdString(), 0.3, kEnterHz[1])};
     HeardShow heard;
     ASSERT_TRUE(heard.Start(show));
     // Until the list has begun again, and its first track has been heard a while.
@@ -141,8 +142,8 @@ TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
         if (kTimed) {
             EXPECT_NEAR(whole->Length(), kSeconds, kSlack);
         }
-        std::printf("%s: nominal %.3f s, heard %.3f s, then %.3f s of silence\n",
-                    formats[i].first, kSeconds, whole->Length(),
+        std::printf("%s: nominal %.3f s, heard %.3f s, then %.3f s of silence\n", formats[i].first,
+                    kSeconds, whole->Length(),
                     music[i + 1].span.start - whole->end - test::kMarkSeconds);
     }
     // Each MIDI song: its note sounds loud enough and the next track follows soon
@@ -156,8 +157,7 @@ TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
         const double next = music[i + 1].span.start - (marked ? test::kMarkSeconds : 0);
         EXPECT_GE(test::PeakDbfs(recording, note.start, note.end), -15) << "MIDI is not quiet";
         // The next track may itself begin with a moment of silence (see WriteMarkedTone).
-        const double faded =
-            test::LastSoundBefore(recording, note.start, next - 0.02, kFadedLevel);
+        const double faded = test::LastSoundBefore(recording, note.start, next - 0.02, kFadedLevel);
         if (kTimed) {
             EXPECT_LT(next - faded, 0.35) << "the pause after a MIDI song";
         }
@@ -285,10 +285,11 @@ std::string WideVideoWithTone(double seconds, double hz) {
     QTemporaryDir dir;
     const QString path = dir.filePath("wide.avi");
     const QString length = QString::number(seconds);
-    if (!test::RunProgram("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
-                                     "color=c=magenta:s=128x72:r=25:d=" + length, "-f", "lavfi",
-                                     "-i", QString("sine=frequency=%1:duration=%2").arg(hz).arg(length),
-                                     "-c:v", "mpeg4", "-c:a", "pcm_s16le", path}))
+    if (!test::RunProgram(
+            "ffmpeg",
+            {"-v", "error", "-f", "lavfi", "-i", "color=c=magenta:s=128x72:r=25:d=" + length, "-f",
+             "lavfi", "-i", QString("sine=frequency=%1:duration=%2").arg(hz).arg(length), "-c:v",
+             "mpeg4", "-c:a", "pcm_s16le", path}))
         return {};
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -316,7 +317,8 @@ TEST_P(E2eVideoSound, AStretchedVideoFillsTheScreenAndIsHeardUnlessMuted) {
         << heard.Run().Stderr().toStdString();
     test::WaitUntil([] { return false; }, 300);
     // Where a picture that kept its shape would leave bands.
-    for (const QPoint& point : {QPoint(kScreenWidth / 2, 8), QPoint(kScreenWidth / 2, kScreenHeight - 8)}) {
+    for (const QPoint& point :
+         {QPoint(kScreenWidth / 2, 8), QPoint(kScreenWidth / 2, kScreenHeight - 8)}) {
         EXPECT_TRUE(SameColor(ScreenColor(point.x(), point.y()), magenta))
             << point.x() << "," << point.y() << " shows "
             << ScreenColor(point.x(), point.y()).name().toStdString();

@@ -104,10 +104,11 @@ TEST_P(HeardSoundTest, AClipIsHeardWholeAndEndsWithItsLastSample) {
     EXPECT_GT(first, playedAt - kSlack) << "nothing sounds before Play";
     EXPECT_GE(*endedAt, last - kSlack) << "the end came before the last sample was heard";
     EXPECT_LE(*endedAt, last + (midi ? 0.3 : 0.2)) << "the end came long after the sound";
-    std::printf("%s: nominal %.3f s, heard %.3f s, first sample %.3f s after Play, end "
-                "reported %.3f s after the last sample, peak %.1f dBFS\n",
-                c.name, kSeconds, last - first, first - playedAt, *endedAt - last,
-                test::PeakDbfs(heard, first, last));
+    std::printf(
+        "%s: nominal %.3f s, heard %.3f s, first sample %.3f s after Play, end "
+        "reported %.3f s after the last sample, peak %.1f dBFS\n",
+        c.name, kSeconds, last - first, first - playedAt, *endedAt - last,
+        test::PeakDbfs(heard, first, last));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HeardSoundTest, ::testing::ValuesIn(kCases),

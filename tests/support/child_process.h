@@ -23,8 +23,7 @@ struct ChildSetup {
 };
 
 // Starts `program`, found on PATH; 0 when it cannot start.
-pid_t StartProgram(const char* program, const QStringList& arguments,
-                   const ChildSetup& setup = {});
+pid_t StartProgram(const char* program, const QStringList& arguments, const ChildSetup& setup = {});
 // Waits for the child's end: true when it exited with status 0.
 bool WaitForProgram(pid_t pid);
 // Asks the child to end (SIGTERM) and waits for it.

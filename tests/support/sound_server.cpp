@@ -103,9 +103,8 @@ bool SoundServer::LoadSink() {
 bool SoundServer::Pactl(const QStringList& arguments, std::string* output) {
     ChildSetup setup;
     if (output) setup.output = QDir(folder_.path()).filePath("pactl.out").toStdString();
-    const bool done =
-        RunProgram("pactl", QStringList{QString::fromStdString("--server=" + server_)} + arguments,
-                   setup);
+    const bool done = RunProgram(
+        "pactl", QStringList{QString::fromStdString("--server=" + server_)} + arguments, setup);
     if (output) {
         QFile file(QString::fromStdString(setup.output));
         file.open(QIODevice::ReadOnly);

@@ -60,15 +60,16 @@ double ToneLevel(const Recording& recording, double frequency, double from, doub
     double beforePrevious = 0;
     double windowSum = 0;
     for (size_t i = 0; i < count; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(count - 1));
+        const double hann =
+            0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(count - 1));
         windowSum += hann;
         const double x = hann * recording.samples[first + i] / 32768.0;
         const double current = x + coefficient * previous - beforePrevious;
         beforePrevious = previous;
         previous = current;
     }
-    const double power =
-        previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    const double power = previous * previous + beforePrevious * beforePrevious -
+                         coefficient * previous * beforePrevious;
     return 2 * std::sqrt(std::max(0.0, power)) / windowSum;
 }
 

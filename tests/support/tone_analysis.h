@@ -31,8 +31,8 @@ double ToneLevel(const Recording& recording, double frequency, double from, doub
 
 // Where `frequency` sounds with at least `threshold` of full scale, to within a few
 // milliseconds; breaks shorter than `bridge` seconds are not counted as ends.
-std::vector<Span> ToneSpans(const Recording& recording, double frequency,
-                            double threshold = 0.05, double bridge = 0.03);
+std::vector<Span> ToneSpans(const Recording& recording, double frequency, double threshold = 0.05,
+                            double bridge = 0.03);
 
 // `tone`, a span of ToneSpans, widened by the marks that touch it: a span of
 // `startMarkHz` that ends where it starts and one of `endMarkHz` that starts where it
