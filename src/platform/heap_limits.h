@@ -11,7 +11,10 @@ namespace ss {
 // Smaller freed blocks stay in the pools until GiveFreeMemoryBack: a transition
 // builds and drops regions of some hundred kilobytes every frame, and handing their
 // pages back at once only to fault them in again cost more than a 4K frame's time.
+// Called first thing, before any thread starts: it also bounds the number of pools
+// to kAllocatorPools.
 void TuneAllocatorForFrames();
+inline constexpr int kAllocatorPools = 2;
 
 // Gives the pages of freed small blocks back to the system, in every thread's pool.
 // The allocator only gives back what is free at the very end of a pool, so the
