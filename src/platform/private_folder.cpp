@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -72,7 +73,11 @@ constexpr char kNowhere[] = "/dev/null/ssplayer/";
 // folder remove idle folders).
 class CheckedFolder {
 public:
-    ~CheckedFolder() { Release(); }
+    // At the process's exit: a folder of its own goes, the others stay.
+    void Leave() {
+        const std::lock_guard lock(guard_);
+        Release();
+    }
 
     std::string Path() {
         const std::lock_guard lock(guard_);
@@ -131,9 +136,13 @@ private:
     bool made_ = false;  // a folder of this process alone, removed with it
 };
 
+// Never destroyed, so that a thread still at work while the process exits finds it.
 CheckedFolder& Folder() {
-    static CheckedFolder folder;
-    return folder;
+    static CheckedFolder* const folder = [] {
+        std::atexit([] { Folder().Leave(); });
+        return new CheckedFolder;
+    }();
+    return *folder;
 }
 
 // Runs action relative to the private folder's descriptor, or else to one of the
