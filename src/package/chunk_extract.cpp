@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "platform/private_folder.h"
 
 namespace ss {
 namespace {
@@ -152,6 +153,11 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
     if (claimed > maxBytes)
         return "a file of " + std::to_string(claimed) + " bytes is more than the " +
                std::to_string(maxBytes) + " its kind may take";
+    // Copying what cannot fit would fill the disk, or the memory a runtime folder
+    // lives in, for seconds before failing anyway.
+    if (const int64_t free = FreeSpaceFor(DestPath); free >= 0 && claimed > free)
+        return "a file of " + std::to_string(claimed) + " bytes does not fit in the " +
+               std::to_string(free) + " bytes free for " + DestPath;
     return ExtractChunk(SourcePath, DestPath, chunk);
 }
 

@@ -47,8 +47,9 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
                          const ChunkRef& chunk);
 // The same for a kind of file that has no use for more than maxBytes: a chunk that
-// claims more (a decompression bomb, or a file no player of its kind would take) is
-// refused before anything is read or written, with the reason.
+// claims more (a decompression bomb, or a file no player of its kind would take), or
+// more than the destination's disk has free, is refused before anything is read or
+// written, with the reason.
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
                          const ChunkRef& chunk, int64_t maxBytes);
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <QByteArray>
 
@@ -182,6 +183,15 @@ FileDescriptor CreateFreshFile(const std::string& path) {
 
 void RemoveTempFile(const std::string& path) {
     RelativeToFolder(path, [](int folder, const char* name) { ::unlinkat(folder, name, 0); });
+}
+
+int64_t FreeSpaceFor(const std::string& path) {
+    int64_t free = -1;
+    RelativeToFolder(path, [&free](int folder, const char*) {
+        struct statvfs disk {};
+        if (::fstatvfs(folder, &disk) == 0) free = int64_t(disk.f_bavail) * int64_t(disk.f_frsize);
+    });
+    return free;
 }
 
 }  // namespace ss

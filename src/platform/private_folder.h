@@ -1,6 +1,7 @@
 // The current user's private folder for the files extracted from the package.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_io.h"
@@ -27,5 +28,9 @@ FileDescriptor CreateFreshFile(const std::string& path);
 
 // Removes the file at path, if any; inside TempFolder() through its descriptor.
 void RemoveTempFile(const std::string& path);
+
+// The bytes a file at path could still take on its disk (for the private folder a
+// memory one, often), or -1 when that cannot be found out.
+int64_t FreeSpaceFor(const std::string& path);
 
 }  // namespace ss

@@ -1,6 +1,7 @@
 #include "show/item_display.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "package/chunk_extract.h"
 #include "package/temp_folder.h"
@@ -137,7 +138,8 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     const ItemRecord& item = package_.ItemTable[index];
     // Every item shares this name pattern: one of the same extension overwrites it.
     const std::string file = TempFilePath("SSIMG", item.Extension);
-    if (std::string failure = ExtractChunk(package_.FilePath, file, ItemChunk(package_, item));
+    if (std::string failure = ExtractChunk(package_.FilePath, file, ItemChunk(package_, item),
+                                           std::numeric_limits<int64_t>::max());
         !failure.empty()) {
         std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
                      item.Extension.c_str(), failure.c_str());

@@ -298,10 +298,11 @@ TEST(E2eHostile, AnItemTheDiskCannotTakeIsLeftOutWithItsCause) {
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.ExitCode(), 0);
+    // Refused before a byte is written: the file does not fit in what the disk has free.
     EXPECT_TRUE(run.Stderr().startsWith(
-        QLatin1String("ssplayer: item 0 (.bmp) cannot be shown: cannot write ")))
+        QLatin1String("ssplayer: item 0 (.bmp) cannot be shown: a file of ")))
         << run.Stderr().toStdString();
-    EXPECT_NE(run.Stderr().indexOf(QLatin1String("No space left on device")), -1);
+    EXPECT_NE(run.Stderr().indexOf(QLatin1String(" bytes free for ")), -1);
     EXPECT_TRUE(std::filesystem::is_empty(disk.Path() / "ssplayer")) << "files stay behind";
 }
 
