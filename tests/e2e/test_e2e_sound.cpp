@@ -174,8 +174,9 @@ TEST(E2eSound, EveryFormatIsHeardWholeInListOrderAndLoopsUnderTheEnterSounds) {
     EXPECT_TRUE(std::any_of(music.begin(), music.end(), [&](const Heard& h) {
         return h.span.start < first[0].start && h.span.end > first[0].start;
     })) << "over the music";
-    EXPECT_NEAR(second[0].start, first[0].end, 0.1) << "cut off by the next";
+    EXPECT_LE(first[0].end, second[0].start + kSlack) << "cut off by the next";
     if (kTimed) {
+        EXPECT_NEAR(second[0].start, first[0].end, 0.1) << "the next follows at once";
         EXPECT_NEAR(first[0].Length(), 1.0, 0.2) << "for as long as its picture shows";
         EXPECT_NEAR(second[0].Length(), 0.3, kSlack);
     }

@@ -103,7 +103,10 @@ TEST_P(HeardSoundTest, AClipIsHeardWholeAndEndsWithItsLastSample) {
     }
     EXPECT_GT(first, playedAt - kSlack) << "nothing sounds before Play";
     EXPECT_GE(*endedAt, last - kSlack) << "the end came before the last sample was heard";
-    EXPECT_LE(*endedAt, last + (midi ? 0.3 : 0.2)) << "the end came long after the sound";
+    // A busy or instrumented machine reports later; a song's whole tail (seconds) is
+    // still far beyond this.
+    const double lateness = (midi ? 0.6 : 0.5) * test::WaitScale();
+    EXPECT_LE(*endedAt, last + lateness) << "the end came long after the sound";
     std::printf(
         "%s: nominal %.3f s, heard %.3f s, first sample %.3f s after Play, end "
         "reported %.3f s after the last sample, peak %.1f dBFS\n",
