@@ -150,10 +150,12 @@ void FlashHost::RecycleIfGrown() {
     if (!pageReady_ || isVisible()) return;
     const std::optional<int64_t> bytes = ProcessAnonymousBytes(page_->renderProcessPid());
     if (!bytes || !recycling_.MovieClosed(*bytes)) return;
-    // Discarding ends the page's process; the page comes back in a new one.
+    // Discarding ends the page's process; the page comes back in a new one. The
+    // engine may refuse (it keeps a page it counts as visible): then it stays as it is.
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Discarded) return;
     pageReady_ = false;
     pendingScripts_.clear();
-    page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
 }
 
