@@ -28,8 +28,8 @@ class FlashSchemeHandler;
 class FlashHost : public FlashPlayer {
     Q_OBJECT
 public:
-    explicit FlashHost(QWidget* parent = nullptr,
-                       int64_t rendererGrowthLimitBytes = RendererRecycling::DefaultGrowthLimitBytes);
+    explicit FlashHost(QWidget* parent = nullptr, int64_t rendererGrowthLimitBytes =
+                                                      RendererRecycling::DefaultGrowthLimitBytes);
     ~FlashHost() override;
 
     void SetMovie(const QString& path) override;

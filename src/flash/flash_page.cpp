@@ -85,7 +85,8 @@ function watchStage(serial, mine) {
     if (stage && stage.width > 0 && stage.height > 0) {
       try {
         context.drawImage(stage, 0, 0, small.width, small.height);
-        const pixels = new Int32Array(context.getImageData(0, 0, small.width, small.height).data.buffer);
+        const image = context.getImageData(0, 0, small.width, small.height);
+        const pixels = new Int32Array(image.data.buffer);
         let hash = 0;
         for (let i = 0; i < pixels.length; ++i) hash = (Math.imul(hash, 31) + pixels[i]) | 0;
         if (last !== null && hash !== last && now - reported >= 100) {

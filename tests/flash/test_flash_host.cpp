@@ -1,8 +1,8 @@
 // The Flash host with the real web engine and player under a private X server.
 #include "e2e/xvfb_session.h"
 #include "flash/flash_host.h"
-#include "flash/flash_scheme.h"
 #include "flash/flash_page.h"
+#include "flash/flash_scheme.h"
 #include "flash/frame_reports.h"
 #include "flash/ruffle_files.h"
 #include "flash/swf_writer.h"
@@ -98,14 +98,13 @@ protected:
         frames_.clear();
         traces_.clear();
         drawn_ = false;
-        connections_ = {
-            QObject::connect(host_, &FlashHost::FrameReported,
-                             [this](int frame) {
-                                 if (frames_.empty()) firstFrameMs_ = clock_.elapsed();
-                                 frames_.push_back(frame);
-                             }),
-            QObject::connect(host_, &FlashHost::Traced,
-                             [this](const QString& text) { traces_ << text; })};
+        connections_ = {QObject::connect(host_, &FlashHost::FrameReported,
+                                         [this](int frame) {
+                                             if (frames_.empty()) firstFrameMs_ = clock_.elapsed();
+                                             frames_.push_back(frame);
+                                         }),
+                        QObject::connect(host_, &FlashHost::Traced,
+                                         [this](const QString& text) { traces_ << text; })};
         host_->OnFirstFrameDrawn = [this] { drawn_ = true; };
     }
     void TearDown() override {
@@ -243,7 +242,7 @@ struct SuiteCase {
     const char* File;
     bool CutBeforeEnd;
     bool Stops;
-    const char* Trace;  // the suite's trace file; the trace must begin with it
+    const char* Trace;       // the suite's trace file; the trace must begin with it
     QStringList WholeTrace;  // when not empty: all the movie may trace
 };
 
@@ -258,13 +257,14 @@ TEST_P(SuiteMovieTest, TracesAsTheSuiteRecordsAndStopsOrLoopsAsUnchanged) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        auto movie = DecodeSwf({reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                size_t(bytes.size())});
+        auto movie =
+            DecodeSwf({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
         ASSERT_TRUE(movie);
         const SwfTagList tags = ReadSwfTags(movie->Bytes, movie->FirstTagOffset);
         ASSERT_TRUE(tags.Complete);
-        std::vector<uint8_t> cut(movie->Bytes.begin(),
-                                 movie->Bytes.begin() + std::ptrdiff_t(tags.Tags.back().HeaderOffset));
+        std::vector<uint8_t> cut(
+            movie->Bytes.begin(),
+            movie->Bytes.begin() + std::ptrdiff_t(tags.Tags.back().HeaderOffset));
         std::copy(bytes.begin() + 4, bytes.begin() + 8, cut.begin() + 4);  // the whole length
         path = Write("cut.swf", cut);
     }
@@ -322,9 +322,8 @@ public:
         drawn_ = false;
         const QUrl url = scheme_->SetMovie(
             QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())));
-        page_->runJavaScript(QStringLiteral("ssLoad(%1, \"%2\", null, 0)")
-                                 .arg(++serial_)
-                                 .arg(url.toString()));
+        page_->runJavaScript(
+            QStringLiteral("ssLoad(%1, \"%2\", null, 0)").arg(++serial_).arg(url.toString()));
         EXPECT_TRUE(WaitUntil([&] { return drawn_; }, 30000));
         WaitUntil([] { return false; }, settleMs);
         return view_.grab().toImage();
@@ -348,7 +347,8 @@ TEST(FlashRewriting, EverySuiteMovieDrawsWhatTheFileDraws) {
     for (const char* name : {"looping.swf", "closure_scope.swf", "button_key_events.swf",
                              "acid_small.swf", "lzma.swf"}) {
         SCOPED_TRACE(name);
-        QFile file(QDir(QStringLiteral(SSPLAYER_FLASH_TEST_DATA)).filePath(QString::fromLatin1(name)));
+        QFile file(
+            QDir(QStringLiteral(SSPLAYER_FLASH_TEST_DATA)).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         const std::vector<uint8_t> original(bytes.begin(), bytes.end());
@@ -390,8 +390,8 @@ TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
 // the timeline stands still at once, the stage does not. At 20 frames a second the
 // clip's colours repeat every 100 ms, which a look at the stage every 100 ms misses.
 TEST_F(FlashHostTest, AOneFrameMovieAnimatedByItsMovieClipPlaysWhileTheClipMoves) {
-    for (const auto& [clipStops, frameRate] : {std::pair{false, 12.0}, std::pair{false, 20.0},
-                                               std::pair{true, 12.0}}) {
+    for (const auto& [clipStops, frameRate] :
+         {std::pair{false, 12.0}, std::pair{false, 20.0}, std::pair{true, 12.0}}) {
         SCOPED_TRACE(clipStops ? "the clip stops" : "the clip loops");
         SCOPED_TRACE(frameRate);
         SwfWriter clip(200 * 20, 150 * 20);
@@ -550,8 +550,8 @@ TEST(FlashHostRecycling, APageProcessThatGrewStartsAfreshBetweenMovies) {
     playOnce();
     EXPECT_TRUE(WaitUntil([&] { return host.PageReady() && host.RendererPid() != first; }, 15000))
         << "the page process stayed";
-    EXPECT_TRUE(WaitUntil(
-        [&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(first)); }, 10000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(first)); }, 10000))
         << "the old page process lives on";
     playOnce();
     EXPECT_EQ(frames, std::vector<int>{1});

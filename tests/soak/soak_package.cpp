@@ -238,7 +238,8 @@ int main(int argc, char** argv) {
             r.Stretch = 2;
         } else if (i % 500 == 120 || (flashEvery > 0 && i % flashEvery == flashEvery - 1)) {
             r.Extension = ".swf";
-            item.File.Bytes = FlashMovie(i);  // each its own colour: the soak watches the screen change
+            // Each its own colour: the soak watches the screen change.
+            item.File.Bytes = FlashMovie(i);
             r.Duration = 1;
         } else if (i % 10 == 3) {
             r.Extension = ".gif";
