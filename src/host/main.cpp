@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
                 panel->SetAboutWindow(aboutWindow.get());
             }
         }
-        ss::FinishOnTerminationSignals(window, [&window] { window.FinishScreenSaver(true); });
+        ss::FinishOnTerminationSignals(window, [&window] { window.EndProgram(); });
         window.show();
         int status = QApplication::exec();
         return ss::TerminationRequested() ? ss::TerminationStatus() : status;

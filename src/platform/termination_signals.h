@@ -14,8 +14,8 @@ void CatchTerminationSignals();
 
 // Runs `finish` from the event loop (in `context`'s thread) when one of the
 // signals arrives, or at once from the loop when one came since
-// CatchTerminationSignals. A later signal ends the event loop at once: whoever
-// sends it again will not wait for the exit banner's click.
+// CatchTerminationSignals. A later signal ends the event loop at once, should
+// that orderly end be held up.
 void FinishOnTerminationSignals(QObject& context, std::function<void()> finish);
 
 }  // namespace ss

@@ -273,6 +273,15 @@ void SaverWindow::FinishScreenSaver(bool Close) {
     }
 }
 
+void SaverWindow::EndProgram() {
+    endProgramOnClose_ = true;
+    exitBanner_.Dismiss();
+    if (closed_)
+        QCoreApplication::quit();
+    else
+        FinishScreenSaver(true);
+}
+
 void SaverWindow::StopPlayers() {
     if (music_) music_->Finish();
     if (enterSounds_) enterSounds_->Finish();
@@ -313,6 +322,8 @@ void SaverWindow::FormClose() {
         ReleaseShowPictures();
         if (!previewMode_) ShowExitBanner();
     }
+    // Other windows (the playlist editor, the About window) may still be open.
+    if (endProgramOnClose_) QCoreApplication::quit();
 }
 
 void SaverWindow::SaveSettings() {

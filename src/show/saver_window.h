@@ -63,6 +63,9 @@ public:
     bool ReadData(bool FromConfigPanel);
     // Ends the show when `Close` and the close check allows it.
     void FinishScreenSaver(bool Close) override;
+    // The system stops the player: the show ends in order as for an input, then
+    // the program, without waiting for the exit banner (one already up goes too).
+    void EndProgram();
 
     const Package& Data() const { return package_; }
     const Settings& EffectiveSettings() const { return settings_; }
@@ -171,6 +174,7 @@ private:
     bool filterInstalled_ = false;
     bool timerWasActive_ = false;
     bool closed_ = false;
+    bool endProgramOnClose_ = false;
     bool saverActive_ = false;
     bool previewMode_ = false;
     bool presentationMode_ = false;

@@ -106,4 +106,9 @@ bool ExitBanner::Show(const Package& package, QRect screen) {
     return true;
 }
 
+void ExitBanner::Dismiss() {
+    asked_ = true;
+    if (window_) window_->close();
+}
+
 }  // namespace ss

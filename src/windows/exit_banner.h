@@ -53,6 +53,9 @@ public:
     // without an exit banner, or one that does not decode, shows nothing, silently.
     bool Show(const Package& package, QRect screen);
 
+    // Closes the banner if it is up; none shows later in this run.
+    void Dismiss();
+
     ExitBannerWindow* Window() const { return window_; }
 
 private:

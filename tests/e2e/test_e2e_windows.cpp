@@ -114,21 +114,47 @@ TEST(E2eExitBanner, FollowsEscAndAClickOpensItsAddressOnce) {
     EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|https://example.org/banner?a=1&b=2"});
 }
 
-TEST(E2eExitBanner, FollowsSigtermAndASecondSigtermEndsTheProgram) {
+// A session manager or a closing terminal does not wait for a click: one signal
+// ends the program, the banner up or not, and leaves no track file behind.
+struct SignalMoment {
+    const char* name;
+    bool bannerUp;  // a click ended the show first
+};
+
+void PrintTo(const SignalMoment& c, std::ostream* os) { *os << c.name; }
+
+const SignalMoment kSignalMoments[] = {{"DuringTheShow", false}, {"WithTheBannerUp", true}};
+
+class E2eExitBannerSignal : public testing::TestWithParam<SignalMoment> {};
+
+TEST_P(E2eExitBannerSignal, OneSigtermEndsTheProgram) {
+    TestShow show;
+    show.exitMouseButton = true;
+    show.melodyCount = 1;
+    show.melodySeconds = 20;
+    show.mute = false;
+    QProcessEnvironment audio;
+    audio.insert(QStringLiteral("SSPLAYER_AUDIO"), QStringLiteral("null"));
     PlayerRun run;
-    run.Start({"--package", run.WritePackage(ShowWithExitBanner()), "/s"});
-    ASSERT_TRUE(test::WaitUntil([] { return ItemOnScreen() == 0; }, 3000))
+    run.Start({"--package", run.WritePackage(ShowWithExitBanner(show)), "/s"}, audio);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return ItemOnScreen() == 0 && !run.LeftoverFiles().filter("SSSND").isEmpty(); },
+        4000))
         << run.Stderr().toStdString();
+    if (GetParam().bannerUp) {
+        Xdotool({"click", "1"});
+        ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kBannerColor); }, 3000));
+    }
 
     run.Terminate();
-    ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kBannerColor); }, 3000));
-    EXPECT_FALSE(run.WaitForExit(300)) << "the banner waits for the user";
-
-    run.Terminate();
-    ASSERT_TRUE(run.WaitForExit(3000)) << "a second signal does not wait for the click";
-    EXPECT_EQ(run.ExitCode(), 0);
+    ASSERT_TRUE(run.WaitForExit(2000)) << run.Stderr().toStdString();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Stderr().toStdString();
+    EXPECT_EQ(run.LeftoverFiles().filter("SSSND"), QStringList{});
     EXPECT_EQ(run.OpenedAddresses(), QStringList{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, E2eExitBannerSignal, testing::ValuesIn(kSignalMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(E2ePreview, ShowsThePreviewPictureInItsSmallWindow) {
     const QColor colour(0, 128, 255);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include "full_screen_mode.h"
@@ -283,6 +284,25 @@ TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWork
     ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
     test::WaitUntil([] { return false; }, 200);  // the completion's own request has come and gone
     EXPECT_EQ(BannerWindows().size(), 1u);
+}
+
+// The system stopping the player mid-transition: the close still waits for the
+// worker, then the program ends without a banner waiting for a click.
+TEST_F(SaverWindowTest, EndingTheProgramDuringATransitionEndsTheLoopWithoutTheBanner) {
+    auto window = StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan)});
+    QWidget other;  // the end does not wait for the last window to close
+    other.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    QTimer::singleShot(0, window.get(), [&] {
+        window->EndProgram();
+        EXPECT_FALSE(window->Closed()) << "closed under the running worker";
+    });
+    QTimer::singleShot(5000 * test::WaitScale(), [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the loop did not end";
+    EXPECT_TRUE(window->Closed());
+    EXPECT_FALSE(window->Display()->Transition().Running());
+    test::WaitUntil([] { return false; }, 200);  // the completion's own request has come and gone
+    EXPECT_TRUE(BannerWindows().empty());
 }
 
 // Red, green and blue frames of 100 ms each, looping.
