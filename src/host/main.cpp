@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
                                                                   std::move(handlers),
                                                                   commandLine->PreviewFillsWindow);
                                });
-        if (ss::TerminationRequested()) return ss::TerminationStatus();
+        if (window.Termination().Requested()) return window.Termination().Status();
         // The windows the configuration panel opens exist whenever no show runs.
         std::unique_ptr<ss::MediaSoundPreview> soundPreview;
         std::unique_ptr<ss::PlaylistWindow> playlistWindow;
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         ss::FinishOnTerminationSignals(window, [&window] { window.EndProgram(); });
         window.show();
         int status = QApplication::exec();
-        return ss::TerminationRequested() ? ss::TerminationStatus() : status;
+        return window.Termination().Requested() ? window.Termination().Status() : status;
     } catch (const ss::ForeignWindowError& error) {
         std::fprintf(stderr, "ssplayer: %s\n", error.what());
         return 2;

@@ -12,7 +12,6 @@
 #include "platform/registry.h"
 #include "platform/x11_screen_saver.h"
 #include "platform/x11_windows.h"
-#include "show/application_state.h"
 #include "show/cursor_visibility.h"
 #include "show/message_box.h"
 
@@ -156,7 +155,7 @@ void ModeComponent::ActivateConfigBox() {
         ShowMessageBox(QMessageBox::Information, ConfigurationBoxMessage);
         Raise(OnConfigBoxActive);
         if (fromDisplayProperties) DisplayPropertiesToFront();
-        RequestTermination(0);
+        Terminate(0);
     }
     Raise(OnConfigBoxActive);
 }
@@ -184,7 +183,7 @@ void ModeComponent::ActivatePasswordChange() {
     // and the events remain.
     if (PasswordSetting) owner_.setWindowState(Qt::WindowMinimized);
     Raise(OnPasswordSet);
-    if (PasswordSetting) RequestTermination(0);
+    if (PasswordSetting) Terminate(0);
 }
 
 bool ModeComponent::VerifyPassword() {
@@ -213,6 +212,10 @@ bool ModeComponent::PasswordRequired() const {
 
 void ModeComponent::Raise(const NotifyEvent& event) {
     if (event) event(*this);
+}
+
+void ModeComponent::Terminate(int status) {
+    if (OnTerminate) OnTerminate(status);
 }
 
 void ModeComponent::HookOwnerWindow() {
@@ -246,6 +249,7 @@ std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& argument
     component->OnPreviewActive = [h = handlers.PreviewActive](ModeComponent&) { h(); };
     component->OnMainSaverActive = [h = handlers.MainSaverActive](ModeComponent&) { h(); };
     component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ModeComponent&) { h(); };
+    component->OnTerminate = handlers.Terminate;
     component->Loaded();
     return component;
 }

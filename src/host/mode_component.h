@@ -27,6 +27,7 @@ enum class ConfigBoxStyle { MessageBox, Panel };
 class ModeComponent final : public ScreenSaverMode {
 public:
     using NotifyEvent = std::function<void(ModeComponent& sender)>;
+    using TerminateEvent = std::function<void(int status)>;
 
     // `arguments` are the command-line arguments after the program's own options,
     // the mode argument first.
@@ -60,6 +61,8 @@ public:
     NotifyEvent OnBeforeMainSaverActive;
     NotifyEvent OnBeforeConfigBoxActive;
     NotifyEvent OnBeforePasswordSet;
+    // Asks the program to end with `status`: the mode's work is done.
+    TerminateEvent OnTerminate;
 
     // The upper-cased character after the first one of the first argument; empty
     // without one.
@@ -82,6 +85,7 @@ private:
     // The full-screen show; inside window `host` when that is above 0.
     void ActivateMainSaverIn(long long host);
     void Raise(const NotifyEvent& event);
+    void Terminate(int status);
     void HookOwnerWindow();
     void UnhookOwnerWindow();
     void SetSaverRunning(bool running);

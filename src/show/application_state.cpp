@@ -7,8 +7,6 @@ namespace ss {
 namespace {
 
 QString g_title = QStringLiteral("Screen Saver");
-bool g_terminationRequested = false;
-int g_terminationStatus = 0;
 bool g_verboseLog = false;
 
 }  // namespace
@@ -16,17 +14,6 @@ bool g_verboseLog = false;
 QString ApplicationTitle() { return g_title; }
 
 void SetApplicationTitle(const QString& title) { g_title = title; }
-
-void RequestTermination(int status) {
-    if (g_terminationRequested) return;
-    g_terminationRequested = true;
-    g_terminationStatus = status;
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::exit(status);
-}
-
-bool TerminationRequested() { return g_terminationRequested; }
-
-int TerminationStatus() { return g_terminationStatus; }
 
 void SetVerboseLog(bool on) { g_verboseLog = on; }
 

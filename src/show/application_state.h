@@ -1,5 +1,5 @@
-// Process-wide application state: the title shown as the caption of message boxes
-// and the termination request that start-up code raises instead of exiting at once.
+// Process-wide application state: the title shown as the caption of message boxes,
+// whether dialogs may be shown and the verbose log.
 #pragma once
 
 #include <QString>
@@ -8,12 +8,6 @@ namespace ss {
 
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
-
-// Asks the entry to end the process with `status` instead of running (or after
-// leaving) the event loop. The first request's status wins.
-void RequestTermination(int status);
-bool TerminationRequested();
-int TerminationStatus();
 
 // True when modal message boxes must not be shown: under the offscreen platform
 // or with SSPLAYER_NO_DIALOGS set, where nobody could dismiss them. Their text

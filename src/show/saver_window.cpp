@@ -106,7 +106,8 @@ SaverWindow::~SaverWindow() {
 void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
     ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); },
                           [this] { ScreenSaverMainSaverActive(); },
-                          [this] { ScreenSaverConfigBoxActive(); }};
+                          [this] { ScreenSaverConfigBoxActive(); },
+                          [this](int status) { termination_.Request(status); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
     presentationMode_ = IsPresentationName(startName);
     if (presentationMode_) {
@@ -127,9 +128,9 @@ void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFa
             random_.Reseed(
                 static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             if (!ReadData(false)) {
-                RequestTermination(1);
+                termination_.Request(1);
             } else if (presentationMode_ && !package_.Header.AllowExeMode) {
-                RequestTermination(0);
+                termination_.Request(0);
             } else {
                 StartShow();
             }
@@ -180,7 +181,7 @@ void SaverWindow::ScreenSaverPreviewActive() {
 void SaverWindow::ScreenSaverConfigBoxActive() {
     // A second raising of the event (the message style raises it twice) finds the
     // work done.
-    if (TerminationRequested() || panel_ != nullptr) return;
+    if (termination_.Requested() || panel_ != nullptr) return;
     // The show's view paints black where the panel's frames leave the dialog's
     // own colour.
     mainView_->hide();
@@ -335,7 +336,7 @@ void SaverWindow::SaveSettings() {
     } catch (const RegistryError& error) {
         ShowMessageBox(QMessageBox::Critical,
                        QStringLiteral("The settings could not be saved: %1").arg(error.what()));
-        RequestTermination(1);
+        termination_.Request(1);
     }
 }
 

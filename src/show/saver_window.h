@@ -23,6 +23,7 @@
 #include "show/item_scheduler.h"
 #include "show/message_box.h"
 #include "show/screen_saver_mode.h"
+#include "show/termination_request.h"
 #include "windows/control_bar.h"
 #include "windows/exit_banner.h"
 
@@ -50,7 +51,7 @@ public:
     // `programFile` stands for the program's own file (the package at its end);
     // `startName` is the name the presentation rule looks at. Runs the whole
     // creation; when it fails the termination has been requested (see
-    // application_state.h).
+    // Termination()).
     SaverWindow(QString programFile, const QString& startName, const ModeFactory& modeFactory);
     ~SaverWindow() override;
 
@@ -70,6 +71,9 @@ public:
     const Package& Data() const { return package_; }
     const Settings& EffectiveSettings() const { return settings_; }
     bool Closed() const { return closed_; }
+    // Raised when the program is to end instead of running (or after leaving) the
+    // event loop: a failed start or save, or a mode whose work is done.
+    const TerminationRequest& Termination() const { return termination_; }
 
     FrameView& MainView() { return *mainView_; }
     // The configuration panel once the configuration mode has opened it.
@@ -173,6 +177,7 @@ private:
     ExitBanner exitBanner_{OpenExitAddress};
     bool filterInstalled_ = false;
     bool timerWasActive_ = false;
+    TerminationRequest termination_;
     bool closed_ = false;
     bool endProgramOnClose_ = false;
     bool saverActive_ = false;

@@ -75,7 +75,7 @@ bool SaverWindow::FailReading(const QString& message, Echo echo) {
     display_.reset();
     ShowCursor(true);
     ShowMessageBox(QMessageBox::Critical, message, echo);
-    RequestTermination(1);
+    termination_.Request(1);
     return false;
 }
 

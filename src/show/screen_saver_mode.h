@@ -25,6 +25,8 @@ struct ModeHandlers {
     std::function<void()> PreviewActive;
     std::function<void()> MainSaverActive;
     std::function<void()> ConfigBoxActive;
+    // The mode's work is done: the program ends with `status`.
+    std::function<void(int status)> Terminate;
 };
 
 // Builds the mode component for the window being created.

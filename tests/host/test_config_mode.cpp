@@ -9,7 +9,6 @@
 #include "host/mode_component.h"
 #include "panel/config_panel.h"
 #include "platform/registry.h"
-#include "show/application_state.h"
 #include "show/saver_window.h"
 #include "sspack/package_writer.h"
 #include "support/private_temp_folder.h"
@@ -48,7 +47,7 @@ protected:
 
 TEST_F(ConfigModeTest, ClosingSavesAllSixteenValuesWithTheChanges) {
     auto window = OpenPanel();
-    ASSERT_FALSE(TerminationRequested());
+    ASSERT_FALSE(window->Termination().Requested());
     ASSERT_NE(window->Panel(), nullptr);
     EXPECT_EQ(window->windowTitle(), "Config test");
     auto* seconds = window->Panel()->findChild<QSpinBox*>(QStringLiteral("edSeconds"));
@@ -78,8 +77,8 @@ TEST_F(ConfigModeTest, AStoredEffectWithoutAnEffectEndsTheProgramAndSavesNothing
     const QByteArray before = StoreText();
     {
         auto window = OpenPanel();
-        EXPECT_TRUE(TerminationRequested());
-        EXPECT_EQ(TerminationStatus(), 1);
+        EXPECT_TRUE(window->Termination().Requested());
+        EXPECT_EQ(window->Termination().Status(), 1);
         window->close();
     }
     EXPECT_EQ(StoreText(), before);
@@ -97,7 +96,7 @@ TEST_F(ConfigModeTest, ADamagedStoreEndsTheProgramAndIsNotOverwritten) {
         testing::internal::CaptureStderr();
         auto window = OpenPanel();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(TerminationRequested());
+        EXPECT_TRUE(window->Termination().Requested());
         EXPECT_NE(said.find(file.fileName().toStdString() + ", line 2"), std::string::npos) << said;
         EXPECT_NE(said.find("Delete the file"), std::string::npos) << said;
         EXPECT_EQ(said.find("corrupted"), std::string::npos) << said;

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QWidget>
+#include <optional>
 
 #include "platform/registry.h"
-#include "show/application_state.h"
 #include "support/registry_writes.h"
 #include "support/temp_config_folder.h"
 
@@ -117,9 +117,10 @@ TEST(ScreenSaver, ActivatedDirectlyTheShowIgnoresTheArguments) {
 TEST(ScreenSaver, PasswordChangeRequestsTheEnd) {
     QWidget form;
     ModeComponent saver(form, {"/a"});
+    std::optional<int> status;
+    saver.OnTerminate = [&](int s) { status = s; };
     saver.ActivateFromCommandLine();
-    EXPECT_TRUE(TerminationRequested());
-    EXPECT_EQ(TerminationStatus(), 0);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(ScreenSaver, PanelNotOnTheFormFallsBackToTheMessageStyle) {
@@ -141,6 +142,8 @@ TEST(ScreenSaver, ConfigurationHidesTheOtherPanelsButNoOtherFrames) {
     auto* label = new QLabel(QStringLiteral("a label is a frame"), &form);
     auto* list = new QListWidget(&form);
     ModeComponent saver(form, {"/c"});
+    bool terminated = false;
+    saver.OnTerminate = [&](int) { terminated = true; };
     saver.AutoEnable = false;
     saver.ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     saver.ConfigurationBoxPanel = cfgBox;
@@ -151,7 +154,7 @@ TEST(ScreenSaver, ConfigurationHidesTheOtherPanelsButNoOtherFrames) {
     EXPECT_FALSE(label->isHidden());
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(form.size(), QSize(300, 200));
-    EXPECT_FALSE(TerminationRequested()) << "the panel style keeps the program running";
+    EXPECT_FALSE(terminated) << "the panel style keeps the program running";
 }
 
 TEST(ScreenSaver, VerifyPasswordNeverKeepsTheSaverOpen) {
