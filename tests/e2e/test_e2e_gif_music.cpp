@@ -192,9 +192,8 @@ TEST(E2eMusic, AnOwnTrackWhoseNameIsNotUtf8Plays) {
     show.itemCount = 1;
     show.mute = false;
     PlayerRun run;
-    const std::string song = run.Folder().toStdString() + "/caf\xe9.wav";
-    // Named after it is written: the writer takes names as UTF-8.
-    std::filesystem::rename(test::WriteWav(run.Folder().toStdString() + "/cafe.wav", 5), song);
+    const std::string song = test::WriteWav(run.Folder().toStdString() + "/caf\xe9.wav", 5);
+    ASSERT_FALSE(song.empty());
     Registry(run.RegistryFile().toStdString()).Modify([&](RegistryTree& tree) {
         tree.Write("Software\\Quorvane\\e2e show", "UseCustomPlaylist",
                    RegistryValue::FromNumber(1));

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -15,9 +16,10 @@ namespace ss::test {
 
 namespace {
 
+// The name's bytes as they are: it need not be UTF-8.
 std::string Save(const std::string& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file.write(bytes.constData(), bytes.size()).flush()) return {};
     return path;
 }
 

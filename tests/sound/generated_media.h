@@ -1,5 +1,6 @@
 // Short media files made at test time: WAV and MIDI written byte by byte, the other
 // formats encoded by ffmpeg from its test sources (a sine tone, a solid colour).
+// Names are bytes for the files written here; ffmpeg's take UTF-8 names.
 #pragma once
 
 #include <string>
