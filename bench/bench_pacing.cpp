@@ -38,7 +38,6 @@
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
-#include <X11/extensions/Xrandr.h>
 
 namespace ss {
 namespace {
@@ -60,47 +59,15 @@ class Server {
 public:
     static void Use(QSize size, int monitors) {
         if (size_ == size && monitors_ == monitors) return;
-        if (keeper_ != nullptr) XCloseDisplay(keeper_);
-        keeper_ = nullptr;
         session_.reset();
-        session_ = std::make_unique<e2e::XvfbSession>(size.width() * monitors, size.height());
+        session_ =
+            std::make_unique<e2e::XvfbSession>(size.width() * monitors, size.height(), monitors);
         size_ = size;
         monitors_ = monitors;
-        if (monitors > 1) SetMonitors();
     }
 
 private:
-    // The monitors live as long as the server does not reset, which it does when its
-    // last client leaves: the connection that made them stays open.
-    static void SetMonitors() {
-        keeper_ = XOpenDisplay(nullptr);
-        if (keeper_ == nullptr) return;
-        const Window root = DefaultRootWindow(keeper_);
-        XRRScreenResources* resources = XRRGetScreenResources(keeper_, root);
-        for (int i = 0; i < monitors_; ++i) {
-            // The first monitor takes the screen's output, which ends the server's own
-            // monitor covering the whole screen.
-            const bool withOutput = i == 0 && resources != nullptr && resources->noutput > 0;
-            XRRMonitorInfo* monitor = XRRAllocateMonitor(keeper_, withOutput ? 1 : 0);
-            if (withOutput) monitor->outputs[0] = resources->outputs[0];
-            monitor->name = XInternAtom(keeper_, ("BENCH" + std::to_string(i)).c_str(), False);
-            monitor->primary = i == 0;
-            monitor->automatic = False;
-            monitor->x = i * size_.width();
-            monitor->y = 0;
-            monitor->width = size_.width();
-            monitor->height = size_.height();
-            monitor->mwidth = size_.width() / 4;  // 0.25 mm pixels
-            monitor->mheight = size_.height() / 4;
-            XRRSetMonitor(keeper_, root, monitor);
-            XRRFreeMonitors(monitor);
-        }
-        if (resources != nullptr) XRRFreeScreenResources(resources);
-        XSync(keeper_, False);
-    }
-
     static inline std::unique_ptr<e2e::XvfbSession> session_;
-    static inline Display* keeper_ = nullptr;
     static inline QSize size_;
     static inline int monitors_ = 0;
 };
