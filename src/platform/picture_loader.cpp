@@ -131,23 +131,52 @@ void ChooseLargestIcon(QImageReader& reader) {
     reader.jumpToImage(largest);
 }
 
+// The part of a stored picture that `turn` makes `upright`: the turn mirrors and
+// flips first, then rotates a quarter clockwise.
+QRect StoredPart(const QRect& upright, const QSize& stored, QImageIOHandler::Transformations turn) {
+    QRect part = upright;
+    if (turn & QImageIOHandler::TransformationRotate90)
+        part = QRect(upright.top(), stored.height() - 1 - upright.right(), upright.height(),
+                     upright.width());
+    if (turn & QImageIOHandler::TransformationMirror)
+        part.moveLeft(stored.width() - 1 - part.right());
+    if (turn & QImageIOHandler::TransformationFlip)
+        part.moveTop(stored.height() - 1 - part.bottom());
+    return part;
+}
+
+// A picture decoded whole, brought to what `decoding` asks of it.
+QImage ShownPart(QImage image, const Decoding& decoding) {
+    if (image.size() != decoding.Size) {
+        return image.scaled(decoding.Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return decoding.Cut() ? image.copy(decoding.Part) : image;
+}
+
 QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& format,
                   const ShownSize& shown) {
     QImageReader reader(&device, format);
     // Cameras store pictures as the sensor saw them and say in the file how to turn
     // them.
     reader.setAutoTransform(format == "jpeg");
-    const QSize stored = CheckHeader(reader, name, false);
-    if (format == "ico") ChooseLargestIcon(reader);
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    QSize stored = CheckHeader(reader, name, false);
+    if (format == "ico") {
+        ChooseLargestIcon(reader);
+        stored = reader.size();
+    }
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    const bool turned = turn & QImageIOHandler::TransformationRotate90;
     const QSize natural = turned ? stored.transposed() : stored;
-    const QSize target = DecodedSize(natural, shown);
-    // JPEG decodes at a fraction of its size (the DCT scaled); other formats are
-    // decoded whole and scaled after.
+    const Decoding decoding = DecodingOf(natural, shown);
+    const QSize target = decoding.Size;
+    // JPEG decodes at a fraction of its size (the DCT scaled) or only the part that is
+    // shown; other formats are decoded whole, then scaled or cut.
     const bool decodesScaled = format == "jpeg";
-    if (!CheckPixelBudget(decodesScaled ? target : natural))
+    if (!CheckPixelBudget(decodesScaled ? decoding.Part.size() : natural))
         throw PictureError(TooLarge(name, natural.width(), natural.height()));
     if (target != natural) reader.setScaledSize(turned ? target.transposed() : target);
+    if (decodesScaled && decoding.Cut())
+        reader.setClipRect(StoredPart(decoding.Part, stored, turn));
     // Decoders fill the picture they are handed when it has their size and format; a
     // cleared one keeps what a damaged file leaves undrawn from showing stale memory.
     // JPEG needs none (libjpeg writes every row), and its plugin names no format for
@@ -155,7 +184,7 @@ QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& 
     QImage image =
         target != natural || format == "jpeg" ? QImage() : Cleared(stored, reader.imageFormat());
     if (!reader.read(&image)) throw PictureError(name + ": " + reader.errorString().toStdString());
-    return image;
+    return decodesScaled ? image : ShownPart(std::move(image), decoding);
 }
 
 QImage Read(QIODevice& device, const std::string& name, const std::string& extension,
@@ -166,11 +195,10 @@ QImage Read(QIODevice& device, const std::string& name, const std::string& exten
     if (format == "png") {
         image = DecodePng(device, name, shown);
     } else if (format == "bmp" || format == "tiff") {
-        // Decoded whole, then scaled to the size it is shown at.
+        // Decoded whole, then scaled to the size it is shown at or cut to its part.
         image = format == "bmp" ? ReadBmp(device, name) : DecodeTiff(device, name);
-        const QSize target = DecodedSize(image.size(), shown);
-        if (target != image.size())
-            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const Decoding decoding = DecodingOf(image.size(), shown);
+        image = ShownPart(std::move(image), decoding);
     } else {
         image = ReadWithQt(device, name, format, shown);
     }
@@ -186,12 +214,20 @@ QImage Read(QIODevice& device, const std::string& name, const std::string& exten
 
 }  // namespace
 
+Decoding DecodingOf(const QSize& natural, const ShownSize& shown) {
+    const QRect whole(QPoint(), natural);
+    if (!shown || natural.isEmpty()) return {natural, whole};
+    const Shown wanted = shown(natural);
+    if (wanted.Size.isEmpty()) return {natural, whole};
+    const QSize size(std::min(wanted.Size.width(), natural.width()),
+                     std::min(wanted.Size.height(), natural.height()));
+    if (size != natural || wanted.Part.isEmpty()) return {size, QRect(QPoint(), size)};
+    const QRect part = wanted.Part.intersected(whole);
+    return {natural, part.isEmpty() ? whole : part};
+}
+
 QSize DecodedSize(const QSize& natural, const ShownSize& shown) {
-    if (!shown || natural.isEmpty()) return natural;
-    const QSize wanted = shown(natural);
-    if (wanted.isEmpty()) return natural;
-    return QSize(std::min(wanted.width(), natural.width()),
-                 std::min(wanted.height(), natural.height()));
+    return DecodingOf(natural, shown).Size;
 }
 
 bool CheckPixelBudget(const QSize& size) {

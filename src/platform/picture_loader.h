@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <functional>
@@ -19,10 +20,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Given a picture's natural size (upright, as shown), the size it will be shown at.
-// A picture larger than that is decoded at that size (never larger than natural in
-// either direction), which keeps the memory a large photo takes to the screen's.
-using ShownSize = std::function<QSize(const QSize& natural)>;
+// What of a picture is shown: the size it is shown at and, of a picture shown at its
+// natural size, the part of it on screen (empty for all of it).
+struct Shown {
+    // Not explicit: a size alone says all of the picture is shown.
+    Shown(QSize size, QRect part = {}) : Size(size), Part(part) {}
+    QSize Size;
+    QRect Part;
+};
+
+// Given a picture's natural size (upright, as shown), what of it is shown; called
+// once a decode. A picture larger than its size is decoded at that size (never larger
+// than natural in either direction), one shown at natural size only where it is on
+// screen: the memory a large photo takes follows the screen's.
+using ShownSize = std::function<Shown(const QSize& natural)>;
 
 // The largest picture file worth extracting: what the decoder may allocate for one
 // picture. A file is rarely larger than its pixels, and one that is would cost
@@ -39,6 +50,15 @@ QImage LoadPicture(const std::string& path, const std::string& extension,
 QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension,
                    const ShownSize& shown = {});
 
+// How a picture of `natural` size is decoded: at `Size`, and of a picture decoded at
+// its natural size only `Part` (in upright coordinates; the whole picture without
+// `shown`).
+struct Decoding {
+    QSize Size;
+    QRect Part;
+    bool Cut() const { return Part.size() != Size; }
+};
+Decoding DecodingOf(const QSize& natural, const ShownSize& shown);
 // The size to decode a picture of `natural` size at: natural without `shown`.
 QSize DecodedSize(const QSize& natural, const ShownSize& shown);
 // Whether a picture of that size may be allocated, at 32 bits a pixel.

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace ss {
@@ -30,6 +31,7 @@ struct PngState {
     QImage image;
     QSize natural;
     QSize target;
+    QRect part;  // of a picture decoded at its natural size, what is shown
     QByteArray iccProfile;
     QColorSpace colorSpace;
     std::vector<png_bytep> rows;
@@ -146,6 +148,17 @@ void ReadScaled(PngState& s) {
     }
 }
 
+// Only the rows and columns of s.part are kept; the rows after it are not read.
+void ReadPart(PngState& s) {
+    s.row.resize(size_t(s.natural.width()) * 4);
+    const size_t skipped = size_t(s.part.left()) * 4, kept = size_t(s.part.width()) * 4;
+    for (int y = 0; y <= s.part.bottom(); ++y) {
+        png_read_row(s.png, s.row.data(), nullptr);
+        if (y >= s.part.top())
+            std::memcpy(s.image.scanLine(y - s.part.top()), s.row.data() + skipped, kept);
+    }
+}
+
 // Returns false with s.message set when libpng reports an error.
 bool Decode(PngState& s, const ShownSize& shown) {
     if (setjmp(png_jmpbuf(s.png))) return false;
@@ -155,12 +168,14 @@ bool Decode(PngState& s, const ShownSize& shown) {
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     s.natural = QSize(int(width), int(height));
-    s.target = DecodedSize(s.natural, shown);
+    const Decoding decoding = DecodingOf(s.natural, shown);
+    s.target = decoding.Size;
+    s.part = decoding.Part;
     const bool alpha =
         (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(s.png, s.info, PNG_INFO_tRNS);
     const bool scaled = s.target != s.natural;
-    const bool whole = !scaled || interlace != PNG_INTERLACE_NONE;
-    if (!CheckPixelBudget(whole ? s.natural : s.target)) {
+    const bool whole = (!scaled && !decoding.Cut()) || interlace != PNG_INTERLACE_NONE;
+    if (!CheckPixelBudget(whole ? s.natural : s.part.size())) {
         std::snprintf(s.message, kMessageSize, "a picture of %ux%u pixels is too large", width,
                       height);
         return false;
@@ -173,10 +188,13 @@ bool Decode(PngState& s, const ShownSize& shown) {
 
     const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     if (!whole) {
-        s.image = QImage(s.target, QImage::Format_ARGB32);
+        s.image = QImage(s.part.size(), QImage::Format_ARGB32);
         if (s.image.isNull()) png_error(s.png, "no memory for the picture");
         s.image.fill(0u);
-        ReadScaled(s);
+        if (scaled)
+            ReadScaled(s);
+        else
+            ReadPart(s);
         if (!alpha) s.image.reinterpretAsFormat(QImage::Format_RGB32);
         return true;
     }
@@ -198,8 +216,12 @@ QImage DecodePng(QIODevice& device, const std::string& name, const ShownSize& sh
     if (s.png) s.info = png_create_info_struct(s.png);
     if (!s.png || !s.info) throw PictureError(name + ": no memory for the PNG decoder");
     if (!Decode(s, shown)) throw PictureError(name + ": " + s.message);
-    if (s.image.size() != s.target)
-        s.image = s.image.scaled(s.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (s.image.size() != s.part.size()) {
+        // Interlaced: decoded whole.
+        s.image = s.image.size() != s.target
+                      ? s.image.scaled(s.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      : s.image.copy(s.part);
+    }
     if (!s.iccProfile.isEmpty()) s.colorSpace = QColorSpace::fromIccProfile(s.iccProfile);
     s.image.setColorSpace(s.colorSpace);
     return std::move(s.image);

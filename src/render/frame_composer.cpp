@@ -164,16 +164,39 @@ void FrameComposer::ComposePicture(int index, QImage& frame) {
     itemPicture_ = QImage();
     itemMask_.reset();
     // Placed by its natural size, before it is decoded, so that a large picture is
-    // decoded no larger than its place.
+    // decoded no larger than its place, and at its natural size only where the frame
+    // shows it.
     const QSize frameSize = frame.isNull() ? clientSize_ : frame.size();
     std::optional<QRect> placement;
+    QRect part;
     QImage picture = pictures_.ItemPicture(index, [&](const QSize& natural) {
         placement = PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
                                  natural.width(), natural.height(), random_);
-        return placement->size();
+        part = ShownPart(index, *placement, frameSize);
+        return Shown(placement->size(), part);
     });
     MarkStartStage("decoded");
+    // A picture cut to its part goes where that part is shown.
+    if (placement && !part.isEmpty() && picture.size() == part.size() &&
+        part.size() != placement->size())
+        placement = placement->intersected(QRect(QPoint(), frameSize));
     ComposePicture(index, frame, std::move(picture), placement);
+}
+
+QRect FrameComposer::ShownPart(int index, const QRect& placement, const QSize& frameSize) const {
+    const ItemRecord& item = package_.ItemTable.at(index);
+    // A mask is stretched over the whole picture, and a GIF's later frames are drawn
+    // into its whole place: those are decoded whole.
+    if (IsGifItem(index) ||
+        (item.MaskIndex >= 0 && item.MaskIndex < static_cast<int>(package_.MaskTable.size())))
+        return {};
+    // The picture's part before its flags turn it: mirroring and flipping move the
+    // part of the frame to the other side of the picture.
+    QRect shown =
+        placement.intersected(QRect(QPoint(), frameSize)).translated(-placement.topLeft());
+    if (item.ImageFlags & kMirrorFlag) shown.moveLeft(placement.width() - 1 - shown.right());
+    if (item.ImageFlags & kFlipFlag) shown.moveTop(placement.height() - 1 - shown.bottom());
+    return shown;
 }
 
 void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {

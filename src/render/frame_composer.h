@@ -53,7 +53,8 @@ public:
     // Decodes picture item index onto a frame from BeginFrame (a null frame is begun
     // here, when the picture leaves some of the background showing): image flags, mask,
     // placement, then logo and caption. Keeps ItemPicture, ItemMask (scaled down to the
-    // picture's place when larger) and PlacementRect.
+    // picture's place when larger) and PlacementRect; of a picture at its natural size
+    // that the frame crops, ItemPicture and PlacementRect are only the part it shows.
     // Throws PictureError when the picture does not decode (ItemPicture and ItemMask
     // are then empty); a mask that does not decode hides the picture instead.
     void ComposePicture(int index, QImage& frame);
@@ -98,6 +99,10 @@ private:
     // be had again, and a picture costs too much to draw again.
     bool KeepsBackground() const;
     std::optional<QImage> LoadMask(const ItemRecord& item);
+    // The part of item index's picture, placed at `placement`, that a frame of
+    // frameSize shows, in the picture's own coordinates before its flags; empty where
+    // the whole picture is needed.
+    QRect ShownPart(int index, const QRect& placement, const QSize& frameSize) const;
     // ComposePicture with the picture's place when it was placed before decoding.
     void ComposePicture(int index, QImage& frame, QImage picture,
                         const std::optional<QRect>& placement);

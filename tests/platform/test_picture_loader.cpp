@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/allocation_limit.h"
+
 namespace ss {
 namespace {
 
@@ -177,20 +179,6 @@ TEST_F(PictureLoaderTest, APictureClaimingTooManyPixelsIsRefusedUnread) {
     }
 }
 
-// Restores Qt's allocation limit, which a test lowers to stand for a large picture.
-class AllocationLimit {
-public:
-    explicit AllocationLimit(int megabytes) : saved_(QImageReader::allocationLimit()) {
-        QImageReader::setAllocationLimit(megabytes);
-    }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(saved_); }
-    AllocationLimit(const AllocationLimit&) = delete;
-    AllocationLimit& operator=(const AllocationLimit&) = delete;
-
-private:
-    int saved_;
-};
-
 // A picture too large to hold at its own size is decoded at the size it will be shown
 // at, without ever holding it whole: refused at its natural size, it decodes within
 // the same limit when shown smaller.
@@ -209,7 +197,7 @@ TEST_F(PictureLoaderTest, LargePicturesDecodeAtTheSizeTheyAreShown) {
         {"16-bit PNG", Save("large16.png", left.convertToFormat(QImage::Format_RGBX64), "png"), 0},
         {"JPEG", Save("large.jpg", left, "jpeg"), 12},
     };
-    const AllocationLimit limit(4);
+    const test::AllocationLimit limit(4);
     const ShownSize quarter = [](const QSize& natural) { return natural / 4; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
