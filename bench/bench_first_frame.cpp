@@ -7,7 +7,7 @@
 // memory of each is read once the show has moved on to its second item.
 //   build/bin/bench_first_frame [--benchmark_filter=first_frame/1920x1080/music]
 // The photo runs show a camera's 24 or 48 megapixel JPEG first, fitted to the screen
-// by both programs.
+// by both programs, or with /natural at its natural size, centred and cropped.
 // The player's own start comes as a breakdown, each stage in milliseconds from the
 // exec, from the stages it writes to SSPLAYER_START_TRACE: main (dynamic linking
 // done), application (Qt and the display connection), package (its tables read),
@@ -210,12 +210,13 @@ const std::string& Photo(QSize size) {
 
 // Twenty pictures of the screen's size in order, stretched, each for a second, and
 // with `music` one MP3 melody that plays unmuted. With `photo` the first is that
-// photo instead, shrunk to fit the screen as an image viewer shows it.
-std::string WriteShow(const QDir& dir, QSize size, bool music, const std::string& photo) {
+// photo instead, shrunk to fit the screen as an image viewer shows it, or `natural`.
+std::string WriteShow(const QDir& dir, QSize size, bool music, const std::string& photo,
+                      bool natural) {
     PackageContents contents;
     PackageHeader& h = contents.Header;
     h.DefaultSeconds = kItemSeconds;
-    h.DefaultStretch = photo.empty() ? 1 : 4;
+    h.DefaultStretch = photo.empty() ? 1 : natural ? 2 : 4;
     h.DefaultMute = !music;
     h.DefaultExitESC = true;
     for (const std::string& bytes : Pictures(size)) {
@@ -276,8 +277,9 @@ int RunCount() {
     return ok && runs > 0 ? runs : 5;
 }
 
-// `photo`: the first picture is a photo of that size (none: of the screen's).
-void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo) {
+// `photo`: the first picture is a photo of that size (none: of the screen's), shown at
+// its natural size when `natural`.
+void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo, bool natural) {
     Display* display = Server::Use(size);
     if (display == nullptr) return state.SkipWithError("no X server");
     for (auto _ : state) {
@@ -285,20 +287,26 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo)
         QDir root(dir.path());
         QProcessEnvironment env = bench::PlayerEnvironment(root);
         const std::string first = photo.isEmpty() ? Pictures(size).front() : Photo(photo);
-        const std::string package = WriteShow(root, size, music, photo.isEmpty() ? "" : first);
+        const std::string package =
+            WriteShow(root, size, music, photo.isEmpty() ? "" : first, natural);
         const QString picture = root.filePath("first.jpg");
         {
             QFile file(picture);
             file.open(QIODevice::WriteOnly);
             file.write(QByteArray::fromStdString(first));
         }
-        // Both programs fit the picture into the screen, centred.
+        // Both programs fit the picture into the screen, or show it at its natural
+        // size, centred.
         QImageReader reader(picture);
-        const QSize fitted = reader.size().scaled(size, Qt::KeepAspectRatio);
-        reader.setScaledSize(fitted);
-        const QPoint place((size.width() - fitted.width()) / 2,
-                           (size.height() - fitted.height()) / 2);
-        const std::vector<Probe> probes = ProbesOf(reader.read(), place);
+        const QSize shownSize =
+            natural ? reader.size() : reader.size().scaled(size, Qt::KeepAspectRatio);
+        const QPoint place((size.width() - shownSize.width()) / 2,
+                           (size.height() - shownSize.height()) / 2);
+        if (natural)
+            reader.setClipRect(QRect(-place, size));
+        else
+            reader.setScaledSize(shownSize);
+        const std::vector<Probe> probes = ProbesOf(reader.read(), natural ? QPoint() : place);
         const QString startTrace = root.filePath("start.txt");
 
         env.insert("SSPLAYER_START_TRACE", startTrace);
@@ -310,7 +318,9 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo)
             auto own =
                 TimeProgram(display, player, {"--package", QString::fromStdString(package), "/s"},
                             env, probes, startTrace);
-            auto feh = TimeProgram(display, "feh", {"-F", picture}, env, probes, startTrace);
+            const QStringList fehArguments =
+                natural ? QStringList{"-F", "--zoom", "100", picture} : QStringList{"-F", picture};
+            auto feh = TimeProgram(display, "feh", fehArguments, env, probes, startTrace);
             if (!own)
                 return state.SkipWithError("the player's first picture never reached the screen");
             if (!feh) return state.SkipWithError("feh's picture never reached the screen");
@@ -345,20 +355,24 @@ void RegisterAll() {
         for (const bool music : {false, true}) {
             const std::string name = "first_frame/" + std::to_string(size.width()) + "x" +
                                      std::to_string(size.height()) + (music ? "/music" : "/silent");
-            benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, size, music, QSize())
+            benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, size, music, QSize(), false)
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
     }
     // Camera photos of 24 and 48 megapixels on a 1920 x 1080 screen.
-    for (const QSize photo : {QSize(6000, 4000), QSize(8000, 6000)}) {
-        const std::string name = "first_frame/1920x1080/photo" +
-                                 std::to_string(photo.width() * photo.height() / 1000000) + "mp";
-        benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, QSize(1920, 1080), false, photo)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+    for (const bool natural : {false, true}) {
+        for (const QSize photo : {QSize(6000, 4000), QSize(8000, 6000)}) {
+            const std::string name = "first_frame/1920x1080/photo" +
+                                     std::to_string(photo.width() * photo.height() / 1000000) +
+                                     "mp" + (natural ? "/natural" : "");
+            benchmark::RegisterBenchmark(name.c_str(), BM_FirstFrame, QSize(1920, 1080), false,
+                                         photo, natural)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 
