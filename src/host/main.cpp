@@ -22,6 +22,7 @@
 #include "platform/own_executable.h"
 #include "platform/start_trace.h"
 #include "platform/termination_signals.h"
+#include "platform/warn.h"
 #include "platform/x11_display.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
@@ -37,7 +38,7 @@ std::optional<ss::CommandLine> ParseOrReport(const QStringList& arguments) {
         return ss::ParseCommandLine(arguments, qEnvironmentVariable("XSCREENSAVER_WINDOW"),
                                     ss::OwnExecutable());
     } catch (const ss::CommandLineError& error) {
-        std::fprintf(stderr, "ssplayer: %s (see ssplayer --help)\n", error.what());
+        ss::Warn("%s (see ssplayer --help)", error.what());
         return std::nullopt;
     }
 }
@@ -53,8 +54,7 @@ QStringList ArgumentsOf(int argc, char** argv) {
 // Standard output may be a full disk or a closed pipe: that is a failure too.
 int PrintAndExit(const QString& text) {
     if (std::fputs(qPrintable(text), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "ssplayer: cannot write to standard output: %s\n",
-                     std::strerror(errno));
+        ss::Warn("cannot write to standard output: %s", std::strerror(errno));
         return 1;
     }
     return 0;
@@ -68,10 +68,10 @@ std::unique_ptr<ss::X11DisplayProbe> ProbeDisplay(const QString& display) {
         std::make_unique<ss::X11DisplayProbe>(display.isEmpty() ? nullptr : name.constData());
     if (probe->Connected()) return probe;
     if (display.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
-        std::fputs("ssplayer: no X display to show on: DISPLAY is not set\n", stderr);
+        ss::Warn("no X display to show on: DISPLAY is not set");
     else
-        std::fprintf(stderr, "ssplayer: cannot open the X display %s\n",
-                     qPrintable(display.isEmpty() ? qEnvironmentVariable("DISPLAY") : display));
+        ss::Warn("cannot open the X display %s",
+                 qPrintable(display.isEmpty() ? qEnvironmentVariable("DISPLAY") : display));
     return nullptr;
 }
 
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         int status = QApplication::exec();
         return window.Termination().Requested() ? window.Termination().Status() : status;
     } catch (const ss::ForeignWindowError& error) {
-        std::fprintf(stderr, "ssplayer: %s\n", error.what());
+        ss::Warn("%s", error.what());
         return 2;
     }
 }

@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/registry.h"
+#include "platform/warn.h"
 #include "platform/x11_screen_saver.h"
 #include "platform/x11_windows.h"
 #include "show/cursor_visibility.h"
@@ -192,9 +192,7 @@ bool ModeComponent::VerifyPassword() {
     if (PasswordRequired()) {
         // This platform offers no screen-saver password verifier; as where the
         // verifier is missing, the saver may close. Say so rather than pretend.
-        std::fprintf(stderr,
-                     "ssplayer: %s is set, but there is no password verifier; closing unchecked\n",
-                     kUsePasswordValue);
+        Warn("%s is set, but there is no password verifier; closing unchecked", kUsePasswordValue);
     }
     return true;
 }

@@ -5,9 +5,8 @@
 #include <QFileDialog>
 #include <QProcess>
 
-#include <cstdio>
-
 #include "host/command_line.h"
+#include "platform/warn.h"
 
 namespace ss {
 
@@ -28,8 +27,7 @@ bool PlayChosenPackage(const QString& file, const CommandLine& commandLine) {
     arguments += commandLine.Arguments;
     const QString program = QCoreApplication::applicationFilePath();
     if (QProcess::startDetached(program, arguments)) return true;
-    std::fprintf(stderr, "ssplayer: cannot start %s to play %s\n", qPrintable(program),
-                 qPrintable(file));
+    Warn("cannot start %s to play %s", qPrintable(program), qPrintable(file));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "panel/media_sound_preview.h"
 
-#include <cstdio>
+#include "platform/warn.h"
+
 #include <utility>
 
 namespace ss {
@@ -13,7 +14,7 @@ void MediaSoundPreview::Play(const std::string& path) {
     // The editor has already told the user about a missing file; anything else that
     // cannot play is a damaged or unknown format.
     if (!player_->Open(path)) {
-        std::fprintf(stderr, "ssplayer: cannot play %s\n", path.c_str());
+        Warn("cannot play %s", path.c_str());
         return;
     }
     player_->Play(nullptr);

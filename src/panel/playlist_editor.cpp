@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <cstdio>
 
 #include "panel/control_captions.h"
 #include "panel/enter_key.h"
 #include "panel/sound_preview.h"
+#include "platform/warn.h"
 #include "sound/media_files.h"
 
 namespace ss {
@@ -166,8 +166,7 @@ void PlaylistWindow::btnPlayClick() {
     } else if (player_ != nullptr) {
         player_->Play(path);
     } else {
-        std::fprintf(stderr, "ssplayer: no sound player in this build; %s is not played\n",
-                     path.c_str());
+        Warn("no sound player in this build; %s is not played", path.c_str());
     }
 }
 

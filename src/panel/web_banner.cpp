@@ -1,9 +1,9 @@
 #include "panel/web_banner.h"
 
 #include <QMouseEvent>
-#include <cstdio>
 
 #include "platform/picture_loader.h"
+#include "platform/warn.h"
 #include "windows/chunk_picture.h"
 
 namespace ss {
@@ -14,7 +14,7 @@ QImage LoadBannerImage(const Package& package) {
         return ExtractPicture(package.FilePath, WebBannerChunk(package), "SSIMGkk", ".BMP");
     } catch (const PictureError& error) {
         // The panel works without its banner; the area stays empty.
-        std::fprintf(stderr, "ssplayer: web banner: %s\n", error.what());
+        Warn("web banner: %s", error.what());
         return {};
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/x11_display.h"
 
+#include "platform/warn.h"
+
 // Qt first: Xlib's macros (Bool, Status) break Qt's headers.
 #include <QGuiApplication>
 
@@ -7,14 +9,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cstdio>
 
 namespace ss {
 namespace {
 
 int ReportError(Display*, XErrorEvent* event) {
-    std::fprintf(stderr, "ssplayer: X error %d on request %d ignored\n", event->error_code,
-                 event->request_code);
+    Warn("X error %d on request %d ignored", event->error_code, event->request_code);
     return 0;
 }
 

@@ -1,12 +1,11 @@
 #include "render/frame_composer.h"
 
-#include <cstdio>
-
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
 #include "platform/start_trace.h"
+#include "platform/warn.h"
 #include "render/background_fill.h"
 #include "render/caption.h"
 #include "render/compositing.h"
@@ -72,7 +71,7 @@ void FrameComposer::LoadLogo() {
         logo_ = BuildLogo(pictures_.LogoPicture(), package_.Header.LogoTransparentColor);
         KeepVisibleLogo();
     } catch (const PictureError& error) {
-        std::fprintf(stderr, "ssplayer: the show goes on without its logo: %s\n", error.what());
+        Warn("the show goes on without its logo: %s", error.what());
     }
 }
 
@@ -155,7 +154,7 @@ std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
         return PrepareMask(pictures_.MaskPicture(item.MaskIndex),
                            package_.MaskTable[item.MaskIndex].MaskFormat);
     } catch (const PictureError& error) {
-        std::fprintf(stderr, "ssplayer: mask %d is left out: %s\n", item.MaskIndex, error.what());
+        Warn("mask %d is left out: %s", item.MaskIndex, error.what());
         return QImage();
     }
 }

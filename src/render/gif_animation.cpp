@@ -1,7 +1,8 @@
 #include "render/gif_animation.h"
 
+#include "platform/warn.h"
+
 #include <QPainter>
-#include <cstdio>
 #include <utility>
 
 namespace ss {
@@ -73,7 +74,7 @@ void GifAnimation::Tick() {
     try {
         DrawFrame();
     } catch (const GifError& error) {
-        std::fprintf(stderr, "ssplayer: %s; the animation stops\n", error.what());
+        Warn("%s; the animation stops", error.what());
         Stop();
         return;
     }

@@ -1,8 +1,8 @@
 #include "settings/playlist_store.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/warn.h"
 #include "settings/user_settings.h"
 
 namespace ss {
@@ -20,7 +20,7 @@ std::vector<std::string> LoadPlaylist(const Registry& registry, const std::strin
         while (auto value = tree.Read(keyPath, ItemName(entries.size())))
             entries.push_back(value->Bytes);
     } catch (const RegistryError& error) {
-        std::fprintf(stderr, "ssplayer: the playlist cannot be read: %s\n", error.what());
+        Warn("the playlist cannot be read: %s", error.what());
         entries.clear();
     }
     return entries;
@@ -44,7 +44,7 @@ void SavePlaylist(Registry& registry, const std::string& saverName,
             tree.DeleteValue(keyPath, ItemName(entries.size()));
         });
     } catch (const RegistryError& error) {
-        std::fprintf(stderr, "ssplayer: the playlist cannot be saved: %s\n", error.what());
+        Warn("the playlist cannot be saved: %s", error.what());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "show/item_display.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "package/chunk_extract.h"
@@ -8,6 +7,7 @@
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
 #include "platform/start_trace.h"
+#include "platform/warn.h"
 #include "show/frame_view.h"
 #include "transitions/step_tables.h"
 
@@ -96,14 +96,13 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
             }
         } catch (const std::exception& error) {
             // A GIF that fails both ways is one failure, told by the animation's reason.
-            std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
-                         item.Extension.c_str(),
-                         gifProblem.empty() ? error.what() : gifProblem.c_str());
+            Warn("item %d (%s) cannot be shown: %s", index, item.Extension.c_str(),
+                 gifProblem.empty() ? error.what() : gifProblem.c_str());
             return Outcome::Unchanged;
         }
         if (!gifProblem.empty())
-            std::fprintf(stderr, "ssplayer: item %d (%s) does not animate: %s\n", index,
-                         item.Extension.c_str(), gifProblem.c_str());
+            Warn("item %d (%s) does not animate: %s", index, item.Extension.c_str(),
+                 gifProblem.c_str());
         shownItem_ = loadedItem_ = index;
         monitorToggle_ = secondView_ != nullptr ? !monitorToggle_ : true;
         if (!monitorToggle_) target = secondView_;
@@ -141,8 +140,7 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     if (std::string failure = ExtractChunk(package_.FilePath, file, ItemChunk(package_, item),
                                            std::numeric_limits<int64_t>::max());
         !failure.empty()) {
-        std::fprintf(stderr, "ssplayer: item %d (%s) cannot be shown: %s\n", index,
-                     item.Extension.c_str(), failure.c_str());
+        Warn("item %d (%s) cannot be shown: %s", index, item.Extension.c_str(), failure.c_str());
         return Outcome::Unchanged;
     }
     if (!PlayMedia(index, kind, file, composer_.SizeMode(index))) return Outcome::Unchanged;

@@ -5,13 +5,13 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "flash/flash_player.h"
 #include "flash/flash_plugin_loader.h"
 #include "flash/swf_format.h"
 #include "platform/media_types.h"
+#include "platform/warn.h"
 #include "platform/x11_display.h"
 #include "render/geometry.h"
 #include "sound/media_files.h"
@@ -64,7 +64,7 @@ void MediaPanel::StartFlashHost() {
     QString problem;
     FlashPlugin* plugin = PreparedFlashHost(problem);
     if (!plugin) {
-        std::fprintf(stderr, "ssplayer: %s; Flash items are left out\n", qPrintable(problem));
+        Warn("%s; Flash items are left out", qPrintable(problem));
         return;
     }
     // Started hidden now, so the first movie finds the web engine warm. It is no
@@ -80,7 +80,7 @@ void MediaPanel::StartFlashHost() {
 }
 
 void MediaPanel::FlashFailed(const QString& reason) {
-    std::fprintf(stderr, "ssplayer: the Flash movie cannot play: %s\n", qPrintable(reason));
+    Warn("the Flash movie cannot play: %s", qPrintable(reason));
     flashFailed_ = true;
     if (!flashPlaying_) return;
     // Whatever its Duration: a movie that never comes leaves no empty panel behind.

@@ -19,6 +19,7 @@
 #include "platform/media_types.h"
 #include "platform/picture_loader.h"
 #include "platform/registry.h"
+#include "platform/warn.h"
 #include "platform/x11_key_grab.h"
 #include "show/application_state.h"
 #include "show/frame_view.h"
@@ -270,7 +271,7 @@ void SaverWindow::FinishScreenSaver(bool Close) {
         }
     } catch (const std::exception& error) {
         // Ending the show must never fail: whatever is left is cleaned up at exit.
-        std::fprintf(stderr, "ssplayer: while ending the show: %s\n", error.what());
+        Warn("while ending the show: %s", error.what());
     }
 }
 
@@ -409,8 +410,7 @@ void SaverWindow::SetCurrentImageAsWallpaper() {
         picture = ExtractPicture(package_.FilePath, ItemChunk(package_, record), "SSWIMG",
                                  record.Extension);
     } catch (const PictureError& error) {
-        std::fprintf(stderr, "ssplayer: the wallpaper was not set: item %d: %s\n", item,
-                     error.what());
+        Warn("the wallpaper was not set: item %d: %s", item, error.what());
         return;
     }
     SetPictureAsWallpaper(picture, settings_.Stretch == 1 ? WallpaperPlacement::Stretched

@@ -12,6 +12,7 @@
 #include "platform/file_names.h"
 #include "platform/registry.h"
 #include "platform/start_trace.h"
+#include "platform/warn.h"
 #include "settings/playlist_store.h"
 #include "settings/user_settings.h"
 #include "show/application_state.h"
@@ -65,8 +66,7 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
                                .arg(QString::fromLocal8Bit(error.what())));
     } catch (const std::exception& error) {
         // The box's reasons are those of another system: stderr gets the real one.
-        std::fprintf(stderr, "ssplayer: %s: %s\n", EncodeFileName(programFile_).c_str(),
-                     error.what());
+        Warn("%s: %s", EncodeFileName(programFile_).c_str(), error.what());
         return FailReading(QString::fromLatin1(kPackageErrorText), Echo::BoxOnly);
     }
 }
@@ -109,7 +109,7 @@ void SaverWindow::StartSound() {
         music_->Prepare(std::move(ownPlaylist));
         if (VerboseLog()) {
             music_->SetTrackStartedHandler([](int index, const std::string& path) {
-                std::fprintf(stderr, "ssplayer: playing melody %d: %s\n", index, path.c_str());
+                Warn("playing melody %d: %s", index, path.c_str());
             });
         }
         music_->Start();

@@ -1,8 +1,7 @@
 #include "sound/enter_sound.h"
 
-#include <cstdio>
-
 #include "package/chunk_extract.h"
+#include "platform/warn.h"
 #include "sound/media_files.h"
 
 namespace ss {
@@ -17,7 +16,7 @@ void EnterSoundPlayer::OnPictureShown(int enterSoundIndex, bool mute, bool previ
 void EnterSoundPlayer::LoadEnterSound(int index) {
     Finish();
     if (index < 0 || size_t(index) >= package_.EnterSoundTable.size()) {
-        std::fprintf(stderr, "ssplayer: the package has no enter sound %d\n", index);
+        Warn("the package has no enter sound %d", index);
         return;
     }
     const EnterSoundRecord& sound = package_.EnterSoundTable[size_t(index)];
@@ -26,13 +25,13 @@ void EnterSoundPlayer::LoadEnterSound(int index) {
     if (const std::string failure = ExtractChunk(
             package_.FilePath, path, EnterSoundChunk(package_, sound), kMaxSoundFileBytes);
         !failure.empty()) {
-        std::fprintf(stderr, "ssplayer: enter sound %d is left out: %s\n", index, failure.c_str());
+        Warn("enter sound %d is left out: %s", index, failure.c_str());
         return;
     }
     if (player_.Open(path)) {
         player_.Play(nullptr);
     } else {
-        std::fprintf(stderr, "ssplayer: cannot play enter sound %d (%s)\n", index, path.c_str());
+        Warn("cannot play enter sound %d (%s)", index, path.c_str());
     }
 }
 

@@ -6,11 +6,11 @@
 #include <QPluginLoader>
 
 #include <algorithm>
-#include <cstdio>
 #include <future>
 #include <optional>
 
 #include "platform/start_trace.h"
+#include "platform/warn.h"
 #include "sound/media_plugin.h"
 
 namespace ss {
@@ -76,8 +76,8 @@ MediaPlugin* LoadedPlugin() {
             mapped.problem = QStringLiteral("%1 is no media plugin").arg(mapped.file);
     }
     if (!plugin)
-        std::fprintf(stderr, "ssplayer: the media player cannot start: %s; no sound or video plays\n",
-                     qPrintable(mapped.problem));
+        Warn("the media player cannot start: %s; no sound or video plays",
+             qPrintable(mapped.problem));
     MarkStartStage("media");
     process.plugin = plugin;
     return plugin;

@@ -1,6 +1,7 @@
 #include "sound/mpv_player.h"
 
 #include "platform/file_io.h"
+#include "platform/warn.h"
 #include "sound/midi_synth.h"
 
 #include <alsa/asoundlib.h>
@@ -40,9 +41,9 @@ void QuietAlsa() {
 
 bool AudioForcedNull() { return qgetenv("SSPLAYER_AUDIO") == "null"; }
 
-void SayOnce(bool& said, const char* line) {
+void SayOnce(bool& said, const char* message) {
     if (!said) {
-        std::fputs(line, stderr);
+        Warn("%s", message);
         said = true;
     }
 }
@@ -114,7 +115,7 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
     // sanitizer can see.
     const int wakeupPipe = mpv_get_wakeup_pipe(mpv_);
     if (wakeupPipe < 0) {
-        std::fprintf(stderr, "ssplayer: the media player's events cannot be watched\n");
+        Warn("the media player's events cannot be watched");
         return;
     }
     wakeup_ = std::make_unique<QSocketNotifier>(wakeupPipe, QSocketNotifier::Read);
@@ -145,8 +146,7 @@ bool MpvPlayer::Open(const std::string& path) {
     if (midi) {
         static bool told = false;
         if (FindSoundFont().empty()) {
-            SayOnce(told,
-                    "ssplayer: no General MIDI sound font found, MIDI files are not played\n");
+            SayOnce(told, "no General MIDI sound font found, MIDI files are not played");
             mpv_command_string(mpv_, "stop");
             atEnd_ = false;
             entryId_ = -1;
@@ -211,8 +211,7 @@ void MpvPlayer::CheckForStandstill() {
         lastPosition_ = position;
         stillChecks_ = 0;
     } else if (++stillChecks_ * endCheck_.interval() >= kLongestStandstill.count()) {
-        std::fprintf(stderr, "ssplayer: the video %s stands still, it is left out\n",
-                     fileName_.c_str());
+        Warn("the video %s stands still, it is left out", fileName_.c_str());
         ReportEnd(PlayEnd::Failed);
     }
 }
@@ -265,7 +264,7 @@ void MpvPlayer::ShowIn(WId window) {
     mpv_set_property(mpv_, "wid", MPV_FORMAT_INT64, &id);
     mpv_set_property_string(mpv_, "vo", window ? kVideoOutputs : "null");
     if (reload && !LoadUrl()) {
-        std::fprintf(stderr, "ssplayer: cannot play the video %s\n", fileName_.c_str());
+        Warn("cannot play the video %s", fileName_.c_str());
     }
 }
 
@@ -385,7 +384,7 @@ void MpvPlayer::CheckAudioOutput() {
     char* output = mpv_get_property_string(mpv_, "current-ao");
     if (output && std::strcmp(output, "null") == 0) {
         static bool told = false;
-        SayOnce(told, "ssplayer: no audio output, sound plays silently\n");
+        SayOnce(told, "no audio output, sound plays silently");
         gNoAudioDevice = true;
     }
     mpv_free(output);

@@ -2,9 +2,9 @@
 
 #include "package/chunk_extract.h"
 #include "platform/random.h"
+#include "platform/warn.h"
 #include "sound/media_files.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace ss {
@@ -51,7 +51,7 @@ bool MusicPlaylist::LoadMelody(int index) {
     if (const std::string failure = ExtractChunk(package_.FilePath, path,
                                                  MelodyChunk(package_, melody), kMaxSoundFileBytes);
         !failure.empty()) {
-        std::fprintf(stderr, "ssplayer: melody %d is left out: %s\n", index, failure.c_str());
+        Warn("melody %d is left out: %s", index, failure.c_str());
         return true;
     }
     Play(path);
@@ -61,7 +61,7 @@ bool MusicPlaylist::LoadMelody(int index) {
 bool MusicPlaylist::Play(const std::string& path) {
     player_.Close();
     if (!player_.Open(path)) {
-        std::fprintf(stderr, "ssplayer: cannot play the music file %s\n", path.c_str());
+        Warn("cannot play the music file %s", path.c_str());
         return false;
     }
     player_.Play([this](PlayEnd end) { OnTrackEnd(end); });

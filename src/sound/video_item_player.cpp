@@ -1,8 +1,7 @@
 #include "sound/video_item_player.h"
 
+#include "platform/warn.h"
 #include "sound/media_files.h"
-
-#include <cstdio>
 
 namespace ss {
 
@@ -16,7 +15,7 @@ std::optional<QSize> VideoItemPlayer::Open(const std::string& path, bool muteSou
     // picture from showing, so the window is given only once it has been placed.
     player_.ShowIn(0);
     if (!player_.Open(path)) {
-        std::fprintf(stderr, "ssplayer: cannot play the video %s\n", path.c_str());
+        Warn("cannot play the video %s", path.c_str());
         player_.Close();
         RemoveFile(path);
         return std::nullopt;

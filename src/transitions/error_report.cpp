@@ -1,6 +1,7 @@
 #include "transitions/error_report.h"
 
-#include <cstdio>
+#include "platform/warn.h"
+
 #include <exception>
 
 namespace ss {
@@ -9,9 +10,9 @@ void ReportCaughtError(const std::string& what) {
     try {
         throw;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ssplayer: %s: %s\n", what.c_str(), error.what());
+        Warn("%s: %s", what.c_str(), error.what());
     } catch (...) {
-        std::fprintf(stderr, "ssplayer: %s: unknown error\n", what.c_str());
+        Warn("%s: unknown error", what.c_str());
     }
 }
 

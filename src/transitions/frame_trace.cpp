@@ -1,5 +1,7 @@
 #include "transitions/frame_trace.h"
 
+#include "platform/warn.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,7 +49,7 @@ void FrameTrace::EndTransition(int effect) {
         }
         std::fclose(file);
     } else {
-        std::fprintf(stderr, "ssplayer: cannot write the frame trace %s\n", path_.c_str());
+        Warn("cannot write the frame trace %s", path_.c_str());
     }
     paints_.clear();
     frame_ = -1;

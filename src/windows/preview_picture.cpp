@@ -1,10 +1,10 @@
 #include "windows/preview_picture.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "package/package_reader.h"
 #include "platform/picture_loader.h"
+#include "platform/warn.h"
 #include "windows/chunk_picture.h"
 
 namespace ss {
@@ -19,8 +19,7 @@ QImage LoadPreviewImage(const std::string& programFile, QSize size) {
         return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB32);
     } catch (const PictureError& error) {
-        std::fprintf(stderr, "ssplayer: the preview picture could not be shown: %s\n",
-                     error.what());
+        Warn("the preview picture could not be shown: %s", error.what());
         return black;
     }
 }

@@ -4,18 +4,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPainter>
-#include <cstdio>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
+#include "platform/warn.h"
 
 namespace ss {
 namespace {
 
-void Report(const std::string& what) {
-    std::fprintf(stderr, "ssplayer: the wallpaper was not set: %s\n", what.c_str());
-}
+void Report(const std::string& what) { Warn("the wallpaper was not set: %s", what.c_str()); }
 
 constexpr char kShownPrefix[] = "Screen Saver Wallpaper ";
 
