@@ -17,6 +17,12 @@ QRect ScaledOut(const QRect& rect, qreal factor) {
     return QRectF(QPointF(rect.topLeft()) * factor, QSizeF(rect.size()) * factor).toAlignedRect();
 }
 
+QImage OpaqueBlack(const QSize& size) {
+    QImage black = raster::NewBitmap(size.width(), size.height());
+    raster::Clear(black, 0xFF000000);
+    return black;
+}
+
 }  // namespace
 
 FrameView::FrameView(QWidget* parent) : QWidget(parent) {
@@ -26,34 +32,46 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameView::SetBitmapSize(const QSize& size) {
-    const QSize pixels = size * devicePixelRatio();
-    bitmap_ = raster::NewBitmap(pixels.width(), pixels.height());
-    raster::Clear(bitmap_, 0xFF000000);
-    surface_ = bitmap_;  // shared until either changes
+    pixels_ = size * devicePixelRatio();
+    bitmap_ = QImage();
+    surface_ = QImage();
+}
+
+QImage& FrameView::Bitmap() {
+    if (bitmap_.isNull() && !pixels_.isEmpty()) {
+        bitmap_ = OpaqueBlack(pixels_);
+        if (surface_.isNull()) surface_ = bitmap_;  // shared until either changes
+    }
+    return bitmap_;
+}
+
+QImage& FrameView::Surface() {
+    if (surface_.isNull() && !pixels_.isEmpty()) surface_ = OpaqueBlack(pixels_);
+    return surface_;
 }
 
 void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
     const bool wholePicture = source.constBits() == bitmap_.constBits() &&
                               srcRect == bitmap_.rect() && dstRect == srcRect &&
-                              bitmap_.size() == surface_.size() &&
+                              bitmap_.size() == pixels_ &&
                               bitmap_.format() == QImage::Format_ARGB32;
     // The picture's later changes (a GIF's frames) copy it away from the surface.
     if (wholePicture)
         surface_ = bitmap_;
     else
-        raster::CopyScaled(surface_, dstRect, source, srcRect);
+        raster::CopyScaled(Surface(), dstRect, source, srcRect);
     repaint(ViewRect(dstRect));
 }
 
 void FrameView::PaintRegion(const QImage& source, const QRegion& region) {
-    for (const QRect& rect : region) raster::CopyScaled(surface_, rect, source, rect);
+    for (const QRect& rect : region) raster::CopyScaled(Surface(), rect, source, rect);
     repaint(ViewRect(region.boundingRect()));
 }
 
 void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {
-    if (size != surface_.size()) return PaintTarget::PaintComposed(size, compose);
+    if (size != pixels_) return PaintTarget::PaintComposed(size, compose);
     compose_ = &compose;
-    repaint(ViewRect(surface_.rect()));
+    repaint(ViewRect(QRect(QPoint(), pixels_)));
     // A hidden view gets no paint event: the surface keeps the frame for its showing.
     if (compose_ != nullptr) ComposeOnSurface();
 }
@@ -61,7 +79,7 @@ void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose
 void FrameView::ComposeOnSurface() {
     // Every pixel is written anew: a surface that shares its pixels gets fresh
     // memory rather than a copy of what it held.
-    if (!surface_.isDetached()) surface_ = raster::NewBitmap(surface_.width(), surface_.height());
+    if (!surface_.isDetached()) surface_ = raster::NewBitmap(pixels_.width(), pixels_.height());
     (*compose_)(surface_, false);
     compose_ = nullptr;
     composedOnStore_ = nullptr;
@@ -78,10 +96,10 @@ bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
         return false;
     // On a scaled screen the store is in device pixels, as the frame is.
     const QTransform& toStore = painter.deviceTransform();
-    const QRect frame = ViewRect(surface_.rect());
+    const QRect frame = ViewRect(QRect(QPoint(), pixels_));
     if (toStore.type() > QTransform::TxScale || !region.contains(frame)) return false;
     const QRect onStore = toStore.mapRect(frame);
-    if (onStore.size() != surface_.size() || !store.rect().contains(onStore)) return false;
+    if (onStore.size() != pixels_ || !store.rect().contains(onStore)) return false;
     // The engine painting the store holds its pixels detached already; bits() could
     // copy them away from it.
     auto* const first = const_cast<uchar*>(store.constScanLine(onStore.top())) + onStore.left() * 4;
@@ -112,7 +130,10 @@ bool FrameView::Overlapped() const {
     return false;
 }
 
-void FrameView::ShowBitmap() { Paint(bitmap_, bitmap_.rect(), bitmap_.rect()); }
+void FrameView::ShowBitmap() {
+    const QImage& picture = Bitmap();
+    Paint(picture, picture.rect(), picture.rect());
+}
 
 void FrameView::paintEvent(QPaintEvent* event) {
     // Queued: the backing store is flushed when the paint returns.
@@ -131,6 +152,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatio();
     const QRect pixels = ScaledOut(area, ratio);
     if (!surface_.rect().contains(pixels)) painter.fillRect(area, Qt::black);
+    if (surface_.isNull()) return;
     // Frames are opaque, so the surface's words read alike as RGB32, which the
     // backing store takes as a plain copy instead of converting straight alpha.
     const QImage opaqueView(surface_.constBits(), surface_.width(), surface_.height(),
@@ -143,6 +165,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
 }
 
 QImage FrameView::Snapshot(const QSize& size) const {
+    if (surface_.isNull()) return OpaqueBlack(size);
     // Shared: the surface's next change copies it away from the snapshot.
     if (size == surface_.size() && surface_.format() == QImage::Format_ARGB32) return surface_;
     QImage snapshot = raster::NewBitmap(size.width(), size.height());

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include "transitions/effect_run.h"
 #include "transitions/frame_trace.h"
@@ -29,10 +30,15 @@ class FrameView : public QWidget, public PaintTarget {
 public:
     explicit FrameView(QWidget* parent);
 
-    QImage& Bitmap() { return bitmap_; }
+    // The picture, opaque black until something is written into it.
+    QImage& Bitmap();
+    // Replaces the picture without making the black one first.
+    void SetBitmap(QImage picture) { bitmap_ = std::move(picture); }
     // `size` is the view's, in its own (logical) pixels; the picture and the surface
-    // get it in device pixels, cleared to opaque black.
+    // get it in device pixels. Both read as opaque black, but take their memory only
+    // when first used: at 4K clearing them delayed the first frame by up to 60 ms.
     void SetBitmapSize(const QSize& size);
+    QSize BitmapSize() const { return pixels_; }
 
     // Puts the whole picture on screen.
     void ShowBitmap();
@@ -58,6 +64,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The surface, made opaque black when nothing has been painted yet.
+    QImage& Surface();
     void ComposeOnSurface();
     // Runs compose_ on the part of the painter's backing-store image under the view
     // when that image is plain 32-bit pixels and the whole view is being painted.
@@ -67,6 +75,7 @@ private:
     // Whether a visible widget other than the view paints over part of it.
     bool Overlapped() const;
 
+    QSize pixels_;
     QImage bitmap_;
     QImage surface_;
     std::function<void()> afterPaint_;

@@ -31,7 +31,7 @@ ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& rand
           animationTarget_->Paint(animationTarget_->Bitmap(), changed, changed);
       }) {
     mainView.SetTrace(trace_.get());
-    composer_.PaintBackground(mainView.Bitmap().size());
+    composer_.PaintBackground(mainView.BitmapSize());
     composer_.LoadLogo();
 }
 
@@ -52,7 +52,7 @@ void ItemDisplay::ShowBackground(int index) {
     composer_.DrawLogo(frame);
     mainView_.Paint(frame, frame.rect(), frame.rect());
     if (secondView_ != nullptr) {
-        secondView_->Bitmap() = frame;
+        secondView_->SetBitmap(frame);
         secondView_->ShowBitmap();
     }
     firstFrame_ = false;
@@ -65,7 +65,7 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
     if (desktopStart || index < 0) frame = composer_.BeginFrame(index);
     if (desktopStart) {
         CopyDesktop(frame);
-        mainView_.Bitmap() = frame;
+        mainView_.SetBitmap(frame);
     }
     if (index < 0) {
         // With no item to follow, the desktop copy is all the show has to show.
@@ -106,7 +106,7 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
         shownItem_ = loadedItem_ = index;
         monitorToggle_ = secondView_ != nullptr ? !monitorToggle_ : true;
         if (!monitorToggle_) target = secondView_;
-        target->Bitmap() = frame;
+        target->SetBitmap(frame);
         if (gif) {
             gif_.Load(std::move(*gif),
                       {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
@@ -149,7 +149,7 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage
     composer_.DrawLogo(frame);
     for (FrameView* image : {&mainView_, secondView_}) {
         if (image == nullptr) continue;
-        image->Bitmap() = frame;
+        image->SetBitmap(frame);
         image->ShowBitmap();
     }
     shownItem_ = -1;
@@ -162,7 +162,7 @@ ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const I
     if (firstFrame_) {
         mainView_.Paint(frame, frame.rect(), frame.rect());
         if (secondView_ != nullptr) {
-            secondView_->Bitmap() = frame;
+            secondView_->SetBitmap(frame);
             secondView_->ShowBitmap();
         }
         return Outcome::Shown;

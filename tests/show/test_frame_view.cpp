@@ -74,6 +74,32 @@ void ShowRedOnScreen(FrameView& view) {
     view.ShowBitmap();
 }
 
+// Until something is painted a sized view is opaque black, on screen and as the
+// picture the next frame is prepared in; a part painted leaves the rest black.
+TEST(FrameViewTest, ASizedViewIsBlackUntilPainted) {
+    const QImage black = Filled(kSize.width(), kSize.height(), 0xFF000000u);
+    FrameView view(nullptr);
+    view.SetBitmapSize(kSize);
+    view.resize(kSize);
+    view.show();
+    while (!view.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    view.repaint();
+    EXPECT_EQ(OnScreen(view), black);
+    EXPECT_EQ(Shown(view), black);
+
+    const QRect part(10, 5, 20, 10);
+    view.Paint(Filled(kSize.width(), kSize.height(), kGreen), part, part);
+    QImage expected = black;
+    raster::CopyScaled(expected, part, Filled(kSize.width(), kSize.height(), kGreen), part);
+    EXPECT_EQ(Shown(view), expected);
+    EXPECT_EQ(OnScreen(view), expected);
+    EXPECT_EQ(view.Bitmap(), black);
+
+    view.SetBitmap(Filled(kSize.width(), kSize.height(), kRed));
+    view.ShowBitmap();
+    EXPECT_EQ(OnScreen(view), Filled(kSize.width(), kSize.height(), kRed));
+}
+
 // A shown view has its composed frames written into the window's own pixels; the
 // frame is computed once, and the next paint of the picture replaces it.
 TEST(FrameViewTest, AShownViewPutsComposedFramesOnScreenOnce) {
