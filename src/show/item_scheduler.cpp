@@ -32,7 +32,7 @@ ItemScheduler::ItemScheduler(const PackageHeader& header, const std::vector<Item
       timer_(timer),
       show_(show) {}
 
-void ItemScheduler::ChooseNextCounter() {
+void ItemScheduler::PickNextItem() {
     const int count = header_.ItemCount;
     const int previous = nextIndex_;
     previousIndex_ = previous;
@@ -113,11 +113,11 @@ void ItemScheduler::BeginShow(bool desktopStart) {
     if (header_.IntroItem && header_.ItemCount > 0) {
         nextIndex_ = 0;
     } else {
-        ChooseNextCounter();
+        PickNextItem();
     }
     show_.ShowItem(ChangeTo(nextIndex_), desktopStart);
     // On a desktop start the first tick shows this same item over the desktop.
-    if (!desktopStart) ChooseNextCounter();
+    if (!desktopStart) PickNextItem();
     StartTimer(desktopStart);
 }
 
@@ -136,9 +136,9 @@ void ItemScheduler::StartTimer(bool desktopStart) {
     if (show_.PresentationPaused()) timer_.SetEnabled(false);
 }
 
-void ItemScheduler::TimerTimer() {
-    if (show_.AbortTransition()) {
-        show_.FinishScreenSaver(true);
+void ItemScheduler::OnSlideTimer() {
+    if (show_.ClosePending()) {
+        show_.EndShow();
         return;
     }
     timer_.SetEnabled(false);
@@ -146,7 +146,7 @@ void ItemScheduler::TimerTimer() {
     show_.StopGif();
     if (show_.FlashPlaying()) show_.CloseAndStopFlash();
     show_.ShowItem(ChangeTo(nextIndex_), false);
-    ChooseNextCounter();
+    PickNextItem();
     timer_.SetInterval(DisplayTime(show_.LoadedItem()));
     bool staysOff = header_.ItemCount <= 1 || show_.VideoPlaying() || show_.TransitionRunning() ||
                     show_.PresentationPaused();
@@ -154,11 +154,11 @@ void ItemScheduler::TimerTimer() {
     if (!staysOff || IsSingleFlashShow()) timer_.SetEnabled(true);
 }
 
-void ItemScheduler::RestartTimer() {
+void ItemScheduler::OnTransitionEnded() {
     // The display time counts from the end of the transition.
     if (!show_.PresentationPaused()) timer_.SetEnabled(true);
-    if (show_.AbortTransition()) {
-        show_.FinishScreenSaver(true);
+    if (show_.ClosePending()) {
+        show_.EndShow();
         show_.ShowExitBanner();
     } else {
         show_.AnimateGif();
@@ -168,7 +168,7 @@ void ItemScheduler::RestartTimer() {
 void ItemScheduler::StepBack() {
     nextIndex_ = previousIndex_;
     stepBackwards_ = true;
-    ChooseNextCounter();
+    PickNextItem();
 }
 
 void ItemScheduler::AdvanceNow() {

@@ -42,7 +42,9 @@ public:
     virtual bool VideoPlaying() const = 0;
     virtual bool FlashPlaying() const = 0;
     virtual bool TransitionRunning() const = 0;
-    virtual bool AbortTransition() const = 0;
+    // The show was asked to close while a transition ran: the transition stops,
+    // and the show ends where it hands back.
+    virtual bool ClosePending() const = 0;
     // A presentation whose control bar is paused.
     virtual bool PresentationPaused() const = 0;
 
@@ -51,7 +53,8 @@ public:
     virtual void AnimateGif() = 0;
     // Stops and hides the Flash movie and repaints the display(s) behind it.
     virtual void CloseAndStopFlash() = 0;
-    virtual void FinishScreenSaver(bool close) = 0;
+    // Ends the show unless the password check refuses.
+    virtual void EndShow() = 0;
     // Shows the exit banner unless it was already shown in this run.
     virtual void ShowExitBanner() = 0;
 };
@@ -70,8 +73,8 @@ public:
     const std::vector<int>& ShuffleDeck() const { return shuffleDeck_; }
     bool StepBackwards() const { return stepBackwards_; }
 
-    // Advances NextIndex by the display order.
-    void ChooseNextCounter();
+    // Sets NextIndex to the item after the current one by the display order.
+    void PickNextItem();
     // An effect number drawn uniformly from `selection`; 0 for an empty selection.
     int RandomEffect(const std::string& selection) const;
     // Item `index` with its transition, the effect drawn anew at each call: the
@@ -91,10 +94,12 @@ public:
     // Picks and shows the first item (the intro item when there is one),
     // chooses the one after it and starts the slide timer.
     void BeginShow(bool desktopStart);
-    // The slide timer's handler.
-    void TimerTimer();
-    // The transition's completion handler.
-    void RestartTimer();
+    // The slide timer fired: the next item comes on screen and the timer is set
+    // for it; with a close pending the show ends instead.
+    void OnSlideTimer();
+    // The display time counts from the end of the transition: the timer starts
+    // again, then the show ends if a close is pending, else the GIF animates.
+    void OnTransitionEnded();
 
     // The control bar's Back: the item before the one on screen comes next.
     void StepBack();

@@ -90,7 +90,7 @@ SaverWindow::SaverWindow(QString programFile, const QString& startName,
     cfgBox_->resize(ConfigPanel::DesignSize());
     cfgBox_->hide();
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->TimerTimer(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->OnSlideTimer(); });
     FormCreate(startName, modeFactory);
 }
 
@@ -238,7 +238,7 @@ void SaverWindow::ApplyExitDecision(const ExitDecision& decision) {
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
         exitUrl_ = FromWindows1252(package_.Strings.F1Url());
     if (decision.SetWallpaper) SetCurrentImageAsWallpaper();
-    FinishScreenSaver(decision.Close);
+    if (decision.Close) EndShow();
 }
 
 void SaverWindow::Suspend() {
@@ -252,14 +252,14 @@ void SaverWindow::Resume() {
     if (exitConditions_) exitConditions_->SetSuspended(false);
 }
 
-void SaverWindow::FinishScreenSaver(bool Close) {
+void SaverWindow::EndShow() {
     try {
-        if (Close && !TransitionRunning()) {
+        if (!TransitionRunning()) {
             Suspend();
-            if (screenSaver_ && !screenSaver_->VerifyPassword()) Close = false;
+            const bool allowed = !screenSaver_ || screenSaver_->VerifyPassword();
             Resume();
+            if (!allowed) return;
         }
-        if (!Close) return;
         StopGif();
         StopPlayers();
         if (TransitionRunning()) {
@@ -281,7 +281,7 @@ void SaverWindow::EndProgram() {
     if (closed_)
         QCoreApplication::quit();
     else
-        FinishScreenSaver(true);
+        EndShow();
 }
 
 void SaverWindow::StopPlayers() {
@@ -313,7 +313,7 @@ void SaverWindow::FormClose() {
     hide();
     cursor_.Set(true);
     screenSaver_.reset();
-    // A close that did not come through FinishScreenSaver silences the show too.
+    // A close that did not come through EndShow silences the show too.
     StopPlayers();
     if (!previewMode_) {
         if (music_) music_->DeleteCurrentTrackFile();
@@ -344,7 +344,7 @@ void SaverWindow::SaveSettings() {
 void SaverWindow::ReleaseShowPictures() {
     // The display and the scheduler themselves stay until the window goes: a close
     // can come from inside their own callbacks (a transition's completion finishing
-    // the show runs in the display's invoker and the scheduler's RestartTimer).
+    // the show runs in the display's invoker and the scheduler's OnTransitionEnded).
     if (display_) display_->SetSecondMonitorView(nullptr);
     // The input that ends the show may be on its way to the second monitor's window
     // right now: it goes once that event has been delivered.
@@ -360,7 +360,7 @@ bool SaverWindow::Embedded() const {
 
 int SaverWindow::LoadedItem() const { return display_->LoadedItem(); }
 bool SaverWindow::TransitionRunning() const { return display_ && display_->Transition().Running(); }
-bool SaverWindow::AbortTransition() const {
+bool SaverWindow::ClosePending() const {
     return display_ && display_->Transition().AbortRequested();
 }
 bool SaverWindow::PresentationPaused() const { return presentationMode_ && !PresentationPlaying(); }

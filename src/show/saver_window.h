@@ -62,8 +62,8 @@ public:
     // Reads the package and the user's settings; on failure shows the error box,
     // requests termination and returns false.
     bool ReadData(bool FromConfigPanel);
-    // Ends the show when `Close` and the close check allows it.
-    void FinishScreenSaver(bool Close) override;
+    // Ends the show unless the password check refuses.
+    void EndShow() override;
     // The system stops the player: the show ends in order as for an input, then
     // the program, without waiting for the exit banner (one already up goes too).
     void EndProgram();
@@ -124,7 +124,7 @@ private:
     bool VideoPlaying() const override;
     bool FlashPlaying() const override;
     bool TransitionRunning() const override;
-    bool AbortTransition() const override;
+    bool ClosePending() const override;
     bool PresentationPaused() const override;
     void ShowItem(const ItemChange& change, bool desktopStart) override;
     void StopGif() override;

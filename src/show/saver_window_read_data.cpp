@@ -48,7 +48,7 @@ bool SaverWindow::ReadData(bool FromConfigPanel) {
             // show may have been closed in between.
             display_->OnTransitionEnd = [window = QPointer<SaverWindow>(this)] {
                 if (window && !window->closed_ && window->scheduler_)
-                    window->scheduler_->RestartTimer();
+                    window->scheduler_->OnTransitionEnded();
             };
         }
         if (presentationMode_) ForcePresentationExitSettings(settings_);

@@ -31,7 +31,7 @@ public:
     bool VideoPlaying() const override { return videoPlaying; }
     bool FlashPlaying() const override { return flashPlaying; }
     bool TransitionRunning() const override { return transitionRunning; }
-    bool AbortTransition() const override { return abortTransition; }
+    bool ClosePending() const override { return closePending; }
     bool PresentationPaused() const override { return presentationPaused; }
 
     // "2+" when item 2 comes with an effect.
@@ -45,14 +45,14 @@ public:
     void StopGif() override { Log("StopGif"); }
     void AnimateGif() override { Log("AnimateGif"); }
     void CloseAndStopFlash() override { Log("CloseAndStopFlash"); }
-    void FinishScreenSaver(bool close) override { Log(close ? "Finish close" : "Finish"); }
+    void EndShow() override { Log("Finish close"); }
     void ShowExitBanner() override { Log("ExitBanner"); }
 
     int loadedItem = -1;
     bool videoPlaying = false;
     bool flashPlaying = false;
     bool transitionRunning = false;
-    bool abortTransition = false;
+    bool closePending = false;
     bool presentationPaused = false;
     std::vector<ItemChange> changes;
     std::vector<std::string> shown;
@@ -79,7 +79,7 @@ struct ShowFixture {
     // `ticks` times; returns the items loaded, in order.
     std::string Run(int ticks) {
         scheduler->BeginShow(false);
-        for (int i = 0; i < ticks && timer.enabled; ++i) scheduler->TimerTimer();
+        for (int i = 0; i < ticks && timer.enabled; ++i) scheduler->OnSlideTimer();
         std::string joined;
         for (const std::string& item : show.shown) joined += (joined.empty() ? "" : " ") + item;
         return joined;
@@ -88,7 +88,7 @@ struct ShowFixture {
     std::vector<int> Choices(int count) {
         std::vector<int> choices;
         for (int i = 0; i < count; ++i) {
-            scheduler->ChooseNextCounter();
+            scheduler->PickNextItem();
             choices.push_back(scheduler->NextIndex());
         }
         return choices;
@@ -319,9 +319,9 @@ TEST(ItemSchedulerTest, SlideTimerFollowsTheShowState) {
         fixture.show.presentationPaused = c.paused;
 
         if (c.phase == Phase::Tick) {
-            fixture.scheduler->ChooseNextCounter();
+            fixture.scheduler->PickNextItem();
             fixture.timer.enabled = true;
-            fixture.scheduler->TimerTimer();
+            fixture.scheduler->OnSlideTimer();
         } else {
             fixture.scheduler->BeginShow(c.phase == Phase::DesktopBegin);
         }
@@ -338,7 +338,7 @@ TEST(ItemSchedulerTest, DesktopStartShowsTheFirstItemAgainOverTheDesktop) {
     ShowFixture fixture(3, false, 0, random);
 
     fixture.scheduler->BeginShow(true);
-    fixture.scheduler->TimerTimer();
+    fixture.scheduler->OnSlideTimer();
 
     EXPECT_EQ(fixture.show.log, "ShowItem 0 desktop, StopGif, ShowItem 0");
     EXPECT_EQ(fixture.scheduler->NextIndex(), 1);
@@ -348,7 +348,7 @@ TEST(ItemSchedulerTest, TickAndTransitionEndAskForTheirActionsInOrder) {
     struct Case {
         const char* name;
         bool tick;  // else the transition's end
-        bool flash, abort, paused;
+        bool flash, closePending, paused;
         const char* log;
         bool timerOn;
     };
@@ -369,10 +369,10 @@ TEST(ItemSchedulerTest, TickAndTransitionEndAskForTheirActionsInOrder) {
         fixture.show.log.clear();
         fixture.timer.enabled = false;
         fixture.show.flashPlaying = c.flash;
-        fixture.show.abortTransition = c.abort;
+        fixture.show.closePending = c.closePending;
         fixture.show.presentationPaused = c.paused;
 
-        c.tick ? fixture.scheduler->TimerTimer() : fixture.scheduler->RestartTimer();
+        c.tick ? fixture.scheduler->OnSlideTimer() : fixture.scheduler->OnTransitionEnded();
 
         EXPECT_EQ(fixture.show.log, c.log);
         EXPECT_EQ(fixture.timer.enabled, c.timerOn);
@@ -398,7 +398,7 @@ TEST(ItemSchedulerTest, AnItemsTimeCountsFromItsFirstDrawnFrame) {
     ShowFixture fixture(3, false, 0, random);
     fixture.items[1].Duration = 7;
     fixture.scheduler->BeginShow(false);
-    fixture.scheduler->TimerTimer();  // item 1
+    fixture.scheduler->OnSlideTimer();  // item 1
     ASSERT_EQ(fixture.show.loadedItem, 1);
     fixture.timer.interval = -1;
 
@@ -409,7 +409,7 @@ TEST(ItemSchedulerTest, AnItemsTimeCountsFromItsFirstDrawnFrame) {
     fixture.scheduler->ItemDrawn();
     EXPECT_EQ(fixture.timer.interval, 1);
 
-    fixture.scheduler->TimerTimer();  // item 2
+    fixture.scheduler->OnSlideTimer();  // item 2
     fixture.timer.interval = -1;
     fixture.scheduler->ItemDrawn();
     EXPECT_EQ(fixture.timer.interval, 5000);

@@ -179,7 +179,7 @@ public:
 
     // The slide timer fires once, if it runs.
     void Tick() {
-        if (timer.enabled) scheduler.TimerTimer();
+        if (timer.enabled) scheduler.OnSlideTimer();
     }
 
     // ShowControl
@@ -187,13 +187,13 @@ public:
     bool VideoPlaying() const override { return false; }
     bool FlashPlaying() const override { return false; }
     bool TransitionRunning() const override { return false; }
-    bool AbortTransition() const override { return false; }
+    bool ClosePending() const override { return false; }
     bool PresentationPaused() const override { return !bar.Playing(); }
     void ShowItem(const ItemChange& change, bool) override { shown.push_back(change.Item); }
     void StopGif() override {}
     void AnimateGif() override {}
     void CloseAndStopFlash() override {}
-    void FinishScreenSaver(bool) override {}
+    void EndShow() override {}
     void ShowExitBanner() override {}
 
     // PresentationActions
