@@ -48,7 +48,7 @@ void BM_CreationToFirstFrame(benchmark::State& state) {
             ss::SaverWindow window(package, package, [](QWidget& form, ss::ModeHandlers handlers) {
                 auto saver = std::make_unique<ss::ModeComponent>(form, QStringList{"/s"});
                 saver->AutoEnable = false;
-                saver->OnMainSaverActive = [h = handlers.MainSaverActive](ss::ModeComponent&) {
+                saver->OnMainSaverActive = [h = handlers.EnterShow](ss::ModeComponent&) {
                     h();
                 };
                 saver->Loaded();

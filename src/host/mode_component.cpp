@@ -244,9 +244,9 @@ std::unique_ptr<ScreenSaverMode> CreateModeComponent(const QStringList& argument
     // With no panel to open, the component falls back to its message.
     component->ConfigurationBoxStyle = ConfigBoxStyle::Panel;
     component->ConfigurationBoxPanel = form.findChild<QFrame*>(QStringLiteral("CfgBox"));
-    component->OnPreviewActive = [h = handlers.PreviewActive](ModeComponent&) { h(); };
-    component->OnMainSaverActive = [h = handlers.MainSaverActive](ModeComponent&) { h(); };
-    component->OnConfigBoxActive = [h = handlers.ConfigBoxActive](ModeComponent&) { h(); };
+    component->OnPreviewActive = [h = handlers.EnterPreview](ModeComponent&) { h(); };
+    component->OnMainSaverActive = [h = handlers.EnterShow](ModeComponent&) { h(); };
+    component->OnConfigBoxActive = [h = handlers.OpenConfiguration](ModeComponent&) { h(); };
     component->OnTerminate = handlers.Terminate;
     component->Loaded();
     return component;

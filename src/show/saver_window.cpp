@@ -91,7 +91,7 @@ SaverWindow::SaverWindow(QString programFile, const QString& startName,
     cfgBox_->hide();
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { scheduler_->OnSlideTimer(); });
-    FormCreate(startName, modeFactory);
+    StartMode(startName, modeFactory);
 }
 
 SaverWindow::~SaverWindow() {
@@ -104,10 +104,10 @@ SaverWindow::~SaverWindow() {
     ReleaseUiStringTable();
 }
 
-void SaverWindow::FormCreate(const QString& startName, const ModeFactory& modeFactory) {
-    ModeHandlers handlers{[this] { ScreenSaverPreviewActive(); },
-                          [this] { ScreenSaverMainSaverActive(); },
-                          [this] { ScreenSaverConfigBoxActive(); },
+void SaverWindow::StartMode(const QString& startName, const ModeFactory& modeFactory) {
+    ModeHandlers handlers{[this] { EnterPreviewMode(); },
+                          [this] { EnterShowMode(); },
+                          [this] { OpenConfigurationPanel(); },
                           [this](int status) { termination_.Request(status); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
     presentationMode_ = IsPresentationName(startName);
@@ -172,14 +172,14 @@ void SaverWindow::OpenSecondMonitor() {
     secondMonitor_ = CreateSecondMonitorWindow(*second);
 }
 
-void SaverWindow::ScreenSaverMainSaverActive() { saverActive_ = true; }
+void SaverWindow::EnterShowMode() { saverActive_ = true; }
 
-void SaverWindow::ScreenSaverPreviewActive() {
+void SaverWindow::EnterPreviewMode() {
     previewMode_ = true;
-    ScreenSaverMainSaverActive();
+    EnterShowMode();
 }
 
-void SaverWindow::ScreenSaverConfigBoxActive() {
+void SaverWindow::OpenConfigurationPanel() {
     // A second raising of the event (the message style raises it twice) finds the
     // work done.
     if (termination_.Requested() || panel_ != nullptr) return;
@@ -298,14 +298,14 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!closed_) FormClose();
+    if (!closed_) RunCloseSequence();
     event->accept();
     // Inside another program's window this is no top-level window, and Qt ends the
     // event loop only when the last top-level window closes.
     if (Embedded()) QCoreApplication::quit();
 }
 
-void SaverWindow::FormClose() {
+void SaverWindow::RunCloseSequence() {
     closed_ = true;
     if (display_) display_->Transition().Abort();
     timer_.stop();

@@ -87,13 +87,16 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;  // DeactivateScrSaver
-    void showEvent(QShowEvent* event) override;                  // FormShow
-    void hideEvent(QHideEvent* event) override;                  // FormHide
-    void closeEvent(QCloseEvent* event) override;                // FormClose
+    // Input anywhere in the program: the exit rules decide whether the show ends.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate(const QString& startName, const ModeFactory& modeFactory);
+    // Lets the mode component choose the mode and enters it: the preview paints its
+    // picture, the show reads the package and starts.
+    void StartMode(const QString& startName, const ModeFactory& modeFactory);
     void StartShow();
     // Shows `message` in the error box, requests termination and returns false.
     bool FailReading(const QString& message, Echo echo = Echo::OnStderr);
@@ -104,14 +107,16 @@ private:
     void OpenSecondMonitor();
     // Inside another program's window (xscreensaver's), not a top-level window.
     bool Embedded() const;
-    void ScreenSaverMainSaverActive();
-    void ScreenSaverPreviewActive();
-    void ScreenSaverConfigBoxActive();
+    void EnterShowMode();
+    void EnterPreviewMode();
+    void OpenConfigurationPanel();
     void ApplyExitDecision(const ExitDecision& decision);
     void Suspend();
     void Resume();
     void StopPlayers();
-    void FormClose();
+    // The window closes: the show stops, the system is restored, the exit address
+    // opens, the settings are saved and the exit banner comes, as the mode asks.
+    void RunCloseSequence();
     void ReleaseShowPictures();
     void SaveSettings();
     void SetCurrentImageAsWallpaper();

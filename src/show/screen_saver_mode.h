@@ -20,11 +20,11 @@ public:
     virtual bool VerifyPassword() = 0;
 };
 
-// The window's handlers of the mode events.
+// What the window does for the mode the component chose.
 struct ModeHandlers {
-    std::function<void()> PreviewActive;
-    std::function<void()> MainSaverActive;
-    std::function<void()> ConfigBoxActive;
+    std::function<void()> EnterPreview;
+    std::function<void()> EnterShow;
+    std::function<void()> OpenConfiguration;
     // The mode's work is done: the program ends with `status`.
     std::function<void(int status)> Terminate;
 };

@@ -9,8 +9,8 @@ namespace ss::test {
 class FullScreenMode final : public ScreenSaverMode {
 public:
     explicit FullScreenMode(ModeHandlers handlers) : handlers_(std::move(handlers)) {}
-    void ActivateFromCommandLine() override { handlers_.MainSaverActive(); }
-    void ActivateMainSaver() override { handlers_.MainSaverActive(); }
+    void ActivateFromCommandLine() override { handlers_.EnterShow(); }
+    void ActivateMainSaver() override { handlers_.EnterShow(); }
     bool VerifyPassword() override { return true; }
 
 private:
