@@ -7,7 +7,7 @@
 namespace ss {
 
 ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor,
-                                    bool cursorInPresPanel) {
+                                    bool cursorInPresentationBar) {
     ExitDecision decision;
     if (suspended_) return decision;
 
@@ -20,7 +20,7 @@ ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor,
                      std::abs(cursor.y() - lastCursorPos_->y()) > kMoveThreshold;
         if (settings_.PresentationMode && moved) {
             lastCursorPos_ = cursor;
-            decision.ShowPresPanel = true;
+            decision.ShowPresentationBar = true;
             decision.ShowCursor = true;
         }
         if (!settings_.ExitMouseMove && moved) {
@@ -29,7 +29,7 @@ ExitDecision ExitConditions::Decide(InputKind kind, int key, QPoint cursor,
         }
         decision.Close = moved;
     } else {
-        if (settings_.PresentationMode && kind == InputKind::LeftButton && !cursorInPresPanel)
+        if (settings_.PresentationMode && kind == InputKind::LeftButton && !cursorInPresentationBar)
             decision.NextItem = true;
         // The Print keys are the show's (held system-wide on X11); where no grab can
         // be had, as natively on Wayland, they reach the window and end nothing either.

@@ -32,10 +32,10 @@ struct ExitSettings {
 
 struct ExitDecision {
     bool Close = false;
-    bool ShowCursor = false;     // switch the pointer to visible
-    bool ShowPresPanel = false;  // show the control bar and restart its hide timer
-    bool NextItem = false;       // presentation: a click outside the control bar
-    bool UseF1Url = false;       // the exit address becomes F1Url (when it has one)
+    bool ShowCursor = false;           // switch the pointer to visible
+    bool ShowPresentationBar = false;  // show the control bar and restart its hide timer
+    bool NextItem = false;             // presentation: a click outside the control bar
+    bool UseF1Url = false;             // the exit address becomes F1Url (when it has one)
     bool SetWallpaper = false;
     bool operator==(const ExitDecision&) const = default;
 };
@@ -59,8 +59,8 @@ public:
     bool Suspended() const { return suspended_; }
 
     // `key` is a Qt::Key for key inputs; `cursor` the pointer position now;
-    // `cursorInPresPanel` whether it lies inside the control bar.
-    ExitDecision Decide(InputKind kind, int key, QPoint cursor, bool cursorInPresPanel);
+    // `cursorInPresentationBar` whether it lies inside the control bar.
+    ExitDecision Decide(InputKind kind, int key, QPoint cursor, bool cursorInPresentationBar);
 
 private:
     ExitSettings settings_;

@@ -105,8 +105,7 @@ SaverWindow::~SaverWindow() {
 }
 
 void SaverWindow::StartMode(const QString& startName, const ModeFactory& modeFactory) {
-    ModeHandlers handlers{[this] { EnterPreviewMode(); },
-                          [this] { EnterShowMode(); },
+    ModeHandlers handlers{[this] { EnterPreviewMode(); }, [this] { EnterShowMode(); },
                           [this] { OpenConfigurationPanel(); },
                           [this](int status) { termination_.Request(status); }};
     screenSaver_ = modeFactory(*this, std::move(handlers));
@@ -144,10 +143,10 @@ void SaverWindow::StartShow() {
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     if (presentationMode_) {
-        presPanel_ = new ControlBar(static_cast<PresentationActions&>(*this), this);
-        presPanel_->Place(QGuiApplication::primaryScreen()->size());
+        presentationBar_ = new ControlBar(static_cast<PresentationActions&>(*this), this);
+        presentationBar_->Place(QGuiApplication::primaryScreen()->size());
         // A bar still timing when the show closes must not hide the pointer over the exit banner.
-        connect(presPanel_, &ControlBar::HiddenByTimer, this, [this] {
+        connect(presentationBar_, &ControlBar::HiddenByTimer, this, [this] {
             if (!closed_) cursor_.Set(false);
         });
     }
@@ -227,14 +226,15 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
         key = static_cast<QKeyEvent*>(event)->key();
     const QPoint cursor = QCursor::pos();
     ApplyExitDecision(exitConditions_->Decide(
-        kind, key, cursor, presPanel_ != nullptr && presPanel_->CoversScreenPoint(cursor)));
+        kind, key, cursor,
+        presentationBar_ != nullptr && presentationBar_->CoversScreenPoint(cursor)));
     return false;
 }
 
 void SaverWindow::ApplyExitDecision(const ExitDecision& decision) {
     if (decision.ShowCursor) cursor_.Set(true);
-    if (decision.ShowPresPanel && presPanel_) presPanel_->Reveal();
-    if (decision.NextItem && presPanel_) presPanel_->Trigger(BarAction::Next);
+    if (decision.ShowPresentationBar && presentationBar_) presentationBar_->Reveal();
+    if (decision.NextItem && presentationBar_) presentationBar_->Trigger(BarAction::Next);
     if (decision.UseF1Url && !package_.Strings.F1Url().empty())
         exitUrl_ = FromWindows1252(package_.Strings.F1Url());
     if (decision.SetWallpaper) SetCurrentImageAsWallpaper();

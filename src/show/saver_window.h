@@ -80,10 +80,10 @@ public:
     ConfigPanel* Panel() { return panel_; }
     ItemDisplay* Display() { return display_.get(); }
     // The presentation's control bar; null outside presentation mode.
-    ControlBar* PresPanel() { return presPanel_; }
+    ControlBar* PresentationBar() { return presentationBar_; }
     // The show advances by itself: outside a presentation, or while its bar plays.
     bool PresentationPlaying() const {
-        return presPanel_ == nullptr || presPanel_->Logic().Playing();
+        return presentationBar_ == nullptr || presentationBar_->Logic().Playing();
     }
 
 protected:
@@ -178,7 +178,7 @@ private:
     bool mediaWanted_ = false;    // sound or videos: the media plugin loads
     int pendingEnterSound_ = -1;  // of the picture shown before the players came
     CursorSwitch cursor_;
-    ControlBar* presPanel_ = nullptr;
+    ControlBar* presentationBar_ = nullptr;
     ExitBanner exitBanner_{OpenExitAddress};
     bool filterInstalled_ = false;
     bool timerWasActive_ = false;

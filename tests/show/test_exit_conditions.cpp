@@ -12,7 +12,7 @@ struct ExitCase {
     InputKind kind;
     int key;
     QPoint cursor;  // LastCursorPos is (100, 100)
-    bool inPresPanel;
+    bool inPresentationBar;
     ExitDecision expected;
 };
 
@@ -149,7 +149,7 @@ const ExitCase kCases[] = {
      0,
      {300, 100},
      false,
-     {.ShowCursor = true, .ShowPresPanel = true}},
+     {.ShowCursor = true, .ShowPresentationBar = true}},
     {"PresentationClickOutsideBarSteps",
      kPresentation,
      InputKind::LeftButton,
@@ -208,10 +208,10 @@ TEST_P(ExitConditionsTable, DecidesAsTheSettingsSay) {
     const ExitCase& c = GetParam();
     ExitConditions conditions(c.settings);
     conditions.SetLastCursorPos({100, 100});
-    ExitDecision d = conditions.Decide(c.kind, c.key, c.cursor, c.inPresPanel);
+    ExitDecision d = conditions.Decide(c.kind, c.key, c.cursor, c.inPresentationBar);
     EXPECT_EQ(d.Close, c.expected.Close);
     EXPECT_EQ(d.ShowCursor, c.expected.ShowCursor);
-    EXPECT_EQ(d.ShowPresPanel, c.expected.ShowPresPanel);
+    EXPECT_EQ(d.ShowPresentationBar, c.expected.ShowPresentationBar);
     EXPECT_EQ(d.NextItem, c.expected.NextItem);
     EXPECT_EQ(d.UseF1Url, c.expected.UseF1Url);
     EXPECT_EQ(d.SetWallpaper, c.expected.SetWallpaper);

@@ -115,7 +115,7 @@ protected:
     // A paused four-item presentation, its first item on screen.
     std::unique_ptr<SaverWindow> StartPresentation() {
         auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
-        window->PresPanel()->Trigger(BarAction::Pause);
+        window->PresentationBar()->Trigger(BarAction::Pause);
         return window;
     }
 
@@ -192,10 +192,10 @@ TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
     ASSERT_EQ(window->Display()->LoadedItem(), 1);
-    window->PresPanel()->Trigger(BarAction::Next);
+    window->PresentationBar()->Trigger(BarAction::Next);
     EXPECT_TRUE(Shows(*window, 2)) << "waited for the transition to end";
     ASSERT_TRUE(window->Display()->Transition().Running());
-    window->PresPanel()->Trigger(BarAction::Back);
+    window->PresentationBar()->Trigger(BarAction::Back);
     EXPECT_TRUE(Shows(*window, 1)) << "the item before the one on screen";
     EXPECT_TRUE(window->PresentationPlaying());
 }
@@ -203,7 +203,7 @@ TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
 TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
-    window->PresPanel()->Trigger(BarAction::Pause);
+    window->PresentationBar()->Trigger(BarAction::Pause);
     EXPECT_FALSE(window->PresentationPlaying());
     ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 1000))
         << "the transition was not skipped";
@@ -212,19 +212,19 @@ TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     test::WaitUntil([] { return false; }, 1500);  // more than the one second an item stays
     EXPECT_EQ(window->Display()->LoadedItem(), 1);
 
-    window->PresPanel()->Trigger(BarAction::Next);
+    window->PresentationBar()->Trigger(BarAction::Next);
     ASSERT_TRUE(Shows(*window, 2));
     ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 20000));
     test::WaitUntil([] { return false; }, 1500);
     EXPECT_EQ(window->Display()->LoadedItem(), 2) << "a step keeps the show paused";
 
-    window->PresPanel()->Trigger(BarAction::Play);
+    window->PresentationBar()->Trigger(BarAction::Play);
     EXPECT_TRUE(Shows(*window, 3)) << "Play goes on at once";
 }
 
 TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
     auto window = StartPresentation();
-    ControlBar& bar = *window->PresPanel();
+    ControlBar& bar = *window->PresentationBar();
     EXPECT_EQ(bar.geometry(), ControlBarRect(QGuiApplication::primaryScreen()->size()));
     EXPECT_FALSE(bar.isVisible());
 
@@ -250,13 +250,13 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
     };
     moveBy(30);  // from where the window showed
     EXPECT_TRUE(bar.isVisible());
-    window->PresPanel()->Trigger(BarAction::Close);
+    window->PresentationBar()->Trigger(BarAction::Close);
     EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
 }
 
 TEST_F(SaverWindowTest, NoBarOutsideAPresentation) {
     auto window = StartShow(kFourColours, {});
-    EXPECT_EQ(window->PresPanel(), nullptr);
+    EXPECT_EQ(window->PresentationBar(), nullptr);
     EXPECT_EQ(window->findChild<ControlBar*>(), nullptr);
 }
 

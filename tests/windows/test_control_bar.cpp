@@ -49,7 +49,8 @@ struct BarRig {
     BarRig() { conditions.SetLastCursorPos({500, 400}); }
 
     void MoveTo(QPoint p) {
-        if (conditions.Decide(InputKind::MouseMove, 0, p, false).ShowPresPanel) logic.Reveal();
+        if (conditions.Decide(InputKind::MouseMove, 0, p, false).ShowPresentationBar)
+            logic.Reveal();
     }
     void Wait(int milliseconds, bool pointerOnBar) {
         if (timer.Advance(milliseconds) && logic.HideTimerFired(pointerOnBar)) ++pointerHides;
