@@ -184,7 +184,7 @@ void FlashHost::Stop() {
     playing_ = false;
 }
 
-bool FlashHost::IsPlaying() const { return watch_.IsPlaying(Now()); }
+bool FlashHost::TimelineRunning() const { return watch_.IsPlaying(Now()); }
 
 void FlashHost::SetVolume(double volume) {
     volume_ = std::clamp(volume, 0.0, 1.0);

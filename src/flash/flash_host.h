@@ -37,8 +37,8 @@ public:
 
     void Play() override;
     void Stop() override;
-    bool Playing() const override { return playing_; }
-    bool IsPlaying() const override;
+    bool PlayerRunning() const override { return playing_; }
+    bool TimelineRunning() const override;
 
     void SetVolume(double volume) override;
     void SetMuted(bool muted) override;

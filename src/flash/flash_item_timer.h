@@ -18,7 +18,7 @@
 
 namespace ss {
 
-inline constexpr int FlashTimerIntervalMs = 100;
+inline constexpr int FlashEndWatchIntervalMs = 100;
 inline constexpr int FlashNeverEndsSeconds = 86400;
 
 struct FlashItemPlan {
@@ -31,7 +31,7 @@ struct FlashItemPlan {
 FlashItemPlan PlanFlashItem(int duration, int globalSeconds, bool endObservable);
 
 // The end watch of the item on screen: Begin at load, Tick every
-// FlashTimerIntervalMs, Close when the next item comes.
+// FlashEndWatchIntervalMs, Close when the next item comes.
 class FlashItemTimer {
 public:
     FlashItemPlan Begin(int duration, int globalSeconds, bool endObservable);

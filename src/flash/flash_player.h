@@ -18,10 +18,6 @@ namespace ss {
 
 // Plays one Flash movie at a time, filling the widget; one player is reused for
 // every movie of the show.
-//
-// Control as the show expects it: Movie (a file path; "none" closes), Play,
-// Stop, Playing, IsPlaying. IsPlaying follows the movie's timeline, not the
-// player: see FlashEndWatch for when a movie counts as stopped.
 class FlashPlayer : public QWidget {
 public:
     using QWidget::QWidget;
@@ -33,9 +29,11 @@ public:
 
     virtual void Play() = 0;
     virtual void Stop() = 0;
-    virtual bool Playing() const = 0;
-    void SetPlaying(bool playing) { playing ? Play() : Stop(); }
-    virtual bool IsPlaying() const = 0;
+    // A movie is loaded and was not stopped.
+    virtual bool PlayerRunning() const = 0;
+    // The movie's timeline still moves, whatever the player: a movie that reached
+    // its last frame has stopped (see FlashEndWatch for when it counts as stopped).
+    virtual bool TimelineRunning() const = 0;
 
     // Sound: volume 0..1, muted overrides it.
     virtual void SetVolume(double volume) = 0;

@@ -49,8 +49,8 @@ MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& packag
     panel_->hide();
     window.installEventFilter(this);
 
-    flashTimer_.setInterval(FlashTimerIntervalMs);
-    connect(&flashTimer_, &QTimer::timeout, this, &MediaPanel::FlashTimerTimer);
+    flashEndWatch_.setInterval(FlashEndWatchIntervalMs);
+    connect(&flashEndWatch_, &QTimer::timeout, this, &MediaPanel::CheckFlashEnd);
 
     videoWanted_ = HasVideoItems(package);
     // The control file in the package is neither written nor run, and without Flash
@@ -179,19 +179,18 @@ std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int 
     ++flashSerial_;
     const FlashItemPlan plan =
         flashItem_.Begin(duration, settings_.Seconds, flash_->EndObservable());
-    if (plan.WatchEnd) flashTimer_.start();
+    if (plan.WatchEnd) flashEndWatch_.start();
     flash_->Play();
     return plan;
 }
 
-void MediaPanel::FlashTimerTimer() {
-    if (flashPlaying_ && flashItem_.Tick(flash_->IsPlaying()) && OnFlashEnded) OnFlashEnded();
+void MediaPanel::CheckFlashEnd() {
+    if (flashPlaying_ && flashItem_.Tick(flash_->TimelineRunning()) && OnFlashEnded) OnFlashEnded();
 }
 
 void MediaPanel::CloseAndStopFlash() {
     if (flash_) {
         flash_->Stop();
-        flash_->SetPlaying(false);
         flash_->hide();
         flash_->SetMovie(QStringLiteral("none"));
     }
@@ -200,7 +199,7 @@ void MediaPanel::CloseAndStopFlash() {
     flashFile_.clear();
     if (waiting_ == flash_.get()) waiting_ = nullptr;
     flashPlaying_ = false;
-    flashTimer_.stop();
+    flashEndWatch_.stop();
     flashItem_.Close();
 }
 

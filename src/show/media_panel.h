@@ -89,7 +89,8 @@ private:
     // The video player, made the first time; nothing when it cannot be.
     VideoItemPlayer* VideoPlayer();
     void StartFlashHost();
-    void FlashTimerTimer();
+    // The end watch's tick: a watched movie that stopped ends its item.
+    void CheckFlashEnd();
     void FlashFailed(const QString& reason);
 
     QWidget& window_;
@@ -104,7 +105,7 @@ private:
     std::unique_ptr<VideoItemPlayer> video_;
     bool videoWanted_ = false;  // the package has videos and no player was tried yet
     FlashItemTimer flashItem_;
-    QTimer flashTimer_;
+    QTimer flashEndWatch_;
     QWidget* waiting_ = nullptr;  // placed, to show once the window is on screen
     bool videoWaits_ = false;     // opened, to start once the panel is on screen
     std::function<void()> videoFinished_;

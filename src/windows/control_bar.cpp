@@ -76,7 +76,7 @@ void ControlBar::Trigger(BarAction action) {
     Sync();
 }
 
-void ControlBar::HideTimerTimer() {
+void ControlBar::OnHideTimer() {
     const bool hidden = logic_.HideTimerFired(CoversScreenPoint(QCursor::pos()));
     Sync();
     if (hidden) emit HiddenByTimer();

@@ -36,11 +36,11 @@ signals:
     void HiddenByTimer();
 
 private:
-    void HideTimerTimer();
+    void OnHideTimer();
     void Sync();
 
     // The logic's, which starts and stops it.
-    QtOneShotTimer hideTimer_{[this] { HideTimerTimer(); }};
+    QtOneShotTimer hideTimer_{[this] { OnHideTimer(); }};
     ControlBarLogic logic_;
     std::map<BarAction, QAction*> actions_;
 };

@@ -164,10 +164,10 @@ TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
     // A busy machine can hold reports back past the quiet time, so wait for the
     // last one before judging the stop.
     ASSERT_TRUE(WaitUntil([&] { return frames_.size() >= 3; }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !host_->TimelineRunning(); }, 2000));
     EXPECT_EQ(frames_, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(host_->LastFrame(), 3);
-    EXPECT_TRUE(host_->Playing());  // the player runs; the timeline has stopped
+    EXPECT_TRUE(host_->PlayerRunning());  // the player runs; the timeline has stopped
     EXPECT_TRUE(host_->EndObservable());
     // The page's drawing may trail its frame reports on a slow run.
     EXPECT_TRUE(WaitUntil(
@@ -189,13 +189,13 @@ TEST_F(FlashHostTest, ReusedHostPlaysALoopingMovieUntilClosed) {
                 static_cast<long long>(firstFrame), TreePssMiB());
 
     ASSERT_TRUE(WaitUntil([&] { return frames_.size() >= 10; }, 5000));
-    EXPECT_TRUE(host_->IsPlaying());
+    EXPECT_TRUE(host_->TimelineRunning());
     EXPECT_EQ(std::count(frames_.begin(), frames_.end(), 2),
               std::count(frames_.begin(), frames_.end(), 1) - (frames_.back() == 1 ? 1 : 0));
 
     host_->SetMovie(QStringLiteral("none"));
     EXPECT_EQ(host_->Movie(), QStringLiteral("none"));
-    EXPECT_FALSE(host_->IsPlaying());
+    EXPECT_FALSE(host_->TimelineRunning());
     const size_t reports = frames_.size();
     WaitUntil([] { return false; }, 500);
     EXPECT_LE(frames_.size(), reports + 2);  // at most what was already on its way
@@ -206,15 +206,15 @@ TEST_F(FlashHostTest, StopPausesAndPlayResumes) {
     movie.ShowFrame().ShowFrame();
     LoadAndWaitForFirstFrame(Write("pause.swf", movie.Build()));
     host_->Stop();
-    EXPECT_FALSE(host_->Playing());
-    EXPECT_FALSE(host_->IsPlaying());
+    EXPECT_FALSE(host_->PlayerRunning());
+    EXPECT_FALSE(host_->TimelineRunning());
     WaitUntil([] { return false; }, 300);
     const size_t reports = frames_.size();
     WaitUntil([] { return false; }, 500);
     EXPECT_EQ(frames_.size(), reports);
     host_->Play();
     EXPECT_TRUE(WaitUntil([&] { return frames_.size() >= reports + 5; }, 5000));
-    EXPECT_TRUE(host_->IsPlaying());
+    EXPECT_TRUE(host_->TimelineRunning());
 }
 
 TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
@@ -228,7 +228,7 @@ TEST_F(FlashHostTest, FileThatIsNoMovieFailsAtOnce) {
         host_->Play();
         host_->OnMovieFailed = nullptr;
         EXPECT_TRUE(failure);
-        EXPECT_FALSE(host_->IsPlaying());
+        EXPECT_FALSE(host_->TimelineRunning());
     }
 }
 
@@ -277,12 +277,12 @@ TEST_P(SuiteMovieTest, TracesAsTheSuiteRecordsAndStopsOrLoopsAsUnchanged) {
     LoadAndWaitForFirstFrame(path);
     EXPECT_TRUE(WaitUntil([&] { return drawn_; }, 5000));
     if (c.Stops) {
-        EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !host_->TimelineRunning(); }, 5000));
         WaitUntil([] { return false; }, 500);
     } else {
         EXPECT_TRUE(WaitUntil([&] { return traces_.size() >= expected.size(); }, 5000));
         WaitUntil([] { return false; }, 500);
-        EXPECT_TRUE(host_->IsPlaying());
+        EXPECT_TRUE(host_->TimelineRunning());
     }
     ASSERT_GE(traces_.size(), expected.size()) << traces_.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(traces_.mid(0, expected.size()), expected);
@@ -382,7 +382,7 @@ TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
         host_->OnMovieFailed = nullptr;
         EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
         EXPECT_FALSE(host_->EndObservable());
-        EXPECT_TRUE(host_->IsPlaying());
+        EXPECT_TRUE(host_->TimelineRunning());
     }
 }
 
@@ -408,9 +408,9 @@ TEST_F(FlashHostTest, AOneFrameMovieAnimatedByItsMovieClipPlaysWhileTheClipMoves
         frames_.clear();
         LoadAndWaitForFirstFrame(Write("clip.swf", movie.Build()));
         if (clipStops) {
-            EXPECT_TRUE(WaitUntil([&] { return !host_->IsPlaying(); }, 3000));
+            EXPECT_TRUE(WaitUntil([&] { return !host_->TimelineRunning(); }, 3000));
         } else {
-            EXPECT_TRUE(test::HoldsFor([&] { return host_->IsPlaying(); }, 1500));
+            EXPECT_TRUE(test::HoldsFor([&] { return host_->TimelineRunning(); }, 1500));
         }
         EXPECT_EQ(frames_, std::vector<int>{1});
     }
@@ -435,7 +435,7 @@ TEST_F(FlashHostTest, DamagedMovieEndsWithinTheStartUpLimitAndTheNextOnePlays) {
     host_->SetMovie(Write("damaged.swf", damaged));
     host_->Play();
     EXPECT_TRUE(
-        WaitUntil([&] { return !host_->IsPlaying(); }, FlashEndWatch::StartUpLimitMs + 2000));
+        WaitUntil([&] { return !host_->TimelineRunning(); }, FlashEndWatch::StartUpLimitMs + 2000));
 
     SwfWriter good = RedStage(12);
     good.ShowFrame().Stop();
