@@ -137,7 +137,7 @@ private:
     void CloseAndStopFlash() override;
     void ShowExitBanner() override;
 
-    // SlideTimer: the slide timer `Timer`.
+    // SlideTimer: the slide timer.
     void SetInterval(int milliseconds) override;
     void SetEnabled(bool enabled) override;
 
