@@ -12,8 +12,6 @@
 namespace ss {
 namespace {
 
-constexpr ControlCaption kCaptions[] = {{"AboutWindow", "About"}, {"btnClose", "Close"}};
-
 // The link: a label that reports a left click.
 class LinkLabel : public QLabel {
 public:
@@ -46,8 +44,8 @@ QIcon ProgramIcon() {
     for (const char* size : {"32", "64"}) {
         // Read as PNG alone: a format left to be found, even one named, has Qt load every
         // picture format plugin at the program's start to ask each about the file.
-        QImageReader reader(QStringLiteral(":/ssplayer/program-icon-%1.png").arg(QLatin1String(size)),
-                            "png");
+        QImageReader reader(
+            QStringLiteral(":/ssplayer/program-icon-%1.png").arg(QLatin1String(size)), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
@@ -57,7 +55,6 @@ QIcon ProgramIcon() {
 AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent)
     : QDialog(parent), openUrl_(std::move(openUrl)) {
     setObjectName(QStringLiteral("AboutWindow"));
-    setWindowTitle(QStringLiteral("About"));
     setFont(DialogFont(8, false));
     setFixedSize(dp_.Size(354, 211));
 
@@ -98,12 +95,12 @@ AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent)
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setGeometry(dp_.Rect(8, 164, 337, 2));
 
-    auto* btnClose = new QPushButton(QStringLiteral("Close"), this);
+    auto* btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(dp_.Rect(264, 176, 82, 25));
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    RenameControls(*this, kCaptions);
+    RenameControls(*this, AboutWindowCaptions());
 }
 
 void AboutWindow::FormShow(const QString& saverName, const QString& aboutText,

@@ -30,58 +30,6 @@ constexpr int kDesignWidth = 513;
 constexpr int kDesignHeight = 366;
 constexpr int kBannerHeight = 69;
 
-// The panel's captions in the order they are set; "..." and " *" stay outside
-// the table's keys.
-constexpr ControlCaption kCaptions[] = {
-    {"btnAbout", "About", "..."},
-    {"btnClose", "Close"},
-    {"btnWebsite", "Website", "..."},
-    {"Label12", "&Display each image for"},
-    {"Label13", "seconds"},
-    {"rbMixed", "&Shuffle"},
-    {"rbRandom", "&Random"},
-    {"rbSequential", "&Sequential"},
-    {"cbDesktop", "S&tart image painting on Desktop"},
-    {"GroupBox3", "Image Duration"},
-    {"gbOrder", "Item Order"},
-    {"GroupBox2", "Startup"},
-    {"tsGeneral", "General"},
-    {"tsPosition", "Position"},
-    {"gbPosition", "Item Position"},
-    {"rbPosCenter", "&Center"},
-    {"rbPosRandom", "R&andom position"},
-    {"gbSize", "Item Size"},
-    {"Label37", "* Maintains aspect ratio"},
-    {"rbSizeNone", "&Do not change size"},
-    {"rbSizeResize", "&Resize to fit screen", " *"},
-    {"rbSizeResizeBig", "Resize &only if too big to fit screen", " *"},
-    {"rbSizeStretch", "&Stretch to fit screen"},
-    {"tsEffects", "Effects"},
-    {"GroupBox9", "Selection"},
-    {"btnSelectAll", "Select All"},
-    {"btnSelectNone", "Select None"},
-    {"GroupBox6", "Speed"},
-    {"Label16", "Smooth"},
-    {"Label26", "Fast"},
-    {"tsSound", "Sound"},
-    {"GroupBox10", "General"},
-    {"cbMute", "&Mute sounds"},
-    {"gbPlaylist", "Music Playlist"},
-    {"btnPlaylistEditor", "Edit My Playlist..."},
-    {"cbLoop", "&Repeat playlist"},
-    {"cbPlayOneRandom", "S&elect and play just one random playlist item"},
-    {"cbShuffle", "&Shuffle playlist item order"},
-    {"rbPlayBuiltIn", "&Use built-in playlist"},
-    {"rbPlayMyOwn", "Us&e my own playlist"},
-    {"tsBehavior", "Behavior"},
-    {"GroupBox12", "Exit Conditions"},
-    {"cbExitEscape", "&ESC Button"},
-    {"cbExitKeyboard", "&Keyboard Button"},
-    {"cbExitMouseButton", "Mouse &Button Click"},
-    {"cbExitMouseMove", "&Mouse Move"},
-    {"cbDisableDualMonitor", "&Disable Dual Monitor Support"},
-};
-
 }  // namespace
 
 QSize ConfigPanel::DesignSize() { return DesignScale().Size(kDesignWidth, kDesignHeight); }
@@ -107,13 +55,10 @@ ConfigPanel::ConfigPanel(QWidget& cfgBox, UrlOpener openUrl)
     tsEffects_ = BuildEffectsPage();
     tsSound_ = BuildSoundPage();
     tsBehavior_ = BuildBehaviorPage();
-    for (auto [page, caption] : {std::pair{tsGeneral_, "General"},
-                                 {tsPosition_, "Position"},
-                                 {tsEffects_, "Effects"},
-                                 {tsSound_, "Sound"},
-                                 {tsBehavior_, "Behavior"}})
-        pageControl_->addTab(page, QLatin1String(caption));
+    for (QWidget* page : {tsGeneral_, tsPosition_, tsEffects_, tsSound_, tsBehavior_})
+        pageControl_->addTab(page, QString());
     BuildButtons(configControls_);
+    SetBuiltInCaptions(*this, ConfigPanelCaptions());
 
     // "Close" is both the default and the cancel button.
     PressFocusedButtonOnEnter(*this, *btnClose_);
@@ -123,7 +68,7 @@ ConfigPanel::ConfigPanel(QWidget& cfgBox, UrlOpener openUrl)
 
 ConfigPanel::~ConfigPanel() = default;
 
-void ConfigPanel::RenameFormControls() { RenameControls(*this, kCaptions); }
+void ConfigPanel::RenameFormControls() { RenameControls(*this, ConfigPanelCaptions()); }
 
 void ConfigPanel::Fill(const Package& package, const Settings& settings, int screenCount) {
     edSeconds_->setValue(settings.Seconds);

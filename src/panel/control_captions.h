@@ -1,9 +1,10 @@
-// Captions of the built-in windows through the package's UI string table: each
-// control's caption is the translation of its key plus a suffix the table never
-// sees ("..." of "About...", " *" of the sizes that keep the aspect ratio).
+// The captions of the built-in windows, each written once: every control's
+// caption is the translation of its key through the package's UI string table,
+// plus a suffix the table never sees ("..." of "About...", " *" of the sizes that
+// keep the aspect ratio). The windows create their controls without text and
+// take it from here by object name.
 #pragma once
 
-#include <QString>
 #include <QWidget>
 #include <span>
 
@@ -15,11 +16,16 @@ struct ControlCaption {
     const char* suffix = "";
 };
 
-// The translation of a built-in caption (the caption itself without a table).
-QString TranslatedCaption(const char* key);
+// Each window's captions, in the order they are set.
+std::span<const ControlCaption> ConfigPanelCaptions();
+std::span<const ControlCaption> AboutWindowCaptions();
+std::span<const ControlCaption> PlaylistWindowCaptions();
 
-// Sets the captions of `root`'s named children in table order; a window's own
-// caption is set by naming `root` itself.
+// Sets the built-in captions (key and suffix) of `root`'s named children; a
+// window's own caption is set by naming `root` itself.
+void SetBuiltInCaptions(QWidget& root, std::span<const ControlCaption> captions);
+
+// The same through the string table, in table order.
 void RenameControls(QWidget& root, std::span<const ControlCaption> captions);
 
 }  // namespace ss

@@ -16,16 +16,6 @@
 #include "sound/media_files.h"
 
 namespace ss {
-namespace {
-
-constexpr ControlCaption kCaptions[] = {
-    {"PlaylistWindow", "My Playlist"},    {"btnMelodyAdd", "Add"},
-    {"btnMelodyDelete", "Remove"},        {"btnMelodyDelAll", "Remove All"},
-    {"lblSoundPreview", "Sound Preview"}, {"btnClose", "Close"},
-};
-
-}  // namespace
-
 // Qt takes the patterns from the parentheses; "*wma" keeps its missing dot, so
 // it matches every name that ends in wma.
 const char* const PlaylistWindow::kAudioFilter =
@@ -37,7 +27,6 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
                                QWidget* parent)
     : QDialog(parent), player_(player), showError_(std::move(showError)) {
     setObjectName(QStringLiteral("PlaylistWindow"));
-    setWindowTitle(QStringLiteral("My Playlist"));
     setFixedSize(dp_.Size(486, 320));
     chooseFiles_ = [this] {
         return QFileDialog::getOpenFileNames(this, QString(), startFolder_,
@@ -49,8 +38,8 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
     lbMelodies_->setGeometry(dp_.Rect(16, 16, 353, 289));
     lbMelodies_->setUniformItemSizes(true);
 
-    auto button = [&](const char* name, const char* caption, int top) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
+    auto button = [&](const char* name, int top) {
+        auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(dp_.Rect(384, top, 89, 25));
         b->setAutoDefault(false);
@@ -63,17 +52,17 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
         b->setIcon(style()->standardIcon(picture));
         return b;
     };
-    auto* btnMelodyAdd = button("btnMelodyAdd", "Add...", 16);
-    btnMelodyDelete_ = button("btnMelodyDelete", "Remove", 48);
-    btnMelodyDelAll_ = button("btnMelodyDelAll", "Remove All", 80);
+    auto* btnMelodyAdd = button("btnMelodyAdd", 16);
+    btnMelodyDelete_ = button("btnMelodyDelete", 48);
+    btnMelodyDelAll_ = button("btnMelodyDelAll", 80);
     btnMelodyUp_ = pictureButton("btnMelodyUp", QStyle::SP_ArrowUp, 384, 112);
     btnMelodyDown_ = pictureButton("btnMelodyDown", QStyle::SP_ArrowDown, 432, 112);
-    auto* lblSoundPreview = new QLabel(QStringLiteral("Sound Preview"), this);
+    auto* lblSoundPreview = new QLabel(this);
     lblSoundPreview->setObjectName(QStringLiteral("lblSoundPreview"));
     lblSoundPreview->setGeometry(dp_.Rect(392, 184, 89, 17));
     btnPlay_ = pictureButton("btnPlay", QStyle::SP_MediaPlay, 384, 208);
     btnStop_ = pictureButton("btnStop", QStyle::SP_MediaStop, 432, 208);
-    auto* btnClose = button("btnClose", "Close", 280);
+    auto* btnClose = button("btnClose", 280);
     btnClose->setDefault(true);
     PressFocusedButtonOnEnter(*this, *btnClose);
     for (QWidget* control : std::initializer_list<QWidget*>{
@@ -93,8 +82,8 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
         if (player_ != nullptr) player_->Stop();
     });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    // FormCreate: the table is loaded by now.
-    RenameControls(*this, kCaptions);
+    // The string table is loaded by now.
+    RenameControls(*this, PlaylistWindowCaptions());
 }
 
 void PlaylistWindow::AddEntry(const std::string& path) {
