@@ -23,6 +23,13 @@ struct CaptionCase {
 
 void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
 
+QString CaptionOf(QWidget& control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(&control)) return label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(&control)) return group->title();
+    return {};
+}
+
 const CaptionCase kCaptionCases[] = {
     {"TranslatedWithItsDots", "Screen Saver\nAbout=Info", "btnAbout", "Info..."},
     {"BracketedSectionIsAnotherSection", "[Screen Saver]\nAbout=Info", "btnAbout", "About..."},
@@ -51,16 +58,28 @@ TEST_P(PanelCaptions, ComeFromTheTable) {
     LoadUiStringTable(c.table, "Screen Saver");
     PanelFixture f;
     f.Panel().RenameFormControls();
-    QWidget& control = f.Child(c.control);
-    QString caption;
-    if (auto* button = qobject_cast<QAbstractButton*>(&control)) caption = button->text();
-    if (auto* label = qobject_cast<QLabel*>(&control)) caption = label->text();
-    if (auto* group = qobject_cast<QGroupBox*>(&control)) caption = group->title();
-    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(CaptionOf(f.Child(c.control)), c.caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PanelCaptions, ::testing::ValuesIn(kCaptionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PanelCaptionsBuiltIn, ShownBeforeAnyRenamingWithTheirSuffixes) {
+    LoadUiStringTable("Screen Saver\nAbout=Info\nGeneral=Allgemein", "Screen Saver");
+    PanelFixture f;
+    ReleaseUiStringTable();
+    const std::pair<const char*, const char*> kBuiltIn[] = {
+        {"btnAbout", "About..."},
+        {"rbSizeResize", "&Resize to fit screen *"},
+        {"rbMixed", "&Shuffle"},
+        {"GroupBox10", "General"},
+        {"gbDualMonitor", "Dual Monitor Support"},
+    };
+    for (auto [control, caption] : kBuiltIn)
+        EXPECT_EQ(CaptionOf(f.Child(control)), caption) << control;
+    EXPECT_EQ(f.TabText("tsGeneral"), "General");
+    EXPECT_EQ(f.TabText("tsBehavior"), "Behavior");
+}
 
 TEST(PanelCaptionsGeneral, OneEntryNamesBothThePageAndTheSoundGroup) {
     LoadUiStringTable("Screen Saver\nGeneral=Allgemein", "Screen Saver");
