@@ -95,8 +95,8 @@ QWidget* ConfigPanel::BuildGeneralPage() {
     auto* gbOrder = Group(dp_, page, "gbOrder", 72, 97);
     rbSequential_ = Row<QRadioButton>(dp_, gbOrder, "rbSequential", 22);
     rbRandom_ = Row<QRadioButton>(dp_, gbOrder, "rbRandom", 44);
-    rbMixed_ = Row<QRadioButton>(dp_, gbOrder, "rbMixed", 66);
-    for (QRadioButton* radio : {rbSequential_, rbRandom_, rbMixed_})
+    rbShuffle_ = Row<QRadioButton>(dp_, gbOrder, "rbMixed", 66);
+    for (QRadioButton* radio : {rbSequential_, rbRandom_, rbShuffle_})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on) rbSequentialClick();
         });

@@ -34,8 +34,8 @@ constexpr int kBannerHeight = 69;
 
 QSize ConfigPanel::DesignSize() { return DesignScale().Size(kDesignWidth, kDesignHeight); }
 
-ConfigPanel::ConfigPanel(QWidget& cfgBox, UrlOpener openUrl)
-    : QWidget(&cfgBox), openUrl_(std::move(openUrl)) {
+ConfigPanel::ConfigPanel(QWidget& dialogFrame, UrlOpener openUrl)
+    : QWidget(&dialogFrame), openUrl_(std::move(openUrl)) {
     setObjectName(QStringLiteral("ConfigPanel"));
     resize(DesignSize());
     BuildBanner();
@@ -73,10 +73,11 @@ void ConfigPanel::RenameFormControls() { RenameControls(*this, ConfigPanelCaptio
 void ConfigPanel::Fill(const Package& package, const Settings& settings, int screenCount) {
     edSeconds_->setValue(settings.Seconds);
 
-    orderTag_ = settings.DisplayOrder;
-    (settings.DisplayOrder == 1   ? rbRandom_
-     : settings.DisplayOrder == 2 ? rbMixed_
-                                  : rbSequential_)
+    // An order the panel does not offer is kept as stored until the user chooses.
+    order_ = static_cast<ItemOrder>(settings.DisplayOrder);
+    (order_ == ItemOrder::Random    ? rbRandom_
+     : order_ == ItemOrder::Shuffle ? rbShuffle_
+                                    : rbSequential_)
         ->setChecked(true);
     cbDesktop_->setChecked(settings.DesktopStart);
 
@@ -168,8 +169,8 @@ void ConfigPanel::SetWebBanner(const Package& package, const QImage& picture) {
 Settings ConfigPanel::Values() const {
     Settings s;
     s.Seconds = edSeconds_->value();
-    s.Stretch = StretchCode(sizeTag_, positionTag_);
-    s.DisplayOrder = orderTag_;
+    s.Stretch = StretchCode(static_cast<int32_t>(size_), static_cast<int32_t>(position_));
+    s.DisplayOrder = static_cast<int32_t>(order_);
     s.DesktopStart = cbDesktop_->isChecked();
     s.Loop = cbLoop_->isChecked();
     s.Mute = cbMute_->isChecked();
@@ -187,7 +188,9 @@ Settings ConfigPanel::Values() const {
 }
 
 void ConfigPanel::rbSequentialClick() {
-    orderTag_ = rbRandom_->isChecked() ? 1 : rbMixed_->isChecked() ? 2 : 0;
+    order_ = rbRandom_->isChecked()    ? ItemOrder::Random
+             : rbShuffle_->isChecked() ? ItemOrder::Shuffle
+                                       : ItemOrder::Sequential;
 }
 
 void ConfigPanel::rbSizeResizeClick() {
@@ -195,13 +198,15 @@ void ConfigPanel::rbSizeResizeClick() {
     gbPosition_->setEnabled(keepsSize);
     rbPosCenter_->setEnabled(keepsSize);
     rbPosRandom_->setEnabled(keepsSize);
-    sizeTag_ = rbSizeStretch_->isChecked()     ? 1
-               : rbSizeNone_->isChecked()      ? 2
-               : rbSizeResizeBig_->isChecked() ? 4
-                                               : 0;
+    size_ = rbSizeStretch_->isChecked()     ? ItemSize::Stretch
+            : rbSizeNone_->isChecked()      ? ItemSize::Unchanged
+            : rbSizeResizeBig_->isChecked() ? ItemSize::ResizeIfTooBig
+                                            : ItemSize::ResizeToFit;
 }
 
-void ConfigPanel::rbPosCenterClick() { positionTag_ = rbPosRandom_->isChecked() ? 1 : 0; }
+void ConfigPanel::rbPosCenterClick() {
+    position_ = rbPosRandom_->isChecked() ? ItemPosition::Random : ItemPosition::Centred;
+}
 
 void ConfigPanel::cbExitKeyboardClick(QCheckBox* clicked) {
     for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_})

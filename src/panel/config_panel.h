@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
 #include "package/package_reader.h"
@@ -38,7 +39,8 @@ public:
     // The panel's size before the banner rule: 513 x 366 at 96 dpi.
     static QSize DesignSize();
 
-    ConfigPanel(QWidget& cfgBox, UrlOpener openUrl);
+    // A child of `dialogFrame`, the frame the configuration dialog shows.
+    ConfigPanel(QWidget& dialogFrame, UrlOpener openUrl);
     ~ConfigPanel() override;
 
     // Captions through the package's UI string table.
@@ -63,9 +65,8 @@ public:
     // prefix in front for good.
     const QString& WebsiteUrl() const { return websiteUrl_; }
 
-    int OrderTag() const { return orderTag_; }
-    int SizeTag() const { return sizeTag_; }
-    int PositionTag() const { return positionTag_; }
+    // The position chosen last, kept while a size that ignores it is chosen.
+    int PositionTag() const { return static_cast<int>(position_); }
 
 signals:
     // "Close", Enter or Esc.
@@ -73,6 +74,15 @@ signals:
 
 private:
     static constexpr int kPlaylistGroupHeight = 183;
+    // The order, size and position choices as the settings code them.
+    enum class ItemOrder : int32_t { Sequential = 0, Random = 1, Shuffle = 2 };
+    enum class ItemSize : int32_t {
+        ResizeToFit = 0,
+        Stretch = 1,
+        Unchanged = 2,
+        ResizeIfTooBig = 4
+    };
+    enum class ItemPosition : int32_t { Centred = 0, Random = 1 };
 
     void BuildBanner();
     void BuildButtons(QWidget* parent);
@@ -102,9 +112,9 @@ private:
     QString webBannerUrl_;
     std::string saverName_;
     QString aboutText_;
-    int orderTag_ = 0;
-    int sizeTag_ = 0;
-    int positionTag_ = 0;
+    ItemOrder order_ = ItemOrder::Sequential;
+    ItemSize size_ = ItemSize::ResizeToFit;
+    ItemPosition position_ = ItemPosition::Centred;
     int playlistGroupHeight_ = 0;
 
     QFrame* bannerPlaceHolder_ = nullptr;
@@ -121,7 +131,7 @@ private:
     QSpinBox* edSeconds_ = nullptr;
     QRadioButton* rbSequential_ = nullptr;
     QRadioButton* rbRandom_ = nullptr;
-    QRadioButton* rbMixed_ = nullptr;
+    QRadioButton* rbShuffle_ = nullptr;
     QCheckBox* cbDesktop_ = nullptr;
     QRadioButton* rbSizeResize_ = nullptr;
     QRadioButton* rbSizeResizeBig_ = nullptr;
