@@ -103,7 +103,7 @@ AboutWindow::AboutWindow(UrlOpener openUrl, QWidget* parent)
     RenameControls(*this, AboutWindowCaptions());
 }
 
-void AboutWindow::FormShow(const QString& saverName, const QString& aboutText,
+void AboutWindow::Fill(const QString& saverName, const QString& aboutText,
                            const QString& websiteUrl) {
     if (!saverName.isEmpty()) title_->setText(saverName);
     if (!aboutText.isEmpty()) text_->setText(aboutText);

@@ -22,7 +22,7 @@ public:
 
     // Before each showing: an empty name or text keeps the built-in caption, an
     // empty address hides the link.
-    void FormShow(const QString& saverName, const QString& aboutText, const QString& websiteUrl);
+    void Fill(const QString& saverName, const QString& aboutText, const QString& websiteUrl);
 
 private:
     DesignScale dp_;

@@ -41,7 +41,7 @@ void ConfigPanel::BuildBanner() {
     panelWebBanner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     imgBanner_ = Named(new BannerImage(panelWebBanner), "imgBanner",
                        QRect(QPoint(1, 1), panelWebBanner->size() - QSize(2, 2)));
-    connect(imgBanner_, &BannerImage::Clicked, this, [this] { imgBannerClick(); });
+    connect(imgBanner_, &BannerImage::Clicked, this, [this] { OpenBannerLink(); });
 }
 
 void ConfigPanel::BuildButtons(QWidget* parent) {
@@ -52,8 +52,8 @@ void ConfigPanel::BuildButtons(QWidget* parent) {
     btnWebsite_ = button("btnWebsite", 60);
     btnClose_ = button("btnClose", 263);
     btnClose_->setDefault(true);
-    connect(btnAbout, &QPushButton::clicked, this, [this] { btnAboutClick(); });
-    connect(btnWebsite_, &QPushButton::clicked, this, [this] { btnWebsiteClick(); });
+    connect(btnAbout, &QPushButton::clicked, this, [this] { ShowAbout(); });
+    connect(btnWebsite_, &QPushButton::clicked, this, [this] { OpenWebsite(); });
     connect(btnClose_, &QPushButton::clicked, this, &ConfigPanel::CloseRequested);
 }
 
@@ -98,7 +98,7 @@ QWidget* ConfigPanel::BuildGeneralPage() {
     rbShuffle_ = Row<QRadioButton>(dp_, gbOrder, "rbMixed", 66);
     for (QRadioButton* radio : {rbSequential_, rbRandom_, rbShuffle_})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) rbSequentialClick();
+            if (on) KeepOrderChoice();
         });
 
     auto* startup = Group(dp_, page, "GroupBox2", 176, 49);
@@ -116,7 +116,7 @@ QWidget* ConfigPanel::BuildPositionPage() {
     rbSizeResize_->setChecked(true);
     for (QRadioButton* radio : {rbSizeResize_, rbSizeResizeBig_, rbSizeStretch_, rbSizeNone_})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) rbSizeResizeClick();
+            if (on) KeepSizeChoice();
         });
     Label(dp_, page, "Label37", 16, 126, 300);
 
@@ -127,7 +127,7 @@ QWidget* ConfigPanel::BuildPositionPage() {
     gbPosition_->setEnabled(false);
     for (QRadioButton* radio : {rbPosCenter_, rbPosRandom_})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) rbPosCenterClick();
+            if (on) KeepPositionChoice();
         });
     return page;
 }
@@ -187,7 +187,7 @@ QWidget* ConfigPanel::BuildSoundPage() {
     rbPlayBuiltIn_->setChecked(true);
     btnPlaylistEditor_ =
         Named(new QPushButton(gbPlaylist_), "btnPlaylistEditor", dp_.Rect(220, 41, 145, 25));
-    connect(btnPlaylistEditor_, &QPushButton::clicked, this, [this] { btnPlaylistEditorClick(); });
+    connect(btnPlaylistEditor_, &QPushButton::clicked, this, [this] { EditPlaylist(); });
     // Anchored to the group's bottom edge: SetPlaylistGroupHeight moves them.
     cbLoop_ = Row<QCheckBox>(dp_, gbPlaylist_, "cbLoop", kPlaylistGroupHeight - 74);
     cbShuffle_ = Row<QCheckBox>(dp_, gbPlaylist_, "cbShuffle", kPlaylistGroupHeight - 52);
@@ -208,7 +208,7 @@ QWidget* ConfigPanel::BuildBehaviorPage() {
         box->setChecked(true);
     // The user's clicks only: filling sets the stored values as they are.
     for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_})
-        connect(box, &QCheckBox::clicked, this, [this, box] { cbExitKeyboardClick(box); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { KeepOneExitChecked(box); });
 
     gbDualMonitor_ = Group(dp_, page, "gbDualMonitor", 136, 49);
     // The one caption the string table never translates.

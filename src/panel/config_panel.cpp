@@ -89,8 +89,8 @@ void ConfigPanel::Fill(const Package& package, const Settings& settings, int scr
     if (stretch >= 0 && stretch <= 5) (this->*kSizeOfStretch[stretch])->setChecked(true);
     if (stretch == 2 || stretch == 4) rbPosCenter_->setChecked(true);
     if (stretch == 3 || stretch == 5) rbPosRandom_->setChecked(true);
-    rbSizeResizeClick();
-    rbPosCenterClick();
+    KeepSizeChoice();
+    KeepPositionChoice();
 
     tbEffectSpeed_->setValue(settings.EffectSpeed);
     TickEffectSelection(*lbEffects_, settings.Effect);
@@ -187,13 +187,13 @@ Settings ConfigPanel::Values() const {
     return s;
 }
 
-void ConfigPanel::rbSequentialClick() {
+void ConfigPanel::KeepOrderChoice() {
     order_ = rbRandom_->isChecked()    ? ItemOrder::Random
              : rbShuffle_->isChecked() ? ItemOrder::Shuffle
                                        : ItemOrder::Sequential;
 }
 
-void ConfigPanel::rbSizeResizeClick() {
+void ConfigPanel::KeepSizeChoice() {
     const bool keepsSize = rbSizeNone_->isChecked() || rbSizeResizeBig_->isChecked();
     gbPosition_->setEnabled(keepsSize);
     rbPosCenter_->setEnabled(keepsSize);
@@ -204,32 +204,32 @@ void ConfigPanel::rbSizeResizeClick() {
                                             : ItemSize::ResizeToFit;
 }
 
-void ConfigPanel::rbPosCenterClick() {
+void ConfigPanel::KeepPositionChoice() {
     position_ = rbPosRandom_->isChecked() ? ItemPosition::Random : ItemPosition::Centred;
 }
 
-void ConfigPanel::cbExitKeyboardClick(QCheckBox* clicked) {
+void ConfigPanel::KeepOneExitChecked(QCheckBox* clicked) {
     for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_})
         if (box->isChecked()) return;
     clicked->setChecked(true);
 }
 
-void ConfigPanel::btnWebsiteClick() {
+void ConfigPanel::OpenWebsite() {
     websiteUrl_ = WithHttpPrefix(websiteUrl_);
     openUrl_(websiteUrl_);
 }
 
-void ConfigPanel::imgBannerClick() {
+void ConfigPanel::OpenBannerLink() {
     if (!webBannerUrl_.isEmpty()) openUrl_(webBannerUrl_);
 }
 
-void ConfigPanel::btnAboutClick() {
+void ConfigPanel::ShowAbout() {
     if (about_ == nullptr) return;
-    about_->FormShow(FromWindows1252(saverName_), aboutText_, websiteUrl_);
+    about_->Fill(FromWindows1252(saverName_), aboutText_, websiteUrl_);
     about_->exec();
 }
 
-void ConfigPanel::btnPlaylistEditorClick() {
+void ConfigPanel::EditPlaylist() {
     if (playlist_ == nullptr) return;
     Registry registry = Registry::CurrentUser();
     playlist_->SetEntries(LoadPlaylistForEditing(registry, saverName_));

@@ -94,15 +94,16 @@ private:
     void ApplyPlaylistRules(const PackageHeader& header);
     void SetPlaylistGroupHeight(int designHeight);
 
-    // Handlers.
-    void rbSequentialClick();
-    void rbSizeResizeClick();
-    void rbPosCenterClick();
-    void cbExitKeyboardClick(QCheckBox* clicked);
-    void btnWebsiteClick();
-    void imgBannerClick();
-    void btnAboutClick();
-    void btnPlaylistEditorClick();
+    // What the controls do: keep the order, size and position chosen (a size
+    // that ignores the position disables its group); keep one exit checked.
+    void KeepOrderChoice();
+    void KeepSizeChoice();
+    void KeepPositionChoice();
+    void KeepOneExitChecked(QCheckBox* clicked);
+    void OpenWebsite();
+    void OpenBannerLink();
+    void ShowAbout();
+    void EditPlaylist();
 
     DesignScale dp_;
     UrlOpener openUrl_;

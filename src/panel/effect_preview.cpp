@@ -15,7 +15,7 @@ EffectPreview::EffectPreview(QWidget* parent)
     setObjectName(QStringLiteral("ImgPreviewTrans"));
     setFixedSize(kSampleWidth, kSampleHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&timer_, &QTimer::timeout, this, &EffectPreview::TimerTick);
+    connect(&timer_, &QTimer::timeout, this, &EffectPreview::StartPendingPreview);
     timer_.start(kTimerMs);
 }
 
@@ -24,7 +24,7 @@ void EffectPreview::RequestPreview() {
     pending_ = true;
 }
 
-void EffectPreview::TimerTick() {
+void EffectPreview::StartPendingPreview() {
     if (transition_.Running() || !pending_ || !selectedEffect_) return;
     const int effect = selectedEffect_();
     if (effect <= 0) return;

@@ -30,12 +30,13 @@ public:
         selectedEffect_ = std::move(selectedEffect);
     }
 
-    // lbEffectsClick: stops a running preview (with its final paint) and asks
-    // the timer for a new one.
+    // A click in the effect list: stops a running preview (with its final
+    // paint) and asks the timer for a new one.
     void RequestPreview();
 
-    // tmrPreviewTransTimer; public so tests need not wait for the timer.
-    void TimerTick();
+    // The preview timer's tick: starts the requested preview unless one runs;
+    // public so tests need not wait for the timer.
+    void StartPendingPreview();
 
     // What the surface shows.
     const QImage& Surface() const { return surface_.Surface(); }

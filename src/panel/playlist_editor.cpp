@@ -69,15 +69,15 @@ PlaylistWindow::PlaylistWindow(SoundPreview* player, std::function<void(const QS
              btnMelodyDelete_, btnMelodyDelAll_, btnMelodyUp_, btnMelodyDown_, btnPlay_, btnStop_})
         control->setEnabled(false);
 
-    connect(btnMelodyAdd, &QPushButton::clicked, this, [this] { btnMelodyAddClick(); });
-    connect(btnMelodyDelete_, &QPushButton::clicked, this, [this] { btnMelodyDeleteClick(); });
+    connect(btnMelodyAdd, &QPushButton::clicked, this, [this] { AddChosenFiles(); });
+    connect(btnMelodyDelete_, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(btnMelodyDelAll_, &QPushButton::clicked, this, [this] {
         lbMelodies_->clear();
         UpdateButtons();
     });
     connect(btnMelodyUp_, &QToolButton::clicked, this, [this] { MoveSelected(-1); });
     connect(btnMelodyDown_, &QToolButton::clicked, this, [this] { MoveSelected(1); });
-    connect(btnPlay_, &QToolButton::clicked, this, [this] { btnPlayClick(); });
+    connect(btnPlay_, &QToolButton::clicked, this, [this] { PlaySelected(); });
     connect(btnStop_, &QToolButton::clicked, this, [this] {
         if (player_ != nullptr) player_->Stop();
     });
@@ -119,7 +119,7 @@ void PlaylistWindow::UpdateButtons() {
         control->setEnabled(any);
 }
 
-void PlaylistWindow::btnMelodyAddClick() {
+void PlaylistWindow::AddChosenFiles() {
     const QStringList files = chooseFiles_();
     if (!files.isEmpty()) {
         for (const QString& file : files)
@@ -129,7 +129,7 @@ void PlaylistWindow::btnMelodyAddClick() {
     UpdateButtons();
 }
 
-void PlaylistWindow::btnMelodyDeleteClick() {
+void PlaylistWindow::DeleteSelected() {
     const int row = lbMelodies_->currentRow();
     if (row >= 0) {
         delete lbMelodies_->takeItem(row);
@@ -146,7 +146,7 @@ void PlaylistWindow::MoveSelected(int by) {
     lbMelodies_->setCurrentRow(target);
 }
 
-void PlaylistWindow::btnPlayClick() {
+void PlaylistWindow::PlaySelected() {
     const QListWidgetItem* item = lbMelodies_->currentItem();
     if (item == nullptr) return;
     const std::string path = PathOf(*item);

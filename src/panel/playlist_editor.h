@@ -42,9 +42,9 @@ private:
     void AddEntry(const std::string& path);
     static std::string PathOf(const QListWidgetItem& item);
     void UpdateButtons();
-    void btnMelodyAddClick();
-    void btnMelodyDeleteClick();
-    void btnPlayClick();
+    void AddChosenFiles();
+    void DeleteSelected();
+    void PlaySelected();
     void MoveSelected(int by);
 
     DesignScale dp_;

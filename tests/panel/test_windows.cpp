@@ -97,7 +97,7 @@ TEST(ProgramIcon, HoldsItsPicturesOfBothSizes) {
 
 TEST(AboutWindow, WithoutTextOrAddressKeepsItsCaptionsAndHidesTheLink) {
     AboutWindow about([](const QString&) {});
-    about.FormShow("", "", "");
+    about.Fill("", "", "");
     EXPECT_EQ(about.findChild<QLabel*>("Title")->text(), "Screen Saver");
     EXPECT_EQ(about.findChild<QLabel*>("Text")->text(), "Version 1.0");
     EXPECT_TRUE(about.findChild<QLabel*>("Link")->isHidden());
@@ -108,7 +108,7 @@ TEST(AboutWindow, ShowsTheSaverAndOpensItsAddressAsOneArgument) {
     std::vector<QString> opened;
     AboutWindow about([&](const QString& url) { opened.push_back(url); });
     const QString longText = QString("A long story about <b>pictures</b>. ").repeated(30);
-    about.FormShow("My Saver", longText, "https://example.org/?a=1&b=2");
+    about.Fill("My Saver", longText, "https://example.org/?a=1&b=2");
     about.show();
     auto* link = about.findChild<QLabel*>("Link");
     EXPECT_EQ(about.findChild<QLabel*>("Title")->text(), "My Saver");
@@ -139,10 +139,10 @@ TEST_F(EffectPreviewTest, EachRequestPlaysTheEffectOnceToTheOtherSample) {
     const QImage first = SamplePicture(0), second = SamplePicture(1);
     ASSERT_NE(first, second);
     EXPECT_EQ(preview_.Surface(), second) << "the second sample is shown at first";
-    preview_.TimerTick();
+    preview_.StartPendingPreview();
     EXPECT_FALSE(preview_.PreviewRunning()) << "nothing asked for";
     preview_.RequestPreview();
-    preview_.TimerTick();
+    preview_.StartPendingPreview();
     EXPECT_TRUE(Shows(first));
     preview_.RequestPreview();
     EXPECT_TRUE(Shows(second)) << "the timer starts the next one";
@@ -151,10 +151,10 @@ TEST_F(EffectPreviewTest, EachRequestPlaysTheEffectOnceToTheOtherSample) {
 TEST_F(EffectPreviewTest, WithoutASelectedEntryTheRequestWaits) {
     selected_ = 0;
     preview_.RequestPreview();
-    preview_.TimerTick();
+    preview_.StartPendingPreview();
     EXPECT_FALSE(preview_.PreviewRunning());
     selected_ = 116;
-    preview_.TimerTick();
+    preview_.StartPendingPreview();
     EXPECT_TRUE(Shows(SamplePicture(0)));
 }
 

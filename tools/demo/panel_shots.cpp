@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
 
     ss::AboutWindow about([](const QString&) {});
-    about.FormShow(window.windowTitle(),
+    about.Fill(window.windowTitle(),
                    QStringLiteral("A demonstration saver: generated pictures with captions, a logo "
                                   "and transition effects from every family."),
                    QStringLiteral("http://example.org/ssplayer"));
