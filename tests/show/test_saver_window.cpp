@@ -115,12 +115,12 @@ protected:
     // A paused four-item presentation, its first item on screen.
     std::unique_ptr<SaverWindow> StartPresentation() {
         auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
-        window->PresentationBar()->Trigger(BarAction::Pause);
+        window->Session()->PresentationBar()->Trigger(BarAction::Pause);
         return window;
     }
 
     static bool Shows(SaverWindow& window, int item) {
-        return test::WaitUntil([&] { return window.Display()->LoadedItem() == item; }, 1000);
+        return test::WaitUntil([&] { return window.Session()->Display()->LoadedItem() == item; }, 1000);
     }
 
     const std::vector<std::string> kFourColours = {
@@ -134,9 +134,9 @@ TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {});
     ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
     Press(*window, Qt::Key_A);
-    EXPECT_FALSE(window->Closed());
+    EXPECT_FALSE(window->Session()->Closed());
     Press(*window, Qt::Key_Escape);
-    EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
 }
 
 TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
@@ -146,26 +146,26 @@ TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
                                                                          .fileName = "talk.exe",
                                                                          .allowExeMode = true});
     ASSERT_TRUE(window->PresentationMode());
-    EXPECT_TRUE(window->Data().Header.DefaultExitKeyboard) << "the package keeps its defaults";
-    EXPECT_FALSE(window->EffectiveSettings().ExitKeyboard);
+    EXPECT_TRUE(window->Session()->Data().Header.DefaultExitKeyboard) << "the package keeps its defaults";
+    EXPECT_FALSE(window->Session()->EffectiveSettings().ExitKeyboard);
     Press(*window, Qt::Key_A);
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &click);
-    EXPECT_FALSE(window->Closed()) << "keyboard and button exits are off in a presentation";
+    EXPECT_FALSE(window->Session()->Closed()) << "keyboard and button exits are off in a presentation";
     Press(*window, Qt::Key_Escape);
-    EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
 }
 
 TEST_F(SaverWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
     auto window =
         StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
     // The close waits for the worker's completion, which this thread runs later.
-    EXPECT_FALSE(window->Closed());
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
-    EXPECT_FALSE(window->Display()->Transition().Running());
+    EXPECT_FALSE(window->Session()->Closed());
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
+    EXPECT_FALSE(window->Session()->Display()->Transition().Running());
     EXPECT_NE(CentreOf(*window), QColor(Qt::green)) << "the transition's final frame was painted";
 }
 
@@ -183,48 +183,48 @@ TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
                             {.effectSpeed = 10, .backgroundColor = 0x0000ff00});
     EXPECT_EQ(CentreOf(*window), QColor(Qt::green)) << "the show's background, not black";
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 3000));
-    EXPECT_FALSE(window->Closed());
+    EXPECT_FALSE(window->Session()->Closed());
 }
 
 // ---- Presentation bar ------------------------------------------------------------
 
 TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
-    ASSERT_EQ(window->Display()->LoadedItem(), 1);
-    window->PresentationBar()->Trigger(BarAction::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
+    ASSERT_EQ(window->Session()->Display()->LoadedItem(), 1);
+    window->Session()->PresentationBar()->Trigger(BarAction::Next);
     EXPECT_TRUE(Shows(*window, 2)) << "waited for the transition to end";
-    ASSERT_TRUE(window->Display()->Transition().Running());
-    window->PresentationBar()->Trigger(BarAction::Back);
+    ASSERT_TRUE(window->Session()->Display()->Transition().Running());
+    window->Session()->PresentationBar()->Trigger(BarAction::Back);
     EXPECT_TRUE(Shows(*window, 1)) << "the item before the one on screen";
-    EXPECT_TRUE(window->PresentationPlaying());
+    EXPECT_TRUE(window->Session()->PresentationPlaying());
 }
 
 TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
-    window->PresentationBar()->Trigger(BarAction::Pause);
-    EXPECT_FALSE(window->PresentationPlaying());
-    ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 1000))
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
+    window->Session()->PresentationBar()->Trigger(BarAction::Pause);
+    EXPECT_FALSE(window->Session()->PresentationPlaying());
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Session()->Display()->Transition().Running(); }, 1000))
         << "the transition was not skipped";
     EXPECT_EQ(CentreOf(*window), QColor(Qt::green))
         << "a skipped transition ends on the new picture";
     test::WaitUntil([] { return false; }, 1500);  // more than the one second an item stays
-    EXPECT_EQ(window->Display()->LoadedItem(), 1);
+    EXPECT_EQ(window->Session()->Display()->LoadedItem(), 1);
 
-    window->PresentationBar()->Trigger(BarAction::Next);
+    window->Session()->PresentationBar()->Trigger(BarAction::Next);
     ASSERT_TRUE(Shows(*window, 2));
-    ASSERT_TRUE(test::WaitUntil([&] { return !window->Display()->Transition().Running(); }, 20000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Session()->Display()->Transition().Running(); }, 20000));
     test::WaitUntil([] { return false; }, 1500);
-    EXPECT_EQ(window->Display()->LoadedItem(), 2) << "a step keeps the show paused";
+    EXPECT_EQ(window->Session()->Display()->LoadedItem(), 2) << "a step keeps the show paused";
 
-    window->PresentationBar()->Trigger(BarAction::Play);
+    window->Session()->PresentationBar()->Trigger(BarAction::Play);
     EXPECT_TRUE(Shows(*window, 3)) << "Play goes on at once";
 }
 
 TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
     auto window = StartPresentation();
-    ControlBar& bar = *window->PresentationBar();
+    ControlBar& bar = *window->Session()->PresentationBar();
     EXPECT_EQ(bar.geometry(), ControlBarRect(QGuiApplication::primaryScreen()->size()));
     EXPECT_FALSE(bar.isVisible());
 
@@ -237,7 +237,7 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
     QCursor::setPos(bar.mapToGlobal(bar.rect().center()));
     press();
     test::WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(window->Display()->LoadedItem(), 0) << "a press on the bar is the bar's";
+    EXPECT_EQ(window->Session()->Display()->LoadedItem(), 0) << "a press on the bar is the bar's";
     QCursor::setPos(window->mapToGlobal(QPoint(10, 10)));
     press();
     EXPECT_TRUE(Shows(*window, 1));
@@ -250,13 +250,13 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
     };
     moveBy(30);  // from where the window showed
     EXPECT_TRUE(bar.isVisible());
-    window->PresentationBar()->Trigger(BarAction::Close);
-    EXPECT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    window->Session()->PresentationBar()->Trigger(BarAction::Close);
+    EXPECT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
 }
 
 TEST_F(SaverWindowTest, NoBarOutsideAPresentation) {
     auto window = StartShow(kFourColours, {});
-    EXPECT_EQ(window->PresentationBar(), nullptr);
+    EXPECT_EQ(window->Session()->PresentationBar(), nullptr);
     EXPECT_EQ(window->findChild<ControlBar*>(), nullptr);
 }
 
@@ -267,7 +267,7 @@ TEST_F(SaverWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
         StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan, QSize(200, 100))});
     EXPECT_TRUE(BannerWindows().empty());
     Press(*window, Qt::Key_Escape);
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
     const auto banners = BannerWindows();
     ASSERT_EQ(banners.size(), 1u);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -278,10 +278,10 @@ TEST_F(SaverWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
 TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
     auto window =
         StartShow(kFourColours, {.exitKeyboard = true, .exitBanner = test::SolidPng(Qt::cyan)});
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
     Press(*window, Qt::Key_A);
     EXPECT_TRUE(BannerWindows().empty()) << "shown while the worker still draws";
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
     test::WaitUntil([] { return false; }, 200);  // the completion's own request has come and gone
     EXPECT_EQ(BannerWindows().size(), 1u);
 }
@@ -292,15 +292,15 @@ TEST_F(SaverWindowTest, EndingTheProgramDuringATransitionEndsTheLoopWithoutTheBa
     auto window = StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan)});
     QWidget other;  // the end does not wait for the last window to close
     other.show();
-    ASSERT_TRUE(test::WaitUntil([&] { return window->Display()->Transition().Running(); }, 3000));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
     QTimer::singleShot(0, window.get(), [&] {
         window->EndProgram();
-        EXPECT_FALSE(window->Closed()) << "closed under the running worker";
+        EXPECT_FALSE(window->Session()->Closed()) << "closed under the running worker";
     });
     QTimer::singleShot(5000 * test::WaitScale(), [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the loop did not end";
-    EXPECT_TRUE(window->Closed());
-    EXPECT_FALSE(window->Display()->Transition().Running());
+    EXPECT_TRUE(window->Session()->Closed());
+    EXPECT_FALSE(window->Session()->Display()->Transition().Running());
     test::WaitUntil([] { return false; }, 200);  // the completion's own request has come and gone
     EXPECT_TRUE(BannerWindows().empty());
 }
@@ -314,7 +314,7 @@ std::string RgbGif() {
 TEST_F(SaverWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
     auto window = StartShow({test::SolidPng(Qt::white), RgbGif(), test::SolidPng(Qt::white)},
                             {.effectSpeed = 3});
-    const ItemDisplay& display = *window->Display();
+    const ItemDisplay& display = *window->Session()->Display();
     ASSERT_TRUE(test::WaitUntil(
         [&] { return display.Gif().Loaded() && display.Transition().Running(); }, 3000));
     // A running transition owns the display: no frame may be drawn under it.
@@ -339,9 +339,9 @@ TEST_F(SaverWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
     for (const std::string& damaged :
          {gif.substr(0, gif.size() / 2), gif.substr(0, 30) + std::string(40, '\xff')}) {
         auto window = StartShow({damaged, test::SolidPng(Qt::blue)}, {.effectSpeed = 10});
-        EXPECT_FALSE(window->Display()->Gif().Loaded());
+        EXPECT_FALSE(window->Session()->Display()->Gif().Loaded());
         EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::blue); }, 4000));
-        EXPECT_FALSE(window->Closed());
+        EXPECT_FALSE(window->Session()->Closed());
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(SaverWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
         EXPECT_EQ(test::WaitUntil([&] { return QFile::exists(played); }, mute ? 500 : 4000), !mute)
             << "a GIF item enters with its sound too";
         Press(*window, Qt::Key_Escape);
-        ASSERT_TRUE(test::WaitUntil([&] { return window->Closed(); }, 3000));
+        ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
         EXPECT_FALSE(QFile::exists(played)) << "the sound's file goes with the show";
     }
 }

@@ -77,7 +77,7 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     auto shown = StartShow(show.Write());
     SaverWindow& window = *shown;
 
-    ASSERT_TRUE(window.TwoMonitors());
+    ASSERT_TRUE(window.Session()->TwoMonitors());
     FrameView* second = SecondMonitorView();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->window()->screen(), QGuiApplication::screens()[1]);
