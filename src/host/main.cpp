@@ -19,6 +19,7 @@
 #include "panel/playlist_editor.h"
 #include "platform/file_names.h"
 #include "platform/heap_limits.h"
+#include "platform/helper_environment.h"
 #include "platform/own_executable.h"
 #include "platform/start_trace.h"
 #include "platform/termination_signals.h"
@@ -92,6 +93,7 @@ bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
 int main(int argc, char** argv) {
     ss::MarkStartStage("main");
     ss::TuneAllocatorForFrames();
+    ss::BoundHelperAllocators();
     // Help and mistakes are answered before a display is needed; the mode is read
     // once Qt has taken out its own options (-display, -platform, ...).
     auto early = ParseOrReport(ArgumentsOf(argc, argv));

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QProcess>
 
 #include "host/command_line.h"
+#include "platform/helper_environment.h"
 #include "platform/warn.h"
 
 namespace ss {
@@ -26,7 +26,7 @@ bool PlayChosenPackage(const QString& file, const CommandLine& commandLine) {
     if (commandLine.Verbose) arguments << QStringLiteral("--verbose");
     arguments += commandLine.Arguments;
     const QString program = QCoreApplication::applicationFilePath();
-    if (QProcess::startDetached(program, arguments)) return true;
+    if (StartUserProgram(program, arguments)) return true;
     Warn("cannot start %s to play %s", qPrintable(program), qPrintable(file));
     return false;
 }

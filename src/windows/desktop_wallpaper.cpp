@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "platform/helper_environment.h"
 #include "platform/x11_root_background.h"
 
 namespace ss {
@@ -50,6 +51,7 @@ DesktopFamily DesktopFamilyOf(const QString& xdgCurrentDesktop) {
 std::optional<QString> SystemProcessRunner::Run(const ProcessCall& call) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setProcessEnvironment(UserEnvironment());
     process.start(call.Program, call.Arguments);
     if (!process.waitForFinished(kProcessTimeoutMs)) {
         process.kill();

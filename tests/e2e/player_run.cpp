@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kRecorder[] = R"(#!/bin/sh
 printf '%s|%s\n' "$#" "$*" >> "$(dirname "$0")/../opened.txt"
+env > "$(dirname "$0")/../opener.env"
 )";
 
 }  // namespace
@@ -170,6 +171,12 @@ QStringList PlayerRun::OpenedAddresses() const {
     QFile file(QDir(dir_.path()).filePath(QStringLiteral("opened.txt")));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList PlayerRun::OpenerEnvironment() const {
+    QFile file(QDir(dir_.path()).filePath(QStringLiteral("opener.env")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QStringList PlayerRun::LeftoverFiles() const {

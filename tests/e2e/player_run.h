@@ -100,6 +100,8 @@ public:
     QString Stderr();
     // Each call of the recording xdg-open: its argument count, '|', its arguments.
     QStringList OpenedAddresses() const;
+    // The environment of the recording xdg-open's last call, as NAME=value lines.
+    QStringList OpenerEnvironment() const;
     // Files the player left in its temporary folder.
     QStringList LeftoverFiles() const;
     // Every file under the run's folder, by its path there.

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -52,10 +53,24 @@ std::string TwoColourVideo(const VideoFormat& format = kAvi, bool withSound = fa
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("video") + format.extension);
     const QString half = QStringLiteral(":s=64x48:r=25:d=0.75");
-    QStringList arguments{"-v",       "error", "-y", "-f", "lavfi", "-i", "color=c=magenta" + half,
-                          "-f",       "lavfi", "-i", "color=c=cyan" + half};
-    if (withSound) arguments << "-f" << "lavfi" << "-i" << "sine=frequency=440:duration=1.5";
-    arguments << "-filter_complex" << "[0:v][1:v]concat=n=2:v=1:a=0" << format.codecs << path;
+    QStringList arguments{"-v",
+                          "error",
+                          "-y",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "color=c=magenta" + half,
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "color=c=cyan" + half};
+    if (withSound)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "sine=frequency=440:duration=1.5";
+    arguments << "-filter_complex"
+              << "[0:v][1:v]concat=n=2:v=1:a=0" << format.codecs << path;
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
     if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) return {};
@@ -180,11 +195,11 @@ TEST_P(E2eVideoShowings, EveryShowingComesOnScreen) {
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, E2eVideoShowings,
-    testing::Values(VideoFormat{".wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}},
-                    VideoFormat{".mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}}),
-    [](const auto& info) { return std::string(info.param.extension + 1); });
+INSTANTIATE_TEST_SUITE_P(Formats, E2eVideoShowings,
+                         testing::Values(VideoFormat{".wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}},
+                                         VideoFormat{".mpg",
+                                                     {"-c:v", "mpeg1video", "-c:a", "mp2"}}),
+                         [](const auto& info) { return std::string(info.param.extension + 1); });
 
 // A damaged movie from a public test suite: its header claims a length of 1.
 std::string DamagedSuiteMovie() {
@@ -274,6 +289,28 @@ bool MapsLibrary(qint64 pid, const QByteArray& name) {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name);
 }
 
+// The processes below `pid`.
+QList<qint64> Descendants(qint64 pid) {
+    QList<qint64> found{pid};
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        for (const QFileInfo& task : QDir(QStringLiteral("/proc/%1/task").arg(found[i]))
+                                         .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(task.filePath() + QStringLiteral("/children"));
+            if (!children.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& child : children.readAll().split(' '))
+                if (!child.trimmed().isEmpty()) found << child.trimmed().toLongLong();
+        }
+    }
+    found.removeFirst();
+    return found;
+}
+
+// The environment a process started with, as NAME=value entries.
+QByteArrayList EnvironmentOf(qint64 pid) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environ.open(QIODevice::ReadOnly) ? environ.readAll().split('\0') : QByteArrayList{};
+}
+
 struct WebEngineCase {
     const char* name;
     bool flashItem;
@@ -306,6 +343,15 @@ TEST_P(E2eFlashCost, OnlyAShowWithFlashItemsMapsTheWebEngine) {
         ASSERT_TRUE(CentreBecomes(c.firstFrame, 15000)) << run.Stderr().toStdString();
     }
     EXPECT_EQ(MapsLibrary(run.Pid(), "libQt6WebEngineCore"), c.mapped);
+    if (c.mapped) {
+        // Its processes (zygotes, renderer, GPU) bound their allocator's pools as the
+        // player does, or their memory grows with their threads' own pools.
+        const QList<qint64> helpers = Descendants(run.Pid());
+        EXPECT_FALSE(helpers.isEmpty());
+        for (qint64 pid : helpers)
+            EXPECT_TRUE(EnvironmentOf(pid).contains("GLIBC_TUNABLES=glibc.malloc.arena_max=2"))
+                << "process " << pid;
+    }
     run.Terminate();
     EXPECT_TRUE(run.WaitForExit(4000));
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <filesystem>
@@ -32,9 +33,9 @@ void CentrePointer() {
 }
 
 // Starts a show of `show` and waits until its first item is on screen.
-void StartShow(PlayerRun& run, const TestShow& show) {
+void StartShow(PlayerRun& run, const TestShow& show, const QProcessEnvironment& extra = {}) {
     CentrePointer();
-    run.Start({"--package", run.WritePackage(show), "/s"});
+    run.Start({"--package", run.WritePackage(show), "/s"}, extra);
     ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 3000))
         << run.Stderr().toStdString();
 }
@@ -272,18 +273,28 @@ TEST_P(E2eExit, EndsAsTheSettingsSay) {
 INSTANTIATE_TEST_SUITE_P(Inputs, E2eExit, testing::ValuesIn(kExitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(E2eShow, OpensTheExitAddressOnceAndLeavesNoFiles) {
+// The browser runs with the user's environment, not with the allocator bound the
+// player gives its own helpers.
+TEST(E2eShow, OpensTheExitAddressOnceWithTheUsersEnvironmentAndLeavesNoFiles) {
     // Shell syntax in the address must reach the opener as plain text.
     const std::string url = "https://example.org/bye?a=1&b=$(touch /tmp/ssplayer-e2e-pwned);c";
     TestShow show;
     show.exitUrl = url;
     PlayerRun run;
-    StartShow(run, show);
+    QProcessEnvironment user;
+    user.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("5"));
+    user.insert(QStringLiteral("GLIBC_TUNABLES"), QString());  // removed
+    StartShow(run, show, user);
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     ASSERT_TRUE(test::WaitUntil([&] { return !run.OpenedAddresses().isEmpty(); }, 3000));
     test::WaitUntil([] { return false; }, 500);  // a second opening would show up by now
     EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|" + QString::fromStdString(url)});
+    const QStringList opener = run.OpenerEnvironment();
+    EXPECT_TRUE(opener.contains(QStringLiteral("MALLOC_ARENA_MAX=5")))
+        << opener.join(' ').toStdString();
+    EXPECT_TRUE(opener.filter(QRegularExpression(QStringLiteral("^GLIBC_TUNABLES="))).isEmpty())
+        << opener.join(' ').toStdString();
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 

@@ -6,8 +6,6 @@
 
 #include <malloc.h>
 
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/allocator_pools.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -30,38 +29,12 @@ long AnonymousResidentKb() {
     return kb;
 }
 
-// The number of the allocator's pools, from its own report.
-int AllocatorPools() {
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* report = open_memstream(&text, &size);
-    malloc_info(0, report);
-    std::fclose(report);
-    const std::string xml(text, size);
-    std::free(text);
-    int pools = 0;
-    for (size_t at = xml.find("<heap nr="); at != std::string::npos;
-         at = xml.find("<heap nr=", at + 1))
-        ++pools;
-    return pools;
-}
-
 // Many threads allocating at once share a few pools instead of one each.
 TEST(HeapLimits, ThreadsShareAFewPools) {
     if (test::kUnderSanitizer) GTEST_SKIP() << "a sanitizer brings an allocator of its own";
     TuneAllocatorForFrames();
-    constexpr int kThreads = 24;
-    std::atomic<int> waiting{kThreads};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&] {
-            void* block = std::malloc(4096);
-            --waiting;
-            while (waiting > 0) std::this_thread::yield();  // all hold a block at once
-            std::free(block);
-        });
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_LE(AllocatorPools(), kAllocatorPools);
+    test::AllocateInThreadsAtOnce(24);
+    EXPECT_LE(test::AllocatorPools(), kAllocatorPools);
 }
 
 TEST(HeapLimits, FreedSmallBlocksBetweenLiveOnesGoBackToTheSystem) {

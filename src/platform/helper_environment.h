@@ -1,0 +1,35 @@
+// What the processes the player starts inherit: its helpers (the web engine's
+// processes) share its allocator limits, the user's own programs (a browser for an
+// address, the desktop's settings tools, another player) see what the user set.
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace ss {
+
+// The allocator tunables of `tunables` (the C library's colon-separated name=value
+// list, as the user may have set it) with the pool count set to `pools`.
+QByteArray TunablesWithPools(const QByteArray& tunables, int pools);
+
+// `user` with the allocator's pool count bounded to `pools` for every program that
+// starts with it, whatever the user's own allocator variables say.
+QProcessEnvironment HelperEnvironment(const QProcessEnvironment& user, int pools);
+
+// Keeps the environment the player was started with, then bounds the allocator's
+// pools to kAllocatorPools in the player's own environment, which the web engine
+// passes on to its processes: each holds a renderer or a GPU thread pool, and with a
+// pool per thread their memory grew all night. Called first thing, before any thread
+// starts or anything else changes the environment.
+void BoundHelperAllocators();
+
+// The environment the player was started with, without what it set since for its
+// helpers and libraries. Every program the player starts for the user runs with it.
+QProcessEnvironment UserEnvironment();
+
+// Starts `program` for the user, with the user's environment, and leaves it running.
+bool StartUserProgram(const QString& program, const QStringList& arguments);
+
+}  // namespace ss
