@@ -43,18 +43,16 @@ endfunction()
 
 # ssplayer_add_plugin(TARGET OUTPUT_NAME name SOURCES a.cpp LIBS lib... LOADER lib
 #                     FILE_DEFINITION NAME): a plugin the player loads with QLibrary, built
-# into the plugin folder beside bin/, where the player in the build tree looks. The
-# LOADER library is told the plugin's file name (as NAME) and the folders it lives in.
+# into the plugin folder beside bin/ (SSPLAYER_PLUGIN_BUILD_DIR), where the player in the
+# build tree looks. The LOADER library is told the plugin's file name (as NAME); where
+# plugins are looked for is src/plugins' rule.
 function(ssplayer_add_plugin target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;LOADER;FILE_DEFINITION" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME}
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${SSPLAYER_PLUGIN_SUBDIR})
+    LIBRARY_OUTPUT_DIRECTORY ${SSPLAYER_PLUGIN_BUILD_DIR})
   target_compile_definitions(${ARG_LOADER} PRIVATE
-    ${ARG_FILE_DEFINITION}="$<TARGET_FILE_NAME:${target}>"
-    SSPLAYER_PLUGIN_SUBDIR="${SSPLAYER_PLUGIN_SUBDIR}"
-    SSPLAYER_PLUGIN_INSTALL_DIR="${CMAKE_INSTALL_PREFIX}/${SSPLAYER_PLUGIN_SUBDIR}"
-    SSPLAYER_PLUGIN_BUILD_DIR="$<TARGET_FILE_DIR:${target}>")
+    ${ARG_FILE_DEFINITION}="$<TARGET_FILE_NAME:${target}>")
 endfunction()

@@ -1,10 +1,8 @@
 #include "flash/flash_plugin_loader.h"
 
 #include "flash/flash_player.h"
-#include "flash/installed_player.h"
+#include "plugins/plugin_search.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPluginLoader>
 
 #include <optional>
@@ -25,34 +23,14 @@ std::optional<FlashPluginLoader>& ProcessLoader() {
 
 const char* const FlashPluginFileName = SSPLAYER_FLASH_PLUGIN_FILE;
 
-QStringList FlashPluginFolders(const QString& executable) {
-    const QString besideBin = QStringLiteral("../" SSPLAYER_PLUGIN_SUBDIR);
-    const QString besideProgram =
-        executable.isEmpty() ? QString()
-                             : QDir::cleanPath(QFileInfo(executable).dir().filePath(besideBin));
-    return PlayerFileFolders(qEnvironmentVariable("SSPLAYER_PLUGIN_DIR"), besideProgram, besideBin,
-                             QStringLiteral(SSPLAYER_PLUGIN_INSTALL_DIR),
-                             QStringLiteral(SSPLAYER_PLUGIN_BUILD_DIR));
-}
-
 FlashPlugin* FlashPluginLoader::Load() {
     if (std::exchange(tried_, true)) return plugin_;
-    const QString name = QString::fromLatin1(FlashPluginFileName);
-    QString file;
-    for (const QString& folder : std::as_const(folders_)) {
-        if (QFileInfo(QDir(folder).filePath(name)).isFile()) {
-            file = QDir(folder).filePath(name);
-            break;
-        }
-    }
-    if (file.isEmpty()) {
-        problem_ = CannotStart + QStringLiteral(
-                                     "missing its plugin %1 (looked in %2; set "
-                                     "SSPLAYER_PLUGIN_DIR or install the player)")
-                                     .arg(name, folders_.join(QStringLiteral(", ")));
+    const FoundPlugin found = FindPlugin(QString::fromLatin1(FlashPluginFileName), folders_);
+    if (!found.Problem.isEmpty()) {
+        problem_ = CannotStart + found.Problem;
         return nullptr;
     }
-    QPluginLoader loader(file);
+    QPluginLoader loader(found.File);
     // The web engine cannot be unloaded once started.
     loader.setLoadHints(QLibrary::PreventUnloadHint);
     QObject* instance = loader.instance();
@@ -61,7 +39,7 @@ FlashPlugin* FlashPluginLoader::Load() {
         problem_ =
             CannotStart + QStringLiteral("its plugin does not load: ") + loader.errorString();
     else if (!plugin_)
-        problem_ = CannotStart + QStringLiteral("%1 is no Flash host plugin").arg(file);
+        problem_ = CannotStart + QStringLiteral("%1 is no Flash host plugin").arg(found.File);
     return plugin_;
 }
 

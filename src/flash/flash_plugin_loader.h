@@ -11,14 +11,9 @@ class FlashPlugin;
 // The plugin's file name inside each of its folders.
 extern const char* const FlashPluginFileName;
 
-// Where the plugin is looked for, in order: $SSPLAYER_PLUGIN_DIR; the plugin folder
-// beside the folder of `executable`; then, as a saver is a copy of the player
-// that can live anywhere, beside the player on PATH and in the folder the player
-// installs it in; the build tree.
-QStringList FlashPluginFolders(const QString& executable);
-
 class FlashPluginLoader {
 public:
+    // `folders`: where to look, in order (PluginFolders).
     explicit FlashPluginLoader(QStringList folders) : folders_(std::move(folders)) {}
 
     // Loads the plugin file of the first folder that holds one and keeps it

@@ -1,6 +1,6 @@
 #include "flash/ruffle_files.h"
 
-#include "flash/installed_player.h"
+#include "plugins/installed_player.h"
 
 #include <QCoreApplication>
 #include <QDir>

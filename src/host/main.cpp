@@ -25,6 +25,7 @@
 #include "platform/termination_signals.h"
 #include "platform/warn.h"
 #include "platform/x11_display.h"
+#include "plugins/plugin_search.h"
 #include "show/application_state.h"
 #include "show/exit_address.h"
 #include "show/media_panel.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
 
     // The web engine must be set up before the application object exists. The media
     // plugin lives beside the Flash host and is loaded only when something plays.
-    const QStringList pluginFolders = ss::FlashPluginFolders(ss::OwnExecutable());
+    const QStringList pluginFolders = ss::PluginFolders(ss::OwnExecutable());
     ss::SetMediaPluginFolders(pluginFolders);
     if (ShowNeedsFlashHost(*early)) ss::PrepareFlashHost(pluginFolders);
     // Set for Qt alone: the programs the player starts (a browser) choose their own.

@@ -1,37 +1,24 @@
 #include "sound/media_plugin_loader.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QPluginLoader>
 
-#include <algorithm>
 #include <future>
 #include <optional>
+#include <utility>
 
 #include "platform/start_trace.h"
 #include "platform/warn.h"
+#include "plugins/plugin_search.h"
 #include "sound/media_plugin.h"
 
 namespace ss {
 namespace {
 
-// The plugin file found and its libraries mapped, or why not.
-struct Mapped {
-    QString file;
-    QString problem;
-};
-
-QStringList WithoutEmpty(QStringList folders) {
-    folders.removeAll(QString());
-    return folders;
-}
-
 struct ProcessPlugin {
-    QStringList folders = WithoutEmpty({qEnvironmentVariable("SSPLAYER_PLUGIN_DIR"),
-                                        QStringLiteral(SSPLAYER_PLUGIN_INSTALL_DIR),
-                                        QStringLiteral(SSPLAYER_PLUGIN_BUILD_DIR)});
-    std::future<Mapped> mapping;
+    QStringList folders = PluginFolders({});
+    // The plugin file found and its libraries mapped, or why not.
+    std::future<FoundPlugin> mapping;
     std::optional<MediaPlugin*> plugin;  // set once loaded or failed
 };
 
@@ -41,21 +28,15 @@ ProcessPlugin& Process() {
 }
 
 // Runs on the worker: the dynamic linking, the plugin's cost.
-Mapped MapLibraries(const QStringList& folders) {
-    const QString name = QString::fromLatin1(MediaPluginFileName);
-    const auto found = std::find_if(folders.begin(), folders.end(), [&name](const QString& folder) {
-        return QFileInfo(QDir(folder).filePath(name)).isFile();
-    });
-    if (found == folders.end())
-        return {{}, QStringLiteral("missing its plugin %1 (looked in %2; set SSPLAYER_PLUGIN_DIR "
-                                   "or install the player)")
-                        .arg(name, folders.join(QStringLiteral(", ")))};
-    Mapped mapped{QDir(*found).filePath(name), {}};
+FoundPlugin MapLibraries(const QStringList& folders) {
+    FoundPlugin mapped = FindPlugin(QString::fromLatin1(MediaPluginFileName), folders);
+    if (!mapped.Problem.isEmpty()) return mapped;
     // The plugin object itself is made on the user-interface thread; the library stays
     // mapped after this handle goes.
-    QLibrary library(mapped.file);
+    QLibrary library(mapped.File);
     library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load()) mapped.problem = QStringLiteral("its plugin does not load: ") + library.errorString();
+    if (!library.load())
+        mapped.Problem = QStringLiteral("its plugin does not load: ") + library.errorString();
     return mapped;
 }
 
@@ -63,21 +44,21 @@ MediaPlugin* LoadedPlugin() {
     ProcessPlugin& process = Process();
     if (process.plugin) return *process.plugin;
     PreloadMediaPlugin();
-    Mapped mapped = process.mapping.get();
+    FoundPlugin mapped = process.mapping.get();
     MediaPlugin* plugin = nullptr;
-    if (mapped.problem.isEmpty()) {
-        QPluginLoader loader(mapped.file);
+    if (mapped.Problem.isEmpty()) {
+        QPluginLoader loader(mapped.File);
         loader.setLoadHints(QLibrary::PreventUnloadHint);
         QObject* instance = loader.instance();
         plugin = qobject_cast<MediaPlugin*>(instance);
         if (!instance)
-            mapped.problem = QStringLiteral("its plugin does not load: ") + loader.errorString();
+            mapped.Problem = QStringLiteral("its plugin does not load: ") + loader.errorString();
         else if (!plugin)
-            mapped.problem = QStringLiteral("%1 is no media plugin").arg(mapped.file);
+            mapped.Problem = QStringLiteral("%1 is no media plugin").arg(mapped.File);
     }
     if (!plugin)
         Warn("the media player cannot start: %s; no sound or video plays",
-             qPrintable(mapped.problem));
+             qPrintable(mapped.Problem));
     MarkStartStage("media");
     process.plugin = plugin;
     return plugin;
@@ -87,9 +68,7 @@ MediaPlugin* LoadedPlugin() {
 
 const char* const MediaPluginFileName = SSPLAYER_MEDIA_PLUGIN_FILE;
 
-void SetMediaPluginFolders(QStringList folders) {
-    Process().folders = WithoutEmpty(std::move(folders));
-}
+void SetMediaPluginFolders(QStringList folders) { Process().folders = std::move(folders); }
 
 void PreloadMediaPlugin() {
     ProcessPlugin& process = Process();

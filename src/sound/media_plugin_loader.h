@@ -16,7 +16,7 @@ namespace ss {
 extern const char* const MediaPluginFileName;
 
 // Where the plugin is looked for, in order, set by main() before anything plays; until
-// then $SSPLAYER_PLUGIN_DIR, the folder the player installs it in and the build tree.
+// then PluginFolders without the program's own folder.
 void SetMediaPluginFolders(QStringList folders);
 
 // Starts loading the plugin's libraries on a worker thread, unless that has begun;

@@ -94,37 +94,5 @@ TEST_P(FlashPluginLoaderTable, LoadsThePluginOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(Folders, FlashPluginLoaderTable, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FlashPluginFolders, PutTheTestsFolderFirstAndReachPluginsAwayFromTheSaver) {
-    qputenv("SSPLAYER_PLUGIN_DIR", "/tests/plugins");
-    const QStringList folders = FlashPluginFolders(QStringLiteral("/home/u/Downloads/saver.scr"));
-    qunsetenv("SSPLAYER_PLUGIN_DIR");
-    ASSERT_GE(folders.size(), 3);
-    EXPECT_EQ(folders[0], QStringLiteral("/tests/plugins"));
-    EXPECT_EQ(folders[1], QStringLiteral("/home/u/" SSPLAYER_PLUGIN_SUBDIR));
-    EXPECT_TRUE(folders.contains(QFileInfo(SSPLAYER_PLUGIN_BUILD_FILE).path()));
-}
-
-// A saver copied away from the player finds the plugin of the player on PATH,
-// through the links a package manager's alternatives leave.
-TEST(FlashPluginFolders, ReachThePluginsOfThePlayerOnPath) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    QDir(root.path()).mkpath(QStringLiteral("opt/player/bin"));
-    QDir(root.path()).mkpath(QStringLiteral("links"));
-    QFile program(root.filePath(QStringLiteral("opt/player/bin/ssplayer")));
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
-    program.close();
-    ASSERT_TRUE(program.link(root.filePath(QStringLiteral("links/ssplayer"))));
-
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", root.filePath(QStringLiteral("links")).toLocal8Bit());
-    const QStringList folders = FlashPluginFolders(QStringLiteral("/home/u/Downloads/saver.scr"));
-    qputenv("PATH", path);
-    EXPECT_TRUE(folders.contains(QDir(root.path()).canonicalPath() +
-                                 QStringLiteral("/opt/player/" SSPLAYER_PLUGIN_SUBDIR)))
-        << folders.join(QLatin1Char(' ')).toStdString();
-}
-
 }  // namespace
 }  // namespace ss

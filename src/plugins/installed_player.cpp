@@ -1,4 +1,4 @@
-#include "flash/installed_player.h"
+#include "plugins/installed_player.h"
 
 #include <QDir>
 #include <QFileInfo>
