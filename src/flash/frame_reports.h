@@ -5,6 +5,13 @@
 // trace("<FrameReportPrefix><n>") with the number n of the frame being shown,
 // counted from 1; the trace observer of the host page passes these on. A
 // timeline that stopped runs no more frame actions, so the reports stop too.
+//
+// The reports make the movie longer, and the player both reports the header's
+// length as the movie's getBytesTotal() and reads no byte past it, so the header
+// must state the longer length. The movie's own byte counts are kept instead by
+// a first action that gives its root clip getBytesTotal() and getBytesLoaded()
+// answering in the file's terms: the file's stated length, and the loaded bytes
+// scaled to it (equal to it once all is loaded, so preloaders finish).
 // ActionScript 3 movies ignore DoAction tags: they are served unchanged, and
 // their end cannot be seen (see FlashEndWatch).
 #pragma once
@@ -36,6 +43,10 @@ std::optional<PreparedMovie> PrepareMovie(std::span<const uint8_t> file);
 
 // The DoAction body that reports `frame`: ActionPush of the report text, ActionTrace, end.
 std::vector<uint8_t> FrameReportAction(int frame);
+
+// The actions that make _level0 report `statedLength` bytes in all where the
+// player counts `servedLength`. Their size does not depend on the two lengths.
+std::vector<uint8_t> ByteCountAction(uint32_t statedLength, uint32_t servedLength);
 
 // The frame number of a trace message from PrepareMovie's actions; nothing for
 // any other message.

@@ -211,6 +211,7 @@ std::optional<SwfMovie> DecodeSwf(std::span<const uint8_t> file) {
 
     SwfMovie movie;
     movie.Version = file[3];
+    movie.StatedLength = ReadU32(file, 4);
     movie.FrameSize = CheckedSize(rect->Size).value_or(SwfFrameSize{});
     const uint16_t rate = ReadU16(body, rect->Bytes);
     movie.FrameRate = (rate >> 8) + (rate & 0xff) / 256.0;

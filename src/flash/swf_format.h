@@ -38,6 +38,7 @@ std::optional<SwfFrameSize> ReadSwfFrameSize(std::span<const uint8_t> file);
 // ("FWS") movie, its length field matching its length.
 struct SwfMovie {
     uint8_t Version = 0;
+    uint32_t StatedLength = 0;  // the file's own length field: the uncompressed length it claims
     std::vector<uint8_t> Bytes;
     SwfFrameSize FrameSize;  // may be zero: playback does not need it
     double FrameRate = 0;    // frames per second; 0 when the header says 0

@@ -306,7 +306,10 @@ public:
           page_(new FlashPage(&profile_, nullptr)) {
         profile_.installUrlSchemeHandler(FlashSchemeName, scheme_);
         QObject::connect(page_, &FlashPage::ConsoleLine, [this](const QString& line) {
-            if (line.startsWith(QLatin1String("ssplayer-drawn:"))) drawn_ = true;
+            const auto message = ParseFlashPageMessage(line);
+            if (!message || message->Serial != serial_) return;
+            if (message->Type == FlashPageMessage::Kind::Drawn) drawn_ = true;
+            if (message->Type == FlashPageMessage::Kind::Trace) traces_ << message->Text;
         });
         QObject::connect(page_, &QWebEnginePage::loadFinished, [this](bool ok) { loaded_ = ok; });
         view_.setPage(page_);
@@ -320,6 +323,7 @@ public:
     QImage Draw(const std::vector<uint8_t>& movie, int settleMs) {
         EXPECT_TRUE(WaitUntil([&] { return loaded_; }, 30000));
         drawn_ = false;
+        traces_.clear();
         const QUrl url = scheme_->SetMovie(
             QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())));
         page_->runJavaScript(
@@ -328,6 +332,8 @@ public:
         WaitUntil([] { return false; }, settleMs);
         return view_.grab().toImage();
     }
+    // What the movie traced since it was loaded.
+    const QStringList& Traces() const { return traces_; }
 
 private:
     QWebEngineProfile profile_;
@@ -336,6 +342,7 @@ private:
     QWebEngineView view_;
     bool loaded_ = false;
     bool drawn_ = false;
+    QStringList traces_;
     int serial_ = 0;
 };
 
@@ -364,6 +371,57 @@ TEST(FlashRewriting, EverySuiteMovieDrawsWhatTheFileDraws) {
             const QImage asServed = page.Draw(prepared->Bytes, settleMs);
             EXPECT_EQ(asServed, asFiled);
         }
+    }
+}
+
+// Actions that trace what _root.<method>() returns.
+std::vector<uint8_t> TraceRootMethod(const std::string& method) {
+    constexpr uint8_t ActionPush = 0x96, ActionGetVariable = 0x1c, ActionCallMethod = 0x52,
+                      ActionTrace = 0x26, PushString = 0, PushInteger = 7;
+    std::vector<uint8_t> actions{ActionPush, 12, 0, PushInteger, 0, 0, 0, 0, PushString};
+    for (const char c : std::string("_root")) actions.push_back(uint8_t(c));
+    actions.insert(actions.end(), {0, ActionGetVariable, ActionPush, uint8_t(method.size() + 2),
+                                   0, PushString});
+    for (const char c : method) actions.push_back(uint8_t(c));
+    actions.insert(actions.end(), {0, ActionCallMethod, ActionTrace});
+    return actions;
+}
+
+// What a movie says its byte counts are, at its first frame and at its last, is
+// what it says served as its file has it: the uncompressed length its header
+// states, whatever the encoding, and all of it loaded by the end.
+TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
+    PlainPage page;
+    SwfWriter movie = RedStage(30);
+    const auto traceCounts = [&] {
+        movie.DoAction(TraceRootMethod("getBytesTotal"))
+            .DoAction(TraceRootMethod("getBytesLoaded"));
+    };
+    traceCounts();
+    for (int frame = 0; frame < 10; ++frame) movie.ShowFrame();
+    traceCounts();
+    movie.Stop().ShowFrame();
+    const auto counts = [&] {
+        QStringList lines = page.Traces();
+        lines.removeIf(
+            [](const QString& line) { return ParseFrameReport(line.toStdString()).has_value(); });
+        return lines;
+    };
+    const auto countsTraced = [&](const std::vector<uint8_t>& file) {
+        page.Draw(file, 0);
+        EXPECT_TRUE(WaitUntil([&] { return counts().size() >= 4; }, 5000));
+        return counts().join(QLatin1Char(' ')).toStdString();
+    };
+    for (const auto encoding : {test::SwfEncoding::Plain, test::SwfEncoding::Zlib,
+                                test::SwfEncoding::Lzma}) {
+        SCOPED_TRACE(int(encoding));
+        const auto file = movie.Build(encoding);
+        const auto prepared = PrepareMovie(file);
+        ASSERT_TRUE(prepared);
+        const std::string asFiled = countsTraced(file);
+        const std::string stated = std::to_string(movie.Build().size());
+        EXPECT_TRUE(asFiled.ends_with(" " + stated + " " + stated)) << asFiled;
+        EXPECT_EQ(countsTraced(prepared->Bytes), asFiled);
     }
 }
 

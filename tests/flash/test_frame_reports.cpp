@@ -33,6 +33,12 @@ std::vector<TagView> TagsOf(const std::vector<uint8_t>& movie) {
 
 TagView Report(int frame) { return {swf_tag::DoAction, FrameReportAction(frame)}; }
 
+// The action that keeps the byte counts of `file` in the movie served as `served`.
+TagView Counts(const std::vector<uint8_t>& file, const std::vector<uint8_t>& served) {
+    const uint32_t stated = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;
+    return {swf_tag::DoAction, ByteCountAction(stated, uint32_t(served.size()))};
+}
+
 SwfWriter ThreeFramesThenStop() {
     SwfWriter writer(200 * 20, 100 * 20, 10);
     writer.Background({0x12, 0x34, 0x56})
@@ -66,7 +72,8 @@ class PrepareMovieTest : public testing::TestWithParam<SwfEncoding> {};
 
 TEST_P(PrepareMovieTest, ReportsEveryTopLevelFrameBeforeItShows) {
     const SwfWriter writer = ThreeFramesThenStop();
-    const auto prepared = PrepareMovie(writer.Build(GetParam()));
+    const auto file = writer.Build(GetParam());
+    const auto prepared = PrepareMovie(file);
     ASSERT_TRUE(prepared);
     EXPECT_TRUE(prepared->ReportsFrames);
     EXPECT_EQ(prepared->Background, 0x123456u);
@@ -76,9 +83,9 @@ TEST_P(PrepareMovieTest, ReportsEveryTopLevelFrameBeforeItShows) {
     // original: background, shape, place, show, show, stop, show, end
     ASSERT_EQ(original.size(), 8u);
     const TagView show{swf_tag::ShowFrame, {}};
-    const std::vector<TagView> expected{original[0], original[1], original[2], Report(1),
-                                        show,        Report(2),   show,        original[5],
-                                        Report(3),   show,        original[7]};
+    const std::vector<TagView> expected{
+        original[0], original[1], Counts(file, prepared->Bytes), original[2], Report(1), show,
+        Report(2),   show,        original[5],                   Report(3),   show,      original[7]};
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
 }
 
@@ -108,10 +115,14 @@ TEST(PrepareMovie, LeavesFramesInsideSpritesAlone) {
     AppendSwfTagHeader(sprite, swf_tag::End, 0);
     SwfWriter writer(100 * 20, 100 * 20);
     writer.Tag(DefineSprite, sprite).ShowFrame();
-    const auto prepared = PrepareMovie(writer.Build());
+    const auto file = writer.Build();
+    const auto prepared = PrepareMovie(file);
     ASSERT_TRUE(prepared);
-    const std::vector<TagView> expected{
-        {DefineSprite, sprite}, Report(1), {swf_tag::ShowFrame, {}}, {swf_tag::End, {}}};
+    const std::vector<TagView> expected{{DefineSprite, sprite},
+                                        Counts(file, prepared->Bytes),
+                                        Report(1),
+                                        {swf_tag::ShowFrame, {}},
+                                        {swf_tag::End, {}}};
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
 }
 
@@ -127,6 +138,36 @@ TEST(PrepareMovie, ServesActionScript3MoviesUnchanged) {
     EXPECT_EQ(prepared->Background, 0x0000ffu);
 }
 
+// The byte counts are in place before the movie's first action, initialising or
+// not, and before a clip with actions of its own is placed; movies older than
+// methods on clips get none.
+TEST(PrepareMovie, KeepsTheByteCountsBeforeTheMoviesOwnCodeCanRun) {
+    constexpr uint16_t DoInitAction = 59;
+    const std::vector<uint8_t> init{2, 0, 0x07, 0};  // sprite 2: stop
+    SwfWriter writer(100 * 20, 100 * 20);
+    writer.Background({0, 0, 255}).Tag(DoInitAction, init).Stop().ShowFrame();
+    const auto file = writer.Build();
+    const auto prepared = PrepareMovie(file);
+    ASSERT_TRUE(prepared);
+    const auto original = TagsOf(file);
+    const std::vector<TagView> expected{original[0],
+                                        Counts(file, prepared->Bytes),
+                                        original[1],
+                                        original[2],
+                                        Report(1),
+                                        original[3],
+                                        original[4]};
+    EXPECT_EQ(TagsOf(prepared->Bytes), expected);
+
+    SwfWriter older(100 * 20, 100 * 20, 12, 0, 4);
+    older.Background({0, 0, 255}).ShowFrame();
+    const auto olderPrepared = PrepareMovie(older.Build());
+    ASSERT_TRUE(olderPrepared);
+    const auto olderTags = TagsOf(older.Build());
+    EXPECT_EQ(TagsOf(olderPrepared->Bytes),
+              (std::vector<TagView>{olderTags[0], Report(1), olderTags[1], olderTags[2]}));
+}
+
 // An End tag added would make the player loop a movie that stops at its last whole frame.
 TEST(PrepareMovie, LeavesAStreamCutShortCutShort) {
     SwfWriter writer(100 * 20, 100 * 20);
@@ -135,7 +176,8 @@ TEST(PrepareMovie, LeavesAStreamCutShortCutShort) {
     file.resize(file.size() - 6);  // End, the last ShowFrame and the end of PlaceObject2's body
     const auto prepared = PrepareMovie(file);
     ASSERT_TRUE(prepared);
-    const std::vector<TagView> expected{Report(1), {swf_tag::ShowFrame, {}}};
+    const std::vector<TagView> expected{
+        Counts(file, prepared->Bytes), Report(1), {swf_tag::ShowFrame, {}}};
     EXPECT_EQ(TagsOf(prepared->Bytes), expected);
     const auto decoded = DecodeSwf(prepared->Bytes);
     ASSERT_TRUE(decoded);
@@ -143,7 +185,7 @@ TEST(PrepareMovie, LeavesAStreamCutShortCutShort) {
     // The cut-off start of PlaceObject2 is still there, as in the file.
     const auto original = DecodeSwf(file);
     ASSERT_TRUE(original);
-    const size_t reportBytes = 2 + FrameReportAction(1).size();
+    const size_t reportBytes = 2 + FrameReportAction(1).size() + 6 + ByteCountAction(0, 0).size();
     ASSERT_EQ(prepared->Bytes.size(), original->Bytes.size() + reportBytes);
     EXPECT_TRUE(std::equal(original->Bytes.end() - 3, original->Bytes.end(),
                            prepared->Bytes.end() - 3));
