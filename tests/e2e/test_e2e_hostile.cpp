@@ -16,6 +16,7 @@
 #include "support/gif_writer.h"
 #include "support/qt_test_support.h"
 #include "support/small_disk.h"
+#include "support/zero_stream.h"
 
 namespace ss::e2e {
 namespace {
@@ -87,22 +88,6 @@ std::string HugeGif() {
     return test::WriteGif(gif).toStdString();
 }
 
-// What deflating a mebibyte of zeros (none with `empty`) with that flush adds to the stream.
-std::string DeflatedZeros(z_stream& stream, int flush, bool empty = false) {
-    static const std::string zeros(1 << 20, '\0');
-    std::string out;
-    char buffer[1 << 16];
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    stream.avail_in = empty ? 0 : uInt(zeros.size());
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        deflate(&stream, flush);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-    } while (stream.avail_out == 0);
-    return out;
-}
-
 // A zlib stream of 96 MiB of zeros, a tenth of a megabyte stored.
 std::string ZipBomb() {
     static const std::string bomb = [] {
@@ -110,26 +95,16 @@ std::string ZipBomb() {
         deflateInit(&stream, Z_DEFAULT_COMPRESSION);
         std::string out;
         for (int mebibyte = 0; mebibyte < 96; ++mebibyte)
-            out += DeflatedZeros(stream, mebibyte == 95 ? Z_FINISH : Z_NO_FLUSH);
+            out += test::DeflatedZeros(stream, mebibyte == 95 ? Z_FINISH : Z_NO_FLUSH);
         deflateEnd(&stream);
         return out;
     }();
     return bomb;
 }
 
-// A zlib stream of 2 GiB of zeros in 2 MB, made in a moment: one flushed mebibyte's
-// worth of deflate repeated (its back references meet zeros wherever they land).
-std::string GibibyteBomb() {
-    static const std::string bomb = [] {
-        z_stream stream{};
-        deflateInit(&stream, Z_BEST_COMPRESSION);
-        std::string out = DeflatedZeros(stream, Z_SYNC_FLUSH);
-        const std::string again = DeflatedZeros(stream, Z_SYNC_FLUSH);
-        for (int mebibyte = 2; mebibyte <= 2048; ++mebibyte) out += again;
-        out += DeflatedZeros(stream, Z_FINISH, true);
-        deflateEnd(&stream);
-        return out;
-    }();
+// A zlib stream of 2 GiB of zeros in 2 MB.
+const std::string& GibibyteBomb() {
+    static const std::string bomb = test::ZerosStream(2048);
     return bomb;
 }
 

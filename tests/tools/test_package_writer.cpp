@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "support/small_disk.h"
+#include "support/zero_stream.h"
 
 namespace ss {
 namespace {
@@ -67,6 +68,34 @@ TEST_F(PackageWriterTest, WritesInMemoryFilesThatTheReaderFindsAgain) {
     for (const auto& [chunk, expected] : chunks) {
         ExtractChunk(package.FilePath, Path("chunk"), chunk);
         EXPECT_EQ(ReadAll(Path("chunk")), expected);
+    }
+}
+
+// A chunk far larger inflated than a test should hold in memory comes as its stream.
+TEST_F(PackageWriterTest, StoresAStreamGivenForAChunkAsItIs) {
+    const std::string stream = test::ZerosStream(8);
+    const int64_t inflated = 8 << 20;
+    PackageContents contents;
+    contents.ExitBanner = PackFile{{}, stream, inflated};
+    contents.Header.ExitBannerExt = ".bmp";
+    PackRecord<ItemRecord> video;
+    video.File = PackFile{{}, stream, inflated};
+    video.Record.Extension = ".avi";
+    video.Compress = true;
+    contents.Items = {video};
+
+    WritePackage(contents, Path("saver.scr"));
+    const Package package = ReadPackage(Path("saver.scr"), true);
+
+    EXPECT_EQ(package.Header.ExitBannerPackedSize, int32_t(stream.size()));
+    EXPECT_EQ(package.Header.ExitBannerUnpackedSize, inflated);
+    ASSERT_EQ(package.ItemTable.size(), 1u);
+    EXPECT_EQ(package.ItemTable[0].PackedSize, int32_t(stream.size()));
+    EXPECT_EQ(package.ItemTable[0].UnpackedSize, inflated);
+    for (const ChunkRef& chunk :
+         {ItemChunk(package, package.ItemTable[0]), ExitBannerChunk(package)}) {
+        ExtractChunk(package.FilePath, Path("chunk"), chunk);
+        EXPECT_TRUE(ReadAll(Path("chunk")) == std::string(size_t(inflated), '\0'));
     }
 }
 

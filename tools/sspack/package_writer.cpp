@@ -58,6 +58,9 @@ std::string Deflate(const std::string& data) {
 }
 
 Piece Prepare(const PackFile& file, bool compress, const std::string& field) {
+    if (compress && file.InflatedSize) {
+        return {file.Bytes, {}, static_cast<int64_t>(file.Bytes.size()), *file.InflatedSize};
+    }
     if (compress) {
         const std::string data = ReadWhole(file, field);
         Piece piece{Deflate(data), {}, 0, static_cast<int64_t>(data.size())};

@@ -16,6 +16,9 @@ namespace ss {
 struct PackFile {
     std::string Path;
     std::string Bytes;
+    // For a compressed chunk too large to hold inflated: Bytes are already its zlib
+    // stream, stored as they are, and the file has this many bytes.
+    std::optional<int64_t> InflatedSize = std::nullopt;
 };
 
 // A record with its file. An empty Extension is taken from the file's name.
