@@ -45,7 +45,8 @@ private:
 
 // Whole blocks only: the copy stops at the first block that cannot be read in full.
 // False when a write failed.
-bool CopyPlain(const ChunkSource& source, ChunkSink& dest, int64_t position, int64_t count) {
+bool CopyPlain(const ChunkSource& source, ChunkSink& dest, int64_t position, int64_t count,
+               const std::stop_token& stop) {
     if (count == 0) {
         count = source.Size();
     }
@@ -53,7 +54,7 @@ bool CopyPlain(const ChunkSource& source, ChunkSink& dest, int64_t position, int
         return true;
     }
     const auto block = NewBlock();
-    while (count > 0) {
+    while (count > 0 && !stop.stop_requested()) {
         const int64_t want = std::min(count, kBlockSize);
         if (source.ReadAt(block.get(), want, position) != want) return true;
         if (!dest.Write(block.get(), want)) return false;
@@ -66,7 +67,7 @@ bool CopyPlain(const ChunkSource& source, ChunkSink& dest, int64_t position, int
 // Streams the zlib data through two fixed blocks, writing at most `unpackedSize` bytes.
 // False when a write failed.
 bool Inflate(const ChunkSource& source, ChunkSink& dest, int64_t position, int64_t packedSize,
-             int64_t unpackedSize) {
+             int64_t unpackedSize, const std::stop_token& stop) {
     if (position < 0 || packedSize <= 0 || unpackedSize <= 0) {
         return true;
     }
@@ -79,7 +80,7 @@ bool Inflate(const ChunkSource& source, ChunkSink& dest, int64_t position, int64
     const auto output = NewBlock();
     int64_t inputLeft = packedSize;
     int64_t outputLeft = unpackedSize;
-    for (;;) {
+    while (!stop.stop_requested()) {
         if (stream.avail_in == 0 && inputLeft > 0) {
             const int64_t got =
                 source.ReadAt(input.get(), std::min(inputLeft, kBlockSize), position);
@@ -111,40 +112,44 @@ std::string WriteFailure(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::generic_category().message(errno);
 }
 
-}  // namespace
-
-bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk) {
-    return chunk.Compressed
-               ? Inflate(source, dest, chunk.Position, chunk.PackedSize, chunk.UnpackedSize)
-               : CopyPlain(source, dest, chunk.Position, chunk.UnpackedSize);
-}
-
-std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
-                         bool Compressed, int64_t Position, int64_t PackedSize,
-                         int64_t UnpackedSize) {
+std::string Extract(const std::string& sourcePath, const std::string& destPath,
+                    const ChunkRef& chunk, const std::stop_token& stop) {
     try {
-        FileDescriptor dest = CreateFreshFile(DestPath);
-        if (!dest.IsOpen()) return WriteFailure("cannot create", DestPath);
-        const FileDescriptor source = OpenForReading(SourcePath);
+        FileDescriptor dest = CreateFreshFile(destPath);
+        if (!dest.IsOpen()) return WriteFailure("cannot create", destPath);
+        const FileDescriptor source = OpenForReading(sourcePath);
         if (!source.IsOpen()) return {};
         FileChunkSink sink(dest);
-        const ChunkRef chunk{Position, PackedSize, UnpackedSize, Compressed};
-        const bool written = CopyChunk(FileChunkSource(source), sink, chunk);
-        if (!written || !dest.Close()) return WriteFailure("cannot write", DestPath);
+        const bool written = CopyChunk(FileChunkSource(source), sink, chunk, stop);
+        if (!written || !dest.Close()) return WriteFailure("cannot write", destPath);
     } catch (const std::bad_alloc&) {
         // No memory for the two blocks: the destination stays empty, as for any failure.
     }
     return {};
 }
 
-std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
-                         const ChunkRef& chunk) {
-    return ExtractChunk(SourcePath, DestPath, chunk.Compressed, chunk.Position, chunk.PackedSize,
-                        chunk.UnpackedSize);
+}  // namespace
+
+bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk,
+               std::stop_token stop) {
+    return chunk.Compressed
+               ? Inflate(source, dest, chunk.Position, chunk.PackedSize, chunk.UnpackedSize, stop)
+               : CopyPlain(source, dest, chunk.Position, chunk.UnpackedSize, stop);
 }
 
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
-                         const ChunkRef& chunk, int64_t maxBytes) {
+                         bool Compressed, int64_t Position, int64_t PackedSize,
+                         int64_t UnpackedSize) {
+    return ExtractChunk(SourcePath, DestPath, {Position, PackedSize, UnpackedSize, Compressed});
+}
+
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         const ChunkRef& chunk) {
+    return Extract(SourcePath, DestPath, chunk, {});
+}
+
+std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
+                         const ChunkRef& chunk, int64_t maxBytes, std::stop_token stop) {
     int64_t claimed = chunk.UnpackedSize;
     if (!chunk.Compressed && claimed == 0) {
         const FileDescriptor source = OpenForReading(SourcePath);
@@ -158,7 +163,11 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
     if (const int64_t free = FreeSpaceFor(DestPath); free >= 0 && claimed > free)
         return "a file of " + std::to_string(claimed) + " bytes does not fit in the " +
                std::to_string(free) + " bytes free for " + DestPath;
-    return ExtractChunk(SourcePath, DestPath, chunk);
+    std::string failure = Extract(SourcePath, DestPath, chunk, stop);
+    if (!stop.stop_requested()) return failure;
+    // Whoever stopped it wants no part of the file.
+    RemoveTempFile(DestPath);
+    return "the extraction was stopped";
 }
 
 }  // namespace ss

@@ -6,6 +6,7 @@
 #include "package/temp_folder.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 namespace ss {
@@ -30,8 +31,10 @@ public:
 
 // The copy that ExtractChunk makes, from any source to any sink, with the same
 // bounds. False when the sink refused bytes; a source that falls short is no failure.
-// Throws std::bad_alloc when its two blocks cannot be had.
-bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk);
+// A stop requested through `stop` ends the copy before its next block, leaving the
+// sink short. Throws std::bad_alloc when its two blocks cannot be had.
+bool CopyChunk(const ChunkSource& source, ChunkSink& dest, const ChunkRef& chunk,
+               std::stop_token stop = {});
 
 // Copies PackedSize stored bytes at Position to DestPath, inflating them as a zlib
 // stream when Compressed. The destination is created or truncated first; the copy
@@ -50,7 +53,9 @@ std::string ExtractChunk(const std::string& SourcePath, const std::string& DestP
 // claims more (a decompression bomb, or a file no player of its kind would take), or
 // more than the destination's disk has free, is refused before anything is read or
 // written, with the reason.
+// A stop requested through `stop` ends the copy before its next block and removes the
+// destination; the reason then says the extraction was stopped.
 std::string ExtractChunk(const std::string& SourcePath, const std::string& DestPath,
-                         const ChunkRef& chunk, int64_t maxBytes);
+                         const ChunkRef& chunk, int64_t maxBytes, std::stop_token stop = {});
 
 }  // namespace ss

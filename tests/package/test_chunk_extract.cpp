@@ -22,6 +22,8 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <vector>
 
 namespace ss {
@@ -209,6 +211,71 @@ TEST_F(ChunkExtractTest, StopsAtTheFirstWriteRefused) {
         EXPECT_GE(sink.written.size(), size_t{kBlock});
         EXPECT_TRUE(source.starts_with(sink.written));
     }
+}
+
+// Stored bytes whose reader asks for the copy to stop during its `stopAt`-th read.
+class StoppingSource final : public ChunkSource {
+public:
+    StoppingSource(std::span<const char> bytes, std::stop_source& stop, int stopAt)
+        : bytes_(bytes), stop_(stop), stopAt_(stopAt) {}
+    int64_t Size() const override { return bytes_.Size(); }
+    int64_t ReadAt(char* buffer, int64_t length, int64_t position) const override {
+        if (++reads_ == stopAt_) stop_.request_stop();
+        return bytes_.ReadAt(buffer, length, position);
+    }
+
+private:
+    MemoryChunkSource bytes_;
+    std::stop_source& stop_;
+    int stopAt_;
+    mutable int reads_ = 0;
+};
+
+TEST_F(ChunkExtractTest, AStopEndsTheCopyBeforeItsNextBlock) {
+    const std::string source = Pattern(10 * kBlock);
+    const struct {
+        const char* name;
+        bool compressed;
+        int stopAt;  // the read that asks for the stop; 0: before the copy, -1: after it
+        size_t written;
+    } cases[] = {
+        {"plain, stopped before", false, 0, 0},
+        {"plain, stopped during the third block", false, 3, 3 * kBlock},
+        {"plain, stopped after", false, -1, source.size()},
+        {"compressed, stopped before", true, 0, 0},
+        // One read of stored bytes inflates to many blocks: the first of them is written.
+        {"compressed, stopped during the first read", true, 1, kBlock},
+        {"compressed, stopped after", true, -1, source.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stored = c.compressed ? test::Zlib(source) : source;
+        const ChunkRef chunk{0, static_cast<int64_t>(stored.size()),
+                             static_cast<int64_t>(source.size()), c.compressed};
+        std::stop_source stop;
+        if (c.stopAt == 0) stop.request_stop();
+        StringSink sink;
+        EXPECT_TRUE(
+            CopyChunk(StoppingSource(stored, stop, c.stopAt), sink, chunk, stop.get_token()));
+        if (c.stopAt < 0) stop.request_stop();
+        EXPECT_EQ(sink.written.size(), c.written);
+        EXPECT_TRUE(source.starts_with(sink.written));
+    }
+}
+
+TEST_F(ChunkExtractTest, AStoppedExtractionLeavesNoFile) {
+    const std::string packed = test::Zlib(Pattern(3 * kBlock));
+    const std::string sourcePath = Write("source", packed);
+    const std::string dest = Write("SSIMG.avi", "the previous item's video");
+    std::stop_source stop;
+    stop.request_stop();
+
+    const std::string failure =
+        ExtractChunk(sourcePath, dest, {0, int64_t(packed.size()), 3 * kBlock, true}, 4 * kBlock,
+                     stop.get_token());
+
+    EXPECT_EQ(failure, "the extraction was stopped");
+    EXPECT_FALSE(std::filesystem::exists(dest));
 }
 
 TEST_F(ChunkExtractTest, FailedExtractionNeverLeavesTheOldFile) {
