@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "package/chunk_extract.h"
 #include "package/temp_folder.h"
 #include "platform/desktop_copy.h"
 #include "platform/media_types.h"
@@ -60,6 +59,8 @@ void ItemDisplay::ShowBackground(int index) {
 
 ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool desktopStart) {
     const int index = change.Item;
+    // The show has moved on from an item still being extracted.
+    StopLoading();
     // A picture item's frame is begun by the composer itself, after the picture.
     QImage frame;
     if (desktopStart || index < 0) frame = composer_.BeginFrame(index);
@@ -79,10 +80,8 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
     if (!desktopStart) {
         const ItemRecord& item = package_.ItemTable[index];
         const ItemKind kind = ItemKindOf(item.Extension);
-        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) {
-            frame = composer_.BeginFrame(index);
-            return ShowMediaItem(index, kind, frame);
-        }
+        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie)
+            return ShowMediaItem(index, kind);
         QImage firstPicture;
         std::optional<GifDecoder> gif;
         std::string gifProblem;
@@ -132,30 +131,42 @@ std::optional<GifDecoder> ItemDisplay::OpenGif(int index, QImage& firstPicture,
     }
 }
 
-ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind, QImage& frame) {
+ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind) {
     if (!PlayMedia) return Outcome::Unchanged;
     const ItemRecord& item = package_.ItemTable[index];
+    // A show that begins with this item has its background on screen meanwhile.
+    if (firstFrame_) ShowBackground(index);
     // Every item shares this name pattern: one of the same extension overwrites it.
     const std::string file = TempFilePath("SSIMG", item.Extension);
-    if (std::string failure = ExtractChunk(package_.FilePath, file, ItemChunk(package_, item),
-                                           std::numeric_limits<int64_t>::max());
-        !failure.empty()) {
-        Warn("item %d (%s) cannot be shown: %s", index, item.Extension.c_str(), failure.c_str());
-        return Outcome::Unchanged;
+    extraction_ = std::make_unique<ExtractionJob>(
+        package_.FilePath, file, ItemChunk(package_, item), std::numeric_limits<int64_t>::max(),
+        [this](std::function<void()> task) { ui_.Post(std::move(task)); },
+        [this, index, kind, file](const std::string& failure) {
+            PlayExtractedMedia(index, kind, file, failure);
+        });
+    return Outcome::MediaLoading;
+}
+
+void ItemDisplay::PlayExtractedMedia(int index, ItemKind kind, const std::string& file,
+                                     const std::string& failure) {
+    extraction_.reset();
+    if (!failure.empty()) {
+        Warn("item %d (%s) cannot be shown: %s", index, package_.ItemTable[index].Extension.c_str(),
+             failure.c_str());
+    } else if (PlayMedia(index, kind, file, composer_.SizeMode(index))) {
+        // The background and the logo surround the panel; media play on the primary
+        // monitor and leave MonitorToggle alone.
+        QImage frame = composer_.BeginFrame(index);
+        composer_.DrawLogo(frame);
+        for (FrameView* image : {&mainView_, secondView_}) {
+            if (image == nullptr) continue;
+            image->SetBitmap(frame);
+            image->ShowBitmap();
+        }
+        shownItem_ = -1;
+        loadedItem_ = index;
     }
-    if (!PlayMedia(index, kind, file, composer_.SizeMode(index))) return Outcome::Unchanged;
-    // The background and the logo surround the panel; media play on the primary
-    // monitor and leave MonitorToggle alone.
-    composer_.DrawLogo(frame);
-    for (FrameView* image : {&mainView_, secondView_}) {
-        if (image == nullptr) continue;
-        image->SetBitmap(frame);
-        image->ShowBitmap();
-    }
-    shownItem_ = -1;
-    loadedItem_ = index;
-    firstFrame_ = false;
-    return Outcome::MediaStarted;
+    if (OnMediaLoaded) OnMediaLoaded();
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const ItemChange& change) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "package/extraction_job.h"
 #include "package/package_reader.h"
 #include "platform/media_types.h"
 #include "platform/qt_one_shot_timer.h"
@@ -35,6 +36,7 @@ public:
         Shown,              // the new frame is on screen
         TransitionStarted,  // a transition reveals it; OnTransitionEnd runs after it
         MediaStarted,       // a video or Flash item plays over the background
+        MediaLoading,       // a video or Flash item is being extracted; OnMediaLoaded follows
     };
 
     // Paints the show's background (ReadData's last steps): throws when the
@@ -47,12 +49,19 @@ public:
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
     // alone), after the first frame through the transition it names; a video or
-    // Flash item through PlayMedia. An item that cannot be shown (undecodable, or
-    // a video or movie its player refuses) is reported on stderr in one line and
-    // leaves the screen and the state as they were; before the show's first frame,
-    // the background (with the logo) goes on screen instead, as for a frame without
-    // its item.
+    // Flash item through PlayMedia once a worker has extracted it, the screen staying
+    // as it is meanwhile. An item that cannot be shown (undecodable, or a video or
+    // movie its player refuses) is reported on stderr in one line and leaves the
+    // screen and the state as they were; before the show's first frame, the
+    // background (with the logo) goes on screen instead, as for a frame without its
+    // item. A new item, or StopLoading, ends an extraction still running.
     Outcome ShowItem(const ItemChange& change, bool desktopStart);
+
+    // A video or Flash item is being extracted.
+    bool Loading() const { return extraction_ != nullptr; }
+    // Stops the extraction, if one runs, and waits for its worker; its file goes and
+    // OnMediaLoaded does not run. The show calls it as it closes.
+    void StopLoading() { extraction_.reset(); }
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
@@ -79,6 +88,9 @@ public:
     // by the item's size mode; false when it cannot be played (its file is then
     // gone). Without it such items are left out.
     std::function<bool(int index, ItemKind kind, const std::string& file, int sizeMode)> PlayMedia;
+    // Called on the UI thread once the extraction that ShowItem started has ended,
+    // the item playing or left out: the item's time starts now.
+    std::function<void()> OnMediaLoaded;
 
     bool FirstFrame() const { return firstFrame_; }
     int ShownItem() const { return shownItem_; }
@@ -97,7 +109,9 @@ private:
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
     // nothing when it does not read as one, with the reason in `problem`.
     std::optional<GifDecoder> OpenGif(int index, QImage& firstPicture, std::string& problem);
-    Outcome ShowMediaItem(int index, ItemKind kind, QImage& frame);
+    Outcome ShowMediaItem(int index, ItemKind kind);
+    void PlayExtractedMedia(int index, ItemKind kind, const std::string& file,
+                            const std::string& failure);
 
     const Package& package_;
     FrameView& mainView_;
@@ -112,6 +126,8 @@ private:
     QtOneShotTimer gifTimer_{[this] { gif_.Tick(); }};
     GifAnimation gif_;
     FrameView* animationTarget_ = nullptr;
+    // Last: its worker is stopped before anything its completion would touch goes.
+    std::unique_ptr<ExtractionJob> extraction_;
 };
 
 }  // namespace ss

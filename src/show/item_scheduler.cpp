@@ -122,7 +122,7 @@ void ItemScheduler::BeginShow(bool desktopStart) {
 }
 
 void ItemScheduler::StartTimer(bool desktopStart) {
-    if (header_.ItemCount <= 0 || show_.VideoPlaying()) {
+    if (header_.ItemCount <= 0 || show_.VideoPlaying() || show_.ItemLoading()) {
         timer_.SetEnabled(false);
         return;
     }
@@ -147,6 +147,11 @@ void ItemScheduler::OnSlideTimer() {
     if (show_.FlashPlaying()) show_.CloseAndStopFlash();
     show_.ShowItem(ChangeTo(nextIndex_), false);
     PickNextItem();
+    // An item being extracted has its time once it is there.
+    if (!show_.ItemLoading()) StartItemTime();
+}
+
+void ItemScheduler::StartItemTime() {
     timer_.SetInterval(DisplayTime(show_.LoadedItem()));
     bool staysOff = header_.ItemCount <= 1 || show_.VideoPlaying() || show_.TransitionRunning() ||
                     show_.PresentationPaused();

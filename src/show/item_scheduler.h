@@ -42,6 +42,8 @@ public:
     virtual bool VideoPlaying() const = 0;
     virtual bool FlashPlaying() const = 0;
     virtual bool TransitionRunning() const = 0;
+    // The item ShowItem named is still being extracted; StartItemTime follows.
+    virtual bool ItemLoading() const = 0;
     // The show was asked to close while a transition ran: the transition stops,
     // and the show ends where it hands back.
     virtual bool ClosePending() const = 0;
@@ -108,6 +110,10 @@ public:
     // The item on screen came on screen only now (a movie's first frame): its
     // display time counts from here, unless it is already ending.
     void ItemDrawn();
+    // Sets the slide timer for the item just shown and runs it, unless that item
+    // ends by itself (a video) or the show waits (a pause, a transition). The show
+    // calls it once an item that was still loading plays, or was left out.
+    void StartItemTime();
 
 private:
     void StartTimer(bool desktopStart);

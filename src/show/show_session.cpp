@@ -57,7 +57,10 @@ ShowSession::~ShowSession() {
     // Gone without a close: no completion may carry on the show, and a worker still
     // running paints through the display, so it is stopped and waited for first.
     closed_ = true;
-    if (display_) display_->StopTransition();
+    if (display_) {
+        display_->StopLoading();
+        display_->StopTransition();
+    }
 }
 
 void ShowSession::Start(std::unique_ptr<ScreenSaverMode> mode) {
@@ -176,6 +179,7 @@ bool ShowSession::MayCloseNow() {
 void ShowSession::CloseShow() {
     if (closed_) return;
     closed_ = true;
+    display_->StopLoading();
     display_->Transition().Abort();
     timer_.stop();
     StopPlayers();
@@ -207,6 +211,7 @@ void ShowSession::ReleaseShowPictures() {
 
 int ShowSession::LoadedItem() const { return display_->LoadedItem(); }
 bool ShowSession::TransitionRunning() const { return display_->Transition().Running(); }
+bool ShowSession::ItemLoading() const { return display_->Loading(); }
 bool ShowSession::ClosePending() const { return display_->Transition().AbortRequested(); }
 bool ShowSession::PresentationPaused() const { return presentation_ && !PresentationPlaying(); }
 

@@ -101,6 +101,7 @@ private:
     bool VideoPlaying() const override;
     bool FlashPlaying() const override;
     bool TransitionRunning() const override;
+    bool ItemLoading() const override;
     bool ClosePending() const override;
     bool PresentationPaused() const override;
     void ShowItem(const ItemChange& change, bool desktopStart) override;

@@ -24,6 +24,7 @@ void ShowSession::StartMedia() {
     display_->PlayMedia = [this](int index, ItemKind kind, const std::string& file, int sizeMode) {
         return PlayMediaItem(index, kind, file, sizeMode);
     };
+    display_->OnMediaLoaded = [this] { scheduler_->StartItemTime(); };
     media_->OnFlashEnded = [this] { scheduler_->AdvanceNow(); };
     media_->OnFlashDrawn = [this] { scheduler_->ItemDrawn(); };
 }

@@ -47,7 +47,8 @@ PackageContents ContentsOf(const TestShow& show, const QDir& folder) {
     contents.Strings.Strings[StringBlock::kDefaultEffects] = std::string(1, char(115));  // a fade
     for (const TestMediaItem& media : show.media) {
         PackRecord<ItemRecord> item;
-        item.File.Bytes = media.bytes;
+        item.File = {{}, media.bytes, media.inflatedSize};
+        item.Compress = media.inflatedSize.has_value();
         item.Record.Extension = media.extension;
         item.Record.Stretch = media.stretch;
         item.Record.Duration = media.duration;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct TestMediaItem {
     std::string bytes;
     int stretch = -1;  // the package's (stretched over the screen)
     int duration = 0;
+    // When set, `bytes` are the file's zlib stream, and the file has this many bytes.
+    std::optional<int64_t> inflatedSize = std::nullopt;
 };
 
 // The settings a test package carries; its items are the media items followed by

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 #include <filesystem>
@@ -279,6 +280,37 @@ TEST(E2eHostile, AnItemTheDiskCannotTakeIsLeftOutWithItsCause) {
         << run.Stderr().toStdString();
     EXPECT_NE(run.Stderr().indexOf(QLatin1String(" bytes free for ")), -1);
     EXPECT_TRUE(std::filesystem::is_empty(disk.Path() / "ssplayer")) << "files stay behind";
+}
+
+// A legitimate video of 2047 MiB, its zeros stored in 2 MB: the show answers while the
+// video is extracted, and Esc then ends it at once with nothing left behind.
+TEST(E2eHostile, EscDuringALargeVideosExtractionEndsTheShowAndLeavesNothing) {
+    constexpr int kVideoMebibytes = 2047;
+    constexpr qint64 kVideoBytes = qint64(kVideoMebibytes) << 20;
+    PlayerRun run;
+    if (std::filesystem::space(run.Folder().toStdString()).available < 2 * kVideoBytes)
+        GTEST_SKIP() << "no room for the video beside the test's own files";
+    static const std::string stream = test::ZerosStream(kVideoMebibytes);
+    TestShow show;
+    show.itemCount = 1;
+    show.media = {{".avi", stream, -1, 0, kVideoBytes}};
+    run.Start({"--package", run.WritePackage(show), "/s"}, PrivateTmp(run));
+
+    qint64 extracted = 0;
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            const QStringList files = run.LeftoverFiles();
+            extracted = files.size() == 1 ? QFileInfo(files[0]).size() : 0;
+            return extracted > 0 && !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty();
+        },
+        6000))
+        << "no show while the video is extracted: " << run.Stderr().toStdString();
+    EXPECT_LT(extracted, kVideoBytes) << "the show came only after the extraction";
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000)) << "the player hangs";
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.Stderr(), QString()) << "the video was played or refused, not stopped";
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 
 }  // namespace

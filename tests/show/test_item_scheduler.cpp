@@ -31,6 +31,7 @@ public:
     bool VideoPlaying() const override { return videoPlaying; }
     bool FlashPlaying() const override { return flashPlaying; }
     bool TransitionRunning() const override { return transitionRunning; }
+    bool ItemLoading() const override { return itemLoading; }
     bool ClosePending() const override { return closePending; }
     bool PresentationPaused() const override { return presentationPaused; }
 
@@ -52,6 +53,7 @@ public:
     bool videoPlaying = false;
     bool flashPlaying = false;
     bool transitionRunning = false;
+    bool itemLoading = false;
     bool closePending = false;
     bool presentationPaused = false;
     std::vector<ItemChange> changes;
@@ -413,6 +415,45 @@ TEST(ItemSchedulerTest, AnItemsTimeCountsFromItsFirstDrawnFrame) {
     fixture.timer.interval = -1;
     fixture.scheduler->ItemDrawn();
     EXPECT_EQ(fixture.timer.interval, 5000);
+}
+
+// A video or movie being extracted keeps the previous frame on screen: the slide timer
+// waits, and the item's time starts when the show says the item is there.
+TEST(ItemSchedulerTest, AnItemStillLoadingHasItsTimeOnceItIsThere) {
+    struct Case {
+        const char* name;
+        Phase phase;
+        bool videoPlays;  // once loaded
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"first item, a movie", Phase::Begin, false, true},
+        {"first item, a video", Phase::Begin, true, false},
+        {"later item, a movie", Phase::Tick, false, true},
+        {"later item, a video", Phase::Tick, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadSafeRandom random;
+        ShowFixture fixture(3, false, 0, random);
+        for (ItemRecord& item : fixture.items) item.Duration = 7;
+        fixture.show.itemLoading = true;
+        if (c.phase == Phase::Tick) {
+            fixture.scheduler->PickNextItem();
+            fixture.timer.enabled = true;
+            fixture.scheduler->OnSlideTimer();
+        } else {
+            fixture.scheduler->BeginShow(false);
+        }
+        EXPECT_FALSE(fixture.timer.enabled) << "the timer runs while the item loads";
+
+        fixture.show.itemLoading = false;
+        fixture.show.videoPlaying = c.videoPlays;
+        fixture.timer.interval = -1;
+        fixture.scheduler->StartItemTime();
+        EXPECT_EQ(fixture.timer.enabled, c.enabled);
+        EXPECT_EQ(fixture.timer.interval, 7000);
+    }
 }
 
 TEST(ItemSchedulerTest, AReplacedDurationTimesTheItemAndLeavesThePackageAlone) {

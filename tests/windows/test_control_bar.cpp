@@ -188,6 +188,7 @@ public:
     bool VideoPlaying() const override { return false; }
     bool FlashPlaying() const override { return false; }
     bool TransitionRunning() const override { return false; }
+    bool ItemLoading() const override { return false; }
     bool ClosePending() const override { return false; }
     bool PresentationPaused() const override { return !bar.Playing(); }
     void ShowItem(const ItemChange& change, bool) override { shown.push_back(change.Item); }
