@@ -76,6 +76,8 @@ FlashHost::FlashHost(QWidget* parent, int64_t rendererGrowthLimitBytes)
         if (ok) {
             for (const QString& script : std::as_const(pendingScripts_))
                 page_->runJavaScript(script);
+            // A movie waiting loads the player's core itself, sooner than an empty one first.
+            if (!hasMovie_) page_->runJavaScript(QStringLiteral("ssWarmUp()"));
         }
         pendingScripts_.clear();
         emit PageLoaded(ok);

@@ -53,17 +53,16 @@ window.RufflePlayer.config = {
 let player = null;
 let generation = 0;
 let volume = 1;
-// The player's core and its wasm load with the page, not with the first movie:
-// an empty movie of one frame makes them load.
-const warmedUp = (async () => {
-  await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
+// The player's core and its wasm load with the first movie. A page that has no
+// movie to play yet loads them with an empty movie of one frame, so that its first
+// movie finds them ready; a movie that comes meanwhile shares their loading.
+function ssWarmUp() {
   const blank = new Uint8Array([70, 87, 83, 10, 17, 0, 0, 0, 0, 0, 12, 1, 0, 64, 0, 0, 0]);
   const warm = window.RufflePlayer.newest().createPlayer();
   warm.style.cssText = "position:absolute;width:1px;height:1px;visibility:hidden";
   document.body.appendChild(warm);
-  try { await warm.load({ data: blank }); } catch (error) {}
-  warm.remove();
-})();
+  warm.load({ data: blank }).catch(() => {}).finally(() => warm.remove());
+}
 function ssClose() {
   ++generation;
   if (player) player.remove();
@@ -117,8 +116,6 @@ async function ssLoad(serial, url, background, newVolume) {
   const mine = generation;
   volume = newVolume;
   try {
-    await warmedUp;
-    if (mine !== generation) return;
     player = window.RufflePlayer.newest().createPlayer();
     player.addEventListener("loadeddata", () => reportDrawn(serial, mine));
     document.body.appendChild(player);

@@ -12,8 +12,9 @@ namespace ss {
 
 // The host page: black, the player filling it, its settings locked down (no
 // menu, no splash or unmute overlay, no network, no links opened), and a small
-// script interface: ssLoad(serial, url, background, volume), ssPlay(),
-// ssPause(), ssClose(), ssVolume(v). The movie's trace output, its first frame
+// script interface: ssWarmUp() (loads the player's core ahead of the first movie),
+// ssLoad(serial, url, background, volume), ssPlay(), ssPause(), ssClose(),
+// ssVolume(v). The movie's trace output, its first frame
 // on screen, changes of what it draws and a failed load reach the console, marked
 // with the serial of the movie they belong to.
 QByteArray FlashHostPage();
