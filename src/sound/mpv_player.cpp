@@ -73,6 +73,11 @@ MpvPlayer::MpvPlayer(Kind kind, QObject* parent)
         {"config", "no"},
         {"terminal", "no"},
         {"load-scripts", "no"},
+        // The built-in scripts too: each runs a thread and a Lua heap of its own in
+        // every player, fed every event of every file, and its memory grew with them.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         {"osc", "no"},
         {"input-default-bindings", "no"},

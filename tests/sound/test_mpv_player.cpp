@@ -6,6 +6,7 @@
 #include "support/qt_test_support.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +93,26 @@ TEST_P(MpvFormatTest, PlaysToItsEndInRealTime) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, MpvFormatTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return info.param.name; });
+
+// The names of this process's threads.
+QStringList ThreadNames() {
+    QStringList names;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly)) names << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return names;
+}
+
+// A player runs no scripts: each would hold a thread and a growing heap all show long.
+TEST_F(MpvPlayerTest, RunsNoScripts) {
+    MpvPlayer player(MpvPlayer::Kind::Sound);
+    ASSERT_TRUE(player.Open(Clip("tone.mp3")));
+    EXPECT_EQ(PlayToEnd(player), PlayEnd::Successful);
+    const QStringList scripts = ThreadNames().filter(QStringLiteral("lua"));
+    EXPECT_TRUE(scripts.isEmpty()) << scripts.join(QStringLiteral(", ")).toStdString();
+}
 
 TEST_F(MpvPlayerTest, StopAndCloseAbortAPlay) {
     const std::string path = Clip("long.wav", 1.0);
