@@ -7,6 +7,7 @@
 #include "package/package_reader.h"
 #include "package/windows1252.h"
 #include "platform/picture_loader.h"
+#include "platform/warn.h"
 #include "windows/chunk_picture.h"
 
 namespace ss {
@@ -49,6 +50,10 @@ QRect ExitBannerRect(QSize picture, QSize screen) {
             picture.width(), picture.height()};
 }
 
+int64_t MaxExitBannerFileBytes(QSize screen) {
+    return int64_t(8) * screen.width() * screen.height() + (int64_t(1) << 20);
+}
+
 QRect ExitBannerCloseRect(QSize window) {
     return {window.width() - kCloseRightGap - kCloseSize, kCloseTop, kCloseSize, kCloseSize};
 }
@@ -89,12 +94,21 @@ bool ExitBanner::Show(const Package& package, QRect screen) {
     if (asked_) return false;
     asked_ = true;
     if (package.Header.ExitBannerPackedSize <= 0) return false;
+    const QSize screenSize = screen.size();
+    // Only the part of a banner larger than the screen is decoded: the part it shows.
+    const ShownSize onScreen = [screenSize](const QSize& natural) {
+        const QRect placed = ExitBannerRect(natural, screenSize);
+        return Shown(natural,
+                     QRect(QPoint(), screenSize).intersected(placed).translated(-placed.topLeft()));
+    };
     QImage picture;
     try {
         picture = ExtractPicture(package.FilePath, ExitBannerChunk(package), "SSEB",
-                                 package.Header.ExitBannerExt);
-    } catch (const PictureError&) {
-        return false;  // a banner that does not decode is left out without a word
+                                 package.Header.ExitBannerExt, MaxExitBannerFileBytes(screenSize),
+                                 onScreen);
+    } catch (const PictureError& error) {
+        Warn("the exit banner is left out: %s", error.what());
+        return false;
     }
     window_ = new ExitBannerWindow(std::move(picture),
                                    FromWindows1252(package.Strings.ExitBannerUrl()), opener_);

@@ -313,5 +313,26 @@ TEST(E2eHostile, EscDuringALargeVideosExtractionEndsTheShowAndLeavesNothing) {
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 
+// An exit banner of 255 MiB stored in 255 kB, under what a picture may take: refused
+// with one line before a byte is extracted, so the player ends as soon as the show does.
+TEST(E2eHostile, AnExitBannerBombIsRefusedAndThePlayerEndsWithTheShow) {
+    PlayerRun run;
+    TestShow show;
+    show.itemCount = 1;
+    PackageContents contents = ShowWithExitBanner(show);
+    contents.ExitBanner = PackFile{{}, test::ZerosStream(255), int64_t(255) << 20};
+    run.Start({"--package", run.WritePackage(contents), "/s"}, PrivateTmp(run));
+    ASSERT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[0]); }, 6000))
+        << run.Stderr().toStdString();
+
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000)) << "the player hangs";
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.Stderr(), QStringLiteral("ssplayer: the exit banner is left out: a file of "
+                                           "267386880 bytes is more than the 4888576 its kind "
+                                           "may take\n"));
+    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
 }  // namespace
 }  // namespace ss::e2e

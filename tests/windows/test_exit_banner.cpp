@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "package/package_reader.h"
 #include "sspack/package_writer.h"
 #include "support/private_temp_folder.h"
 #include "support/qt_test_support.h"
+#include "support/zero_stream.h"
 
 namespace ss {
 namespace {
@@ -92,9 +94,12 @@ TEST_F(ExitBannerWindowTest, WhiteWithABlackOutlineBehindThePicture) {
 class ExitBannerFromPackage : public ::testing::Test {
 protected:
     Package Write(const std::optional<std::string>& banner, const std::string& url) {
+        return Write(banner ? std::optional(PackFile{{}, *banner}) : std::nullopt, url);
+    }
+    Package Write(const std::optional<PackFile>& banner, const std::string& url) {
         PackageContents contents;
         if (banner) {
-            contents.ExitBanner = PackFile{{}, *banner};
+            contents.ExitBanner = banner;
             contents.Header.ExitBannerExt = ".png";
         }
         contents.Strings.Strings[StringBlock::kExitBannerUrl] = url;
@@ -125,12 +130,48 @@ TEST_F(ExitBannerFromPackage, ShowsThePictureCentredOncePerRun) {
     EXPECT_FALSE(banner.Show(package, QRect(0, 0, 1024, 768))) << "nor after the window closed";
 }
 
-TEST_F(ExitBannerFromPackage, NoBannerOrABrokenOneShowsNothing) {
-    ExitBanner none(opened.opener());
-    EXPECT_FALSE(none.Show(Write(std::nullopt, ""), QRect(0, 0, 1024, 768)));
-    ExitBanner broken(opened.opener());
-    EXPECT_FALSE(broken.Show(Write("not a picture", ""), QRect(0, 0, 1024, 768)));
-    EXPECT_EQ(broken.Window(), nullptr);
+// Of a banner wider than the screen, the middle shows, in a window the screen's width.
+TEST_F(ExitBannerFromPackage, ABannerLargerThanTheScreenShowsItsPartOnScreen) {
+    QImage picture(1200, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 600; x < 1200; ++x) picture.setPixelColor(x, y, Qt::blue);
+    ExitBanner banner(opened.opener());
+    ASSERT_TRUE(banner.Show(Write(test::Png(picture), ""), QRect(0, 0, 1024, 768)));
+    ExitBannerWindow* window = banner.Window();
+    EXPECT_EQ(window->geometry(), QRect(0, 234, 1024, 300));
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(511, 150), QColor(Qt::red)) << "column 599 of the picture";
+    EXPECT_EQ(shown.pixelColor(513, 150), QColor(Qt::blue)) << "column 601 of the picture";
+    window->close();
+}
+
+TEST_F(ExitBannerFromPackage, NoBannerOrABrokenOneShowsNothingAndABrokenOneSaysWhy) {
+    // A file of 8 MiB stored in 8 kB: more than any picture of the screen's size.
+    const PackFile bomb{{}, test::ZerosStream(8), int64_t(8) << 20};
+    const struct {
+        const char* name;
+        std::optional<PackFile> banner;
+        const char* line;  // what stderr says
+    } cases[] = {
+        {"no banner", std::nullopt, ""},
+        {"not a picture", PackFile{{}, "not a picture"}, "ssplayer: the exit banner is left out: "},
+        {"larger than a screen's worth", bomb,
+         "ssplayer: the exit banner is left out: a file of 8388608 bytes is more than the "
+         "7340032 its kind may take\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Package package = Write(c.banner, "");
+        ExitBanner banner(opened.opener());
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(banner.Show(package, QRect(0, 0, 1024, 768)));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(banner.Window(), nullptr);
+        EXPECT_TRUE(said.starts_with(c.line)) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), *c.line ? 1 : 0) << said;
+        EXPECT_TRUE(temp_.Files().empty()) << "no file left behind";
+    }
 }
 
 }  // namespace
