@@ -1,5 +1,5 @@
-// The configuration panel: from the main window's creation in configuration mode
-// to the panel painted on screen, and the effect preview's time per frame at
+// The configuration panel: from the configuration dialog's creation to the
+// panel painted on screen, and the effect preview's time per frame at
 // 119 x 95 with pacing off, painting into the preview control. Run it on a
 // display, e.g. xvfb-run bin/bench_panel.
 #include <benchmark/benchmark.h>
@@ -9,11 +9,10 @@
 #include <chrono>
 
 #include "demo_pictures.h"
-#include "host/mode_component.h"
+#include "panel/config_dialog.h"
 #include "panel/config_panel.h"
 #include "panel/effect_preview.h"
 #include "panel/sample_pictures.h"
-#include "show/saver_window.h"
 #include "sspack/package_writer.h"
 #include "support/inline_ui_invoker.h"
 #include "support/manual_frame_clock.h"
@@ -39,9 +38,7 @@ void BM_ConfigModeToPanelOnScreen(benchmark::State& state) {
     qputenv("SSPLAYER_CONFIG_DIR", dir.filePath("config").toLocal8Bit());
     const QString saver = WriteSaver(dir);
     for (auto _ : state) {
-        ss::SaverWindow window(saver, saver, [](QWidget& form, ss::ModeHandlers handlers) {
-            return ss::CreateModeComponent({"/c"}, form, std::move(handlers));
-        });
+        ss::ConfigDialog window(saver, [](const QString&) {});
         window.show();
         // Paints the whole dialog into its backing store and flushes it to the screen.
         window.repaint();

@@ -1,4 +1,4 @@
-// From the main window's creation to the first frame on screen, for a 20-item
+// From the show window's creation to the first frame on screen, for a 20-item
 // package of full-screen pictures. Run it on a display of the size to measure,
 // e.g. xvfb-run -s "-screen 0 1920x1080x24" bin/bench_show_start.
 #include <benchmark/benchmark.h>
@@ -7,8 +7,7 @@
 #include <QTemporaryDir>
 
 #include "demo_pictures.h"
-#include "host/mode_component.h"
-#include "show/saver_window.h"
+#include "show/show_window.h"
 #include "sspack/package_writer.h"
 
 namespace {
@@ -45,15 +44,9 @@ void BM_CreationToFirstFrame(benchmark::State& state) {
     const QString package = WriteShowPackage(dir, screen);
     for (auto _ : state) {
         {
-            ss::SaverWindow window(package, package, [](QWidget& form, ss::ModeHandlers handlers) {
-                auto saver = std::make_unique<ss::ModeComponent>(form, QStringList{"/s"});
-                saver->AutoEnable = false;
-                saver->OnMainSaverActive = [h = handlers.EnterShow](ss::ModeComponent&) {
-                    h();
-                };
-                saver->Loaded();
-                return saver;
-            });
+            ss::ShowWindow window(package, ss::ShowMode{.AsksPassword = true});
+            window.Place();
+            window.Start();
             window.show();
             // The first frame is on the surface; this puts the window on screen.
             QCoreApplication::processEvents();

@@ -24,7 +24,7 @@ configure_tsan_tree() {
     -DSSPLAYER_TESTS_ONLY=OFF -DSSPLAYER_BUILD_BENCH=OFF -DSSPLAYER_SANITIZE=thread >/dev/null
 }
 
-TSAN_TARGETS=(test_transitions test_item_scheduler test_exit_conditions test_saver_window
+TSAN_TARGETS=(test_transitions test_item_scheduler test_exit_conditions test_show_window
               test_two_monitors test_frame_view test_music_playlist test_enter_sound
               test_video_item_player test_mpv_player test_flash_timing test_extraction_job
               ss_serial_qt_pool)

@@ -1,7 +1,6 @@
 #include "host/command_line.h"
 
-#include "host/mode_component.h"
-#include "show/saver_window.h"
+#include "host/saver_mode.h"
 
 namespace ss {
 namespace {
@@ -128,15 +127,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& xscree
         result.PreviewFillsWindow = true;
     }
     // Without its window a preview has nowhere to appear and would never end.
-    if (ModeComponent::ModeLetterOf(result.Arguments) == QLatin1String("P"))
-        CheckPreviewWindow(result.Arguments);
+    if (ModeLetterOf(result.Arguments) == QLatin1String("P")) CheckPreviewWindow(result.Arguments);
     result.ChoosePackage = choose && !packageGiven;
     return result;
 }
 
 bool StartsShow(const CommandLine& commandLine) {
-    return IsPresentationName(commandLine.StartName) ||
-           ModeComponent::ModeLetterOf(commandLine.Arguments) == QLatin1String("S");
+    return ModeOf(commandLine).Kind == ModeKind::Show;
 }
 
 QString HelpText() {

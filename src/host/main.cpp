@@ -1,5 +1,5 @@
-// The program entry: takes out the player's own options, creates the main window
-// (whose creation chooses the mode and starts the show) and runs the event loop.
+// The program entry: takes out the player's own options, chooses the mode from the
+// command line and runs it in its window.
 #include <QApplication>
 #include <cerrno>
 #include <cstdio>
@@ -9,14 +9,12 @@
 
 #include "flash/flash_plugin_loader.h"
 #include "host/command_line.h"
-#include "host/mode_component.h"
+#include "host/mode_runs.h"
 #include "host/package_chooser.h"
 #include "host/platform_choice.h"
+#include "host/saver_mode.h"
 #include "package/package_reader.h"
 #include "panel/about_window.h"
-#include "panel/config_panel.h"
-#include "panel/media_sound_preview.h"
-#include "panel/playlist_editor.h"
 #include "platform/file_names.h"
 #include "platform/heap_limits.h"
 #include "platform/helper_environment.h"
@@ -26,12 +24,10 @@
 #include "platform/warn.h"
 #include "platform/x11_display.h"
 #include "plugins/plugin_search.h"
-#include "show/application_state.h"
-#include "show/exit_address.h"
 #include "show/media_panel.h"
-#include "show/message_box.h"
-#include "show/saver_window.h"
 #include "sound/media_plugin_loader.h"
+#include "windows/application_state.h"
+#include "windows/foreign_window.h"
 
 namespace {
 
@@ -136,33 +132,7 @@ int main(int argc, char** argv) {
     ss::CatchTerminationSignals();
 
     try {
-        ss::SaverWindow window(commandLine->ProgramFile, commandLine->StartName,
-                               [&](QWidget& form, ss::ModeHandlers handlers) {
-                                   return ss::CreateModeComponent(commandLine->Arguments, form,
-                                                                  std::move(handlers),
-                                                                  commandLine->PreviewFillsWindow);
-                               });
-        if (window.Termination().Requested()) return window.Termination().Status();
-        // The windows the configuration panel opens exist whenever no show runs.
-        std::unique_ptr<ss::MediaSoundPreview> soundPreview;
-        std::unique_ptr<ss::PlaylistWindow> playlistWindow;
-        std::unique_ptr<ss::AboutWindow> aboutWindow;
-        if (!window.SaverActive()) {
-            soundPreview = std::make_unique<ss::MediaSoundPreview>(
-                [] { return ss::CreateMediaPlayer(ss::MediaKind::Sound); });
-            playlistWindow = std::make_unique<ss::PlaylistWindow>(
-                soundPreview.get(),
-                [](const QString& text) { ss::ShowMessageBox(QMessageBox::Critical, text); });
-            aboutWindow = std::make_unique<ss::AboutWindow>(ss::OpenExitAddress);
-            if (ss::ConfigPanel* panel = window.Panel()) {
-                panel->SetPlaylistWindow(playlistWindow.get());
-                panel->SetAboutWindow(aboutWindow.get());
-            }
-        }
-        ss::FinishOnTerminationSignals(window, [&window] { window.EndProgram(); });
-        window.show();
-        int status = QApplication::exec();
-        return window.Termination().Requested() ? window.Termination().Status() : status;
+        return ss::RunMode(*commandLine, ss::ModeOf(*commandLine));
     } catch (const ss::ForeignWindowError& error) {
         ss::Warn("%s", error.what());
         return 2;

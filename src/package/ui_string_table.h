@@ -24,7 +24,7 @@ private:
     std::vector<std::string> values_;
 };
 
-// The process-wide table of the main window; used on the user-interface thread only.
+// The process-wide table of the mode's window; used on the user-interface thread only.
 void LoadUiStringTable(std::string_view text, std::string_view section);
 // `defaultText` unchanged while no table is loaded.
 std::string LookupUiString(const std::string& defaultText);

@@ -34,8 +34,8 @@ constexpr int kBannerHeight = 69;
 
 QSize ConfigPanel::DesignSize() { return DesignScale().Size(kDesignWidth, kDesignHeight); }
 
-ConfigPanel::ConfigPanel(QWidget& dialogFrame, UrlOpener openUrl)
-    : QWidget(&dialogFrame), openUrl_(std::move(openUrl)) {
+ConfigPanel::ConfigPanel(QWidget& dialog, UrlOpener openUrl)
+    : QWidget(&dialog), openUrl_(std::move(openUrl)) {
     setObjectName(QStringLiteral("ConfigPanel"));
     resize(DesignSize());
     BuildBanner();

@@ -1,6 +1,6 @@
-// The configuration panel (CfgBox's contents): the web banner, five pages of
-// user settings with the effect list and its preview, and the About, Website
-// and Close buttons. It is filled from the settings in effect and gives back the
+// The configuration panel, the configuration dialog's contents: the web banner,
+// five pages of user settings with the effect list and its preview, and the
+// About, Website and Close buttons. It is filled from the settings in effect and gives back the
 // sixteen values to save; its handlers keep the controls' rules.
 #pragma once
 
@@ -39,8 +39,8 @@ public:
     // The panel's size before the banner rule: 513 x 366 at 96 dpi.
     static QSize DesignSize();
 
-    // A child of `dialogFrame`, the frame the configuration dialog shows.
-    ConfigPanel(QWidget& dialogFrame, UrlOpener openUrl);
+    // A child of `dialog`, the configuration dialog, at its top left.
+    ConfigPanel(QWidget& dialog, UrlOpener openUrl);
     ~ConfigPanel() override;
 
     // Captions through the package's UI string table.

@@ -2,7 +2,7 @@
 // placed and composited with its flags and mask, the logo and the caption. Headless:
 // it draws into QImages only, so the show, tests and benchmarks drive it alike.
 //
-// The main window calls, in this order:
+// The show calls, in this order:
 //   at the start of the show   PaintBackground(client size), then LoadLogo();
 //   for every item             BeginFrame(index), then, by the item's kind,
 //                                picture (GIF too)   ComposePicture(index, frame)

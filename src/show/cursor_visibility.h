@@ -1,5 +1,5 @@
 // The pointer's show counter: the pointer is visible while the counter is 0 or
-// more. Hide and show requests nest, so the mode component and the main window
+// more. Hide and show requests nest, so the show's mode and its session
 // can each hide the pointer and undo exactly what they did.
 #pragma once
 
@@ -15,7 +15,7 @@ int ShowCursor(bool show);
 // was hidden.
 void FollowCursorVisibility(QWidget& window);
 
-// The main window's cursor switch: remembers one visibility (initially hidden)
+// The show session's cursor switch: remembers one visibility (initially hidden)
 // and moves the counter only when asked for the other one.
 class CursorSwitch {
 public:

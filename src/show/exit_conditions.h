@@ -1,7 +1,7 @@
 // The rules that decide, for each input the application receives during a show,
 // whether the show ends and what else the input does (show the pointer or the
 // control bar, step on, choose the F1 address, set the wallpaper). No window is
-// needed: the main window's application-wide event filter feeds inputs in and
+// needed: the show window's application-wide event filter feeds inputs in and
 // carries the decisions out.
 #pragma once
 

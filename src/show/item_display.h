@@ -39,7 +39,7 @@ public:
         MediaLoading,       // a video or Flash item is being extracted; OnMediaLoaded follows
     };
 
-    // Paints the show's background (ReadData's last steps): throws when the
+    // Paints the show's background (the session's start): throws when the
     // package's background picture does not decode. `stretch` is the "Stretch"
     // setting. All references must outlive the display.
     ItemDisplay(const Package& package, int stretch, RandomSource& random, FrameView& mainView);

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <chrono>
 
 #include "package/windows1252.h"
@@ -18,23 +17,20 @@
 #include "sound/enter_sound.h"
 #include "sound/media_player.h"
 #include "sound/music_playlist.h"
+#include "windows/foreign_window.h"
 
 namespace ss {
 
-bool InsideForeignWindow(const QWidget& window) {
-    return window.windowHandle() != nullptr && window.windowHandle()->parent() != nullptr;
-}
-
-ShowSession::ShowSession(QWidget& window, FrameView& mainView, Package package,
-                         Settings settings, bool presentation)
+ShowSession::ShowSession(QWidget& window, FrameView& mainView, Package package, Settings settings,
+                         const ShowMode& mode)
     : window_(window),
       mainView_(mainView),
       package_(std::move(package)),
       settings_(std::move(settings)),
-      presentation_(presentation),
+      mode_(mode),
       exitUrl_(FromWindows1252(package_.Strings.ExitUrl())),
       exitBanner_(OpenExitAddress) {
-    if (presentation_) cursor_.Set(false);
+    if (mode_.Presentation) cursor_.Set(false);
     random_.Reseed(
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     timer_.setTimerType(Qt::PreciseTimer);
@@ -45,11 +41,11 @@ ShowSession::ShowSession(QWidget& window, FrameView& mainView, Package package,
     display_->OnTransitionEnd = [this] {
         if (!closed_ && scheduler_) scheduler_->OnTransitionEnded();
     };
-    if (presentation_) ForcePresentationExitSettings(settings_);
+    if (mode_.Presentation) ForcePresentationExitSettings(settings_);
     PrepareSound();
     const Settings& s = settings_;
     exitConditions_.emplace(ExitSettings{s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard,
-                                         s.ExitESC, presentation_,
+                                         s.ExitESC, mode_.Presentation,
                                          package_.Header.AllowWallpaperKey});
 }
 
@@ -63,9 +59,9 @@ ShowSession::~ShowSession() {
     }
 }
 
-void ShowSession::Start(std::unique_ptr<ScreenSaverMode> mode) {
-    mode_ = std::move(mode);
-    if (presentation_) {
+void ShowSession::Start(std::unique_ptr<SystemHold> hold) {
+    hold_ = std::move(hold);
+    if (mode_.Presentation) {
         presentationBar_ = new ControlBar(static_cast<PresentationActions&>(*this), &window_);
         presentationBar_->Place(QGuiApplication::primaryScreen()->size());
         // A bar still timing when the show closes must not hide the pointer over the exit banner.
@@ -135,7 +131,7 @@ void ShowSession::EndShow() {
     try {
         if (!TransitionRunning()) {
             Suspend();
-            const bool allowed = !mode_ || mode_->VerifyPassword();
+            const bool allowed = !hold_ || PasswordAllowsClose(mode_);
             Resume();
             if (!allowed) return;
         }
@@ -185,7 +181,7 @@ void ShowSession::CloseShow() {
     StopPlayers();
     window_.hide();
     cursor_.Set(true);
-    mode_.reset();
+    hold_.reset();
     // A close that did not come through EndShow silences the show too.
     StopPlayers();
     if (music_) music_->DeleteCurrentTrackFile();
@@ -213,7 +209,9 @@ int ShowSession::LoadedItem() const { return display_->LoadedItem(); }
 bool ShowSession::TransitionRunning() const { return display_->Transition().Running(); }
 bool ShowSession::ItemLoading() const { return display_->Loading(); }
 bool ShowSession::ClosePending() const { return display_->Transition().AbortRequested(); }
-bool ShowSession::PresentationPaused() const { return presentation_ && !PresentationPlaying(); }
+bool ShowSession::PresentationPaused() const {
+    return mode_.Presentation && !PresentationPlaying();
+}
 
 void ShowSession::ShowItem(const ItemChange& change, bool desktopStart) {
     // What the last item and its transition freed goes back before the next one loads.

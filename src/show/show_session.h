@@ -19,7 +19,7 @@
 #include "show/cursor_visibility.h"
 #include "show/exit_conditions.h"
 #include "show/item_scheduler.h"
-#include "show/screen_saver_mode.h"
+#include "show/show_mode.h"
 #include "windows/control_bar.h"
 #include "windows/exit_banner.h"
 
@@ -32,23 +32,20 @@ class MediaPanel;
 class MediaPlayer;
 class MusicPlaylist;
 
-// Inside another program's window (xscreensaver's), not a top-level window.
-bool InsideForeignWindow(const QWidget& window);
-
 class ShowSession final : private ShowControl, private SlideTimer, private PresentationActions {
 public:
     // The show of `package` in `window`, whose frames `mainView` shows; both must
     // outlive the session. Paints the show's background: throws as ItemDisplay does
     // when the package's background picture does not decode.
     ShowSession(QWidget& window, FrameView& mainView, Package package, Settings settings,
-                bool presentation);
+                const ShowMode& mode);
     ~ShowSession() override;
     ShowSession(const ShowSession&) = delete;
     ShowSession& operator=(const ShowSession&) = delete;
 
-    // Shows the first item and runs; `mode` is the mode the show runs in, asked
-    // for the password and restored when the show closes.
-    void Start(std::unique_ptr<ScreenSaverMode> mode);
+    // Shows the first item and runs; `hold` is what the mode holds of the system,
+    // given back when the show closes.
+    void Start(std::unique_ptr<SystemHold> hold);
 
     // The window came on screen: the pointer's position there is where the
     // exit rules measure moves from.
@@ -125,10 +122,10 @@ private:
     FrameView& mainView_;
     const Package package_;
     Settings settings_;
-    const bool presentation_;
+    const ShowMode mode_;
     QString exitUrl_;
     ThreadSafeRandom random_;
-    std::unique_ptr<ScreenSaverMode> mode_;
+    std::unique_ptr<SystemHold> hold_;
 
     QTimer timer_;
     std::unique_ptr<QWidget> secondMonitor_;

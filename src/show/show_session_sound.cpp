@@ -5,13 +5,13 @@
 #include "platform/start_trace.h"
 #include "platform/warn.h"
 #include "settings/playlist_store.h"
-#include "show/application_state.h"
 #include "show/item_display.h"
 #include "show/media_panel.h"
 #include "show/show_session.h"
 #include "sound/enter_sound.h"
 #include "sound/media_plugin_loader.h"
 #include "sound/music_playlist.h"
+#include "windows/application_state.h"
 
 namespace ss {
 

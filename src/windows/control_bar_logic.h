@@ -1,7 +1,7 @@
 // The rules of the presentation control bar, without a widget: when the bar shows
 // and hides, which of its buttons are enabled, and whether the show plays or is
-// paused. The bar widget and the main window feed events in; the actions
-// themselves are the main window's.
+// paused. The bar widget and the show feed events in; the actions
+// themselves are the show's.
 #pragma once
 
 #include <QRect>
@@ -13,7 +13,7 @@ namespace ss {
 
 enum class BarAction { Play, Pause, Back, Next, Close };
 
-// What the bar's buttons do to the show. The main window implements these with
+// What the bar's buttons do to the show. The show session implements these with
 // its slide timer, scheduler and transition flags.
 class PresentationActions {
 public:

@@ -1,15 +1,14 @@
-// The main window in configuration mode with the real mode component: the panel
-// opens filled from the store, closing saves the sixteen values in one save,
-// and a read that fails saves nothing.
+// The configuration dialog: the panel opens filled from the store, closing saves the sixteen values
+// in one save, and a read that fails saves nothing.
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "host/mode_component.h"
+#include "panel/config_dialog.h"
 #include "panel/config_panel.h"
 #include "platform/registry.h"
-#include "show/saver_window.h"
+#include "show/exit_address.h"
 #include "sspack/package_writer.h"
 #include "support/private_temp_folder.h"
 #include "support/registry_writes.h"
@@ -21,7 +20,7 @@ class ConfigModeTest : public ::testing::Test {
 protected:
     ConfigModeTest() { qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit()); }
 
-    std::unique_ptr<SaverWindow> OpenPanel(bool withBanner = false) {
+    std::unique_ptr<ConfigDialog> OpenPanel(bool withBanner = false) {
         PackageContents contents;
         contents.Header.DefaultSeconds = 7;
         contents.Header.DefaultExitESC = true;
@@ -30,9 +29,7 @@ protected:
         if (withBanner) contents.WebBanner = PackFile{{}, "BM not really a banner"};
         const QString path = dir_.filePath("saver.scr");
         WritePackage(contents, path.toStdString());
-        return std::make_unique<SaverWindow>(path, path, [](QWidget& form, ModeHandlers handlers) {
-            return CreateModeComponent({"/c"}, form, std::move(handlers));
-        });
+        return std::make_unique<ConfigDialog>(path, OpenExitAddress);
     }
 
     static std::string KeyPath() { return "Software\\Quorvane\\Config test"; }
@@ -48,9 +45,8 @@ protected:
 TEST_F(ConfigModeTest, ClosingSavesAllSixteenValuesWithTheChanges) {
     auto window = OpenPanel();
     ASSERT_FALSE(window->Termination().Requested());
-    ASSERT_NE(window->Panel(), nullptr);
     EXPECT_EQ(window->windowTitle(), "Config test");
-    auto* seconds = window->Panel()->findChild<QSpinBox*>(QStringLiteral("edSeconds"));
+    auto* seconds = window->Panel().findChild<QSpinBox*>(QStringLiteral("edSeconds"));
     EXPECT_EQ(seconds->value(), 7) << "filled from the package defaults";
     seconds->setValue(42);
     window->show();
@@ -64,6 +60,16 @@ TEST_F(ConfigModeTest, ClosingSavesAllSixteenValuesWithTheChanges) {
         "EffectSpeed",  "PlayOneRandom", "ExitMouseMove",     "ExitMouseButton",
         "ExitKeyboard", "ExitESC",       "UseCustomPlaylist", "DisableTwoMonitors"};
     for (const char* name : names) EXPECT_TRUE(tree.Read(KeyPath(), name).has_value()) << name;
+}
+
+TEST_F(ConfigModeTest, TheDialogShowsOnlyThePanelAndKeepsTheProgramRunning) {
+    auto window = OpenPanel();
+    EXPECT_FALSE(window->Termination().Requested());
+    EXPECT_EQ(window->Panel().pos(), QPoint(0, 0));
+    EXPECT_EQ(window->size(), window->Panel().size());
+    EXPECT_EQ(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
+              QList<QWidget*>{&window->Panel()})
+        << "no widget of the dialog's own beside the panel";
 }
 
 TEST_F(ConfigModeTest, WithoutABannerTheDialogIsShorterByThePlaceholder) {

@@ -9,9 +9,8 @@
 #include <memory>
 #include <set>
 
-#include "full_screen_mode.h"
 #include "show/frame_view.h"
-#include "show/saver_window.h"
+#include "show/show_window.h"
 #include "sspack/package_writer.h"
 #include "support/gif_writer.h"
 #include "support/private_temp_folder.h"
@@ -60,10 +59,9 @@ struct TwoMonitorShow {
     }
 };
 
-std::unique_ptr<SaverWindow> StartShow(const QString& path) {
-    auto window = std::make_unique<SaverWindow>(path, path, [](QWidget&, ModeHandlers h) {
-        return std::make_unique<test::FullScreenMode>(std::move(h));
-    });
+std::unique_ptr<ShowWindow> StartShow(const QString& path) {
+    auto window = std::make_unique<ShowWindow>(path, ShowMode{});
+    window->Start();
     window->show();
     return window;
 }
@@ -75,7 +73,7 @@ TEST(TwoMonitors, FirstFrameOnBothThenPicturesAlternateFromTheSecond) {
     for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
         show.AddPicture(colour);
     auto shown = StartShow(show.Write());
-    SaverWindow& window = *shown;
+    ShowWindow& window = *shown;
 
     ASSERT_TRUE(window.Session()->TwoMonitors());
     FrameView* second = SecondMonitorView();

@@ -8,13 +8,13 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 
-#include "host/mode_component.h"
 #include "panel/about_window.h"
+#include "panel/config_dialog.h"
 #include "panel/config_panel.h"
 #include "panel/playlist_editor.h"
-#include "show/saver_window.h"
 
 namespace {
 
@@ -47,10 +47,8 @@ int main(int argc, char** argv) {
     }
     QDir dir(args[2]);
     dir.mkpath(QStringLiteral("."));
-    ss::SaverWindow window(args[1], args[1], [](QWidget& form, ss::ModeHandlers handlers) {
-        return ss::CreateModeComponent({"/c"}, form, std::move(handlers));
-    });
-    if (window.Panel() == nullptr) return 1;
+    ss::ConfigDialog window(args[1], [](const QString&) {});
+    if (window.Termination().Requested()) return 1;
     window.show();
     Run(300);  // on the screen and painted
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl"));

@@ -1,8 +1,8 @@
-#include "show/message_box.h"
+#include "windows/message_box.h"
 
 #include <cstdio>
 
-#include "show/application_state.h"
+#include "windows/application_state.h"
 
 namespace ss {
 

@@ -1,4 +1,4 @@
-#include "show/termination_request.h"
+#include "windows/termination_request.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "show/application_state.h"
+#include "windows/application_state.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

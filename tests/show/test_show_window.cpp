@@ -1,8 +1,8 @@
-// The main window in-process under the offscreen platform: how inputs end the
+// The show window in-process under the offscreen platform: how inputs end the
 // show, a close during a running transition, an item that does not decode, the
 // presentation bar's actions, the exit banner, GIF animation around transitions
 // and item enter sounds.
-#include "show/saver_window.h"
+#include "show/show_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "full_screen_mode.h"
 #include "package/temp_folder.h"
 #include "show/frame_view.h"
 #include "show/item_display.h"
@@ -28,12 +27,12 @@
 namespace ss {
 namespace {
 
-class SaverWindowTest : public ::testing::Test {
+class ShowWindowTest : public ::testing::Test {
 protected:
-    SaverWindowTest() {
+    ShowWindowTest() {
         qputenv("SSPLAYER_CONFIG_DIR", dir_.filePath("config").toLocal8Bit());
     }
-    ~SaverWindowTest() override {
+    ~ShowWindowTest() override {
         for (QWidget* banner : BannerWindows()) banner->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -55,7 +54,7 @@ protected:
     };
 
     // Pictures whose contents start "GIF" are GIF items.
-    std::unique_ptr<SaverWindow> StartShow(const std::vector<std::string>& pictures,
+    std::unique_ptr<ShowWindow> StartShow(const std::vector<std::string>& pictures,
                                            const Options& options) {
         PackageContents contents;
         contents.Header.AllowExeMode = options.allowExeMode;
@@ -85,21 +84,21 @@ protected:
         }
         const QString path = dir_.filePath(options.fileName);
         WritePackage(contents, path.toStdString());
-        auto window =
-            std::make_unique<SaverWindow>(path, path, [](QWidget&, ModeHandlers handlers) {
-                return std::make_unique<test::FullScreenMode>(std::move(handlers));
-            });
-        // As the mode component does: the frame view gets the screen, and paints.
+        // A program file named *.exe runs as a presentation.
+        auto window = std::make_unique<ShowWindow>(
+            path, ShowMode{.Presentation = options.fileName.endsWith(QLatin1String(".exe"))});
+        window->Start();
+        // The frame view gets the screen, and paints.
         window->showFullScreen();
         return window;
     }
 
-    static QColor CentreOf(SaverWindow& window) {
+    static QColor CentreOf(ShowWindow& window) {
         QImage shown = window.MainView().Snapshot(window.MainView().Bitmap().size());
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 
-    static void Press(SaverWindow& window, int key) {
+    static void Press(ShowWindow& window, int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(window.windowHandle(), &press);
     }
@@ -113,13 +112,13 @@ protected:
     }
 
     // A paused four-item presentation, its first item on screen.
-    std::unique_ptr<SaverWindow> StartPresentation() {
+    std::unique_ptr<ShowWindow> StartPresentation() {
         auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
         window->Session()->PresentationBar()->Trigger(BarAction::Pause);
         return window;
     }
 
-    static bool Shows(SaverWindow& window, int item) {
+    static bool Shows(ShowWindow& window, int item) {
         return test::WaitUntil([&] { return window.Session()->Display()->LoadedItem() == item; }, 1000);
     }
 
@@ -130,7 +129,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
+TEST_F(ShowWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     auto window = StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {});
     ASSERT_EQ(CentreOf(*window), QColor(Qt::red)) << "the first item is shown at once";
     Press(*window, Qt::Key_A);
@@ -139,7 +138,7 @@ TEST_F(SaverWindowTest, OnlyEscEndsTheShowWhenTheKeyboardDoesNot) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
 }
 
-TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
+TEST_F(ShowWindowTest, APresentationEndsOnlyByEsc) {
     auto window =
         StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true,
                                                                          .exitMouseButton = true,
@@ -157,7 +156,7 @@ TEST_F(SaverWindowTest, APresentationEndsOnlyByEsc) {
     EXPECT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
 }
 
-TEST_F(SaverWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
+TEST_F(ShowWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsFinalPaint) {
     auto window =
         StartShow({test::SolidPng(Qt::red), test::SolidPng(Qt::green)}, {.exitKeyboard = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
@@ -171,14 +170,14 @@ TEST_F(SaverWindowTest, AKeyDuringATransitionClosesOnlyAfterTheWorkerWithoutItsF
 
 // The show opens on a copy of the desktop, and the first item follows over it
 // instead of being shown at once.
-TEST_F(SaverWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
+TEST_F(ShowWindowTest, DesktopStartShowsTheDesktopFirstAndThenTheFirstItem) {
     auto window = StartShow({test::SolidPng(Qt::magenta), test::SolidPng(Qt::green)},
                             {.desktopStart = true, .effectSpeed = 10});
     EXPECT_NE(CentreOf(*window), QColor(Qt::magenta));
     EXPECT_TRUE(test::WaitUntil([&] { return CentreOf(*window) == QColor(Qt::magenta); }, 5000));
 }
 
-TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
+TEST_F(ShowWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
     auto window = StartShow({"not a picture", test::SolidPng(Qt::blue)},
                             {.effectSpeed = 10, .backgroundColor = 0x0000ff00});
     EXPECT_EQ(CentreOf(*window), QColor(Qt::green)) << "the show's background, not black";
@@ -188,7 +187,7 @@ TEST_F(SaverWindowTest, AnItemThatDoesNotDecodeIsSkippedAndTheShowGoesOn) {
 
 // ---- Presentation bar ------------------------------------------------------------
 
-TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
+TEST_F(ShowWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
     ASSERT_EQ(window->Session()->Display()->LoadedItem(), 1);
@@ -200,7 +199,7 @@ TEST_F(SaverWindowTest, NextAndBackDuringATransitionChangeTheItemAtOnce) {
     EXPECT_TRUE(window->Session()->PresentationPlaying());
 }
 
-TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
+TEST_F(ShowWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     auto window = StartShow(kFourColours, {.fileName = "talk.exe", .allowExeMode = true});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
     window->Session()->PresentationBar()->Trigger(BarAction::Pause);
@@ -222,7 +221,7 @@ TEST_F(SaverWindowTest, PauseEndsTheTransitionAndHoldsTheItemUntilNextOrPlay) {
     EXPECT_TRUE(Shows(*window, 3)) << "Play goes on at once";
 }
 
-TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
+TEST_F(ShowWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) {
     auto window = StartPresentation();
     ControlBar& bar = *window->Session()->PresentationBar();
     EXPECT_EQ(bar.geometry(), ControlBarRect(QGuiApplication::primaryScreen()->size()));
@@ -254,7 +253,7 @@ TEST_F(SaverWindowTest, AClickOutsideTheBarShowsTheNextItemAndAMoveShowsTheBar) 
     EXPECT_TRUE(test::WaitUntil([&] { return window->Session()->Closed(); }, 3000));
 }
 
-TEST_F(SaverWindowTest, NoBarOutsideAPresentation) {
+TEST_F(ShowWindowTest, NoBarOutsideAPresentation) {
     auto window = StartShow(kFourColours, {});
     EXPECT_EQ(window->Session()->PresentationBar(), nullptr);
     EXPECT_EQ(window->findChild<ControlBar*>(), nullptr);
@@ -262,7 +261,7 @@ TEST_F(SaverWindowTest, NoBarOutsideAPresentation) {
 
 // ---- Exit banner -------------------------------------------------------------------
 
-TEST_F(SaverWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
+TEST_F(ShowWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
     auto window =
         StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan, QSize(200, 100))});
     EXPECT_TRUE(BannerWindows().empty());
@@ -275,7 +274,7 @@ TEST_F(SaverWindowTest, TheExitBannerFollowsTheClosedShowCentred) {
               QRect((screen.width() - 200) / 2, (screen.height() - 100) / 2, 200, 100));
 }
 
-TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
+TEST_F(ShowWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWorkerHandsBack) {
     auto window =
         StartShow(kFourColours, {.exitKeyboard = true, .exitBanner = test::SolidPng(Qt::cyan)});
     ASSERT_TRUE(test::WaitUntil([&] { return window->Session()->Display()->Transition().Running(); }, 3000));
@@ -288,7 +287,7 @@ TEST_F(SaverWindowTest, AShowEndedDuringATransitionShowsTheBannerOnceWhenTheWork
 
 // The system stopping the player mid-transition: the close still waits for the
 // worker, then the program ends without a banner waiting for a click.
-TEST_F(SaverWindowTest, EndingTheProgramDuringATransitionEndsTheLoopWithoutTheBanner) {
+TEST_F(ShowWindowTest, EndingTheProgramDuringATransitionEndsTheLoopWithoutTheBanner) {
     auto window = StartShow(kFourColours, {.exitBanner = test::SolidPng(Qt::cyan)});
     QWidget other;  // the end does not wait for the last window to close
     other.show();
@@ -311,7 +310,7 @@ std::string RgbGif() {
         .toStdString();
 }
 
-TEST_F(SaverWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
+TEST_F(ShowWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem) {
     auto window = StartShow({test::SolidPng(Qt::white), RgbGif(), test::SolidPng(Qt::white)},
                             {.effectSpeed = 3});
     const ItemDisplay& display = *window->Session()->Display();
@@ -334,7 +333,7 @@ TEST_F(SaverWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem
     EXPECT_TRUE(display.Transition().Running()) << "stopped before the next item's transition";
 }
 
-TEST_F(SaverWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
+TEST_F(ShowWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
     const std::string gif = RgbGif();
     for (const std::string& damaged :
          {gif.substr(0, gif.size() / 2), gif.substr(0, 30) + std::string(40, '\xff')}) {
@@ -345,7 +344,7 @@ TEST_F(SaverWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
     }
 }
 
-TEST_F(SaverWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
+TEST_F(ShowWindowTest, APictureItemPlaysItsEnterSoundUnlessMuted) {
     qputenv("SSPLAYER_AUDIO", "null");
     const std::string sound = test::WriteWav(dir_.filePath("enter.wav").toStdString(), 5);
     const QString played = QString::fromStdString(TempFilePath("SSSnd", ".wav"));

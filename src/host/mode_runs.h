@@ -1,0 +1,15 @@
+// Each mode in its one window: the show window, the preview, the configuration
+// dialog; the password change needs none.
+#pragma once
+
+#include "host/command_line.h"
+#include "host/saver_mode.h"
+
+namespace ss {
+
+// Creates the window of `mode` for the package in `commandLine`, runs the event
+// loop and returns the program's exit status. Throws ForeignWindowError when the
+// window the mode names does not exist.
+int RunMode(const CommandLine& commandLine, const SaverMode& mode);
+
+}  // namespace ss
