@@ -13,7 +13,7 @@
 #include "host/package_chooser.h"
 #include "host/platform_choice.h"
 #include "host/saver_mode.h"
-#include "package/package_reader.h"
+#include "host/show_package.h"
 #include "panel/about_window.h"
 #include "platform/file_names.h"
 #include "platform/heap_limits.h"
@@ -24,7 +24,6 @@
 #include "platform/warn.h"
 #include "platform/x11_display.h"
 #include "plugins/plugin_search.h"
-#include "show/media_panel.h"
 #include "sound/media_plugin_loader.h"
 #include "windows/application_state.h"
 #include "windows/foreign_window.h"
@@ -73,18 +72,6 @@ std::unique_ptr<ss::X11DisplayProbe> ProbeDisplay(const QString& display) {
     return nullptr;
 }
 
-// Only a show of a package with Flash items loads the Flash host. A package that
-// cannot be read needs none: the show reports it.
-bool ShowNeedsFlashHost(const ss::CommandLine& commandLine) {
-    if (!ss::StartsShow(commandLine)) return false;
-    try {
-        return ss::NeedsFlashHost(
-            ss::ReadPackage(ss::EncodeFileName(commandLine.ProgramFile), true));
-    } catch (const ss::PackageError&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +93,10 @@ int main(int argc, char** argv) {
     // plugin lives beside the Flash host and is loaded only when something plays.
     const QStringList pluginFolders = ss::PluginFolders(ss::OwnExecutable());
     ss::SetMediaPluginFolders(pluginFolders);
-    if (ShowNeedsFlashHost(*early)) ss::PrepareFlashHost(pluginFolders);
+    // Only a show of a package with Flash items loads the Flash host.
+    std::optional<ss::ShowPackage> showPackage;
+    if (ss::StartsShow(*early)) showPackage.emplace(early->ProgramFile);
+    if (showPackage && showPackage->NeedsFlashHost()) ss::PrepareFlashHost(pluginFolders);
     // Set for Qt alone: the programs the player starts (a browser) choose their own.
     if (platform.ByDefault) qputenv("QT_QPA_PLATFORM", platform.Name.toLocal8Bit());
     QApplication app(argc, argv);
@@ -132,7 +122,8 @@ int main(int argc, char** argv) {
     ss::CatchTerminationSignals();
 
     try {
-        return ss::RunMode(*commandLine, ss::ModeOf(*commandLine));
+        return ss::RunMode(*commandLine, ss::ModeOf(*commandLine),
+                           showPackage ? &*showPackage : nullptr);
     } catch (const ss::ForeignWindowError& error) {
         ss::Warn("%s", error.what());
         return 2;

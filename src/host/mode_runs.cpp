@@ -29,10 +29,13 @@ int Run(QWidget& window, const TerminationRequest* termination,
     return termination != nullptr && termination->Requested() ? termination->Status() : status;
 }
 
-int RunShow(const CommandLine& commandLine, const SaverMode& mode) {
+int RunShow(const CommandLine& commandLine, const SaverMode& mode, ShowPackage* showPackage) {
+    PackageSource source;
+    if (showPackage != nullptr) source = [showPackage] { return showPackage->Take(); };
     ShowWindow window(commandLine.ProgramFile,
                       ShowMode{mode.Presentation, mode.AsksPassword,
-                               mode.Window > 0 ? static_cast<unsigned long>(mode.Window) : 0});
+                               mode.Window > 0 ? static_cast<unsigned long>(mode.Window) : 0},
+                      std::move(source));
     window.Place();
     if (!window.Start()) return window.Termination().Status();
     return Run(window, &window.Termination(), [&window] { window.EndProgram(); });
@@ -57,10 +60,10 @@ int RunConfiguration(const CommandLine& commandLine, const SaverMode& mode) {
 
 }  // namespace
 
-int RunMode(const CommandLine& commandLine, const SaverMode& mode) {
+int RunMode(const CommandLine& commandLine, const SaverMode& mode, ShowPackage* showPackage) {
     switch (mode.Kind) {
         case ModeKind::Show:
-            return RunShow(commandLine, mode);
+            return RunShow(commandLine, mode, showPackage);
         case ModeKind::Preview:
             return RunPreview(commandLine, mode);
         case ModeKind::Configuration:

@@ -52,8 +52,8 @@ InputKind ClassifyInput(const QObject* receiver, const QEvent* event) {
 
 }  // namespace
 
-ShowWindow::ShowWindow(QString programFile, ShowMode mode)
-    : programFile_(std::move(programFile)), mode_(mode) {
+ShowWindow::ShowWindow(QString programFile, ShowMode mode, PackageSource source)
+    : programFile_(std::move(programFile)), mode_(mode), source_(std::move(source)) {
     setWindowTitle(ApplicationTitle());
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+#include "package/package_reader.h"
 #include "show/show_mode.h"
 #include "show/show_session.h"
 #include "windows/termination_request.h"
@@ -15,11 +17,15 @@ namespace ss {
 
 class FrameView;
 
+// The show's package with its tables; throws when it cannot be read.
+using PackageSource = std::function<Package()>;
+
 class ShowWindow final : public QWidget {
     Q_OBJECT
 public:
-    // `programFile` stands for the program's own file (the package at its end).
-    ShowWindow(QString programFile, ShowMode mode);
+    // `programFile` stands for the program's own file (the package at its end),
+    // which `source` has read; without a source the show reads it from there.
+    ShowWindow(QString programFile, ShowMode mode, PackageSource source = {});
     ~ShowWindow() override;
 
     // Covers the primary screen, frameless and on top, or fills the mode's host
@@ -53,6 +59,7 @@ private:
 
     QString programFile_;
     const ShowMode mode_;
+    PackageSource source_;
     FrameView* mainView_ = nullptr;
     std::unique_ptr<SystemHold> hold_;  // until the session takes it
     std::unique_ptr<ShowSession> session_;

@@ -17,7 +17,7 @@ namespace ss {
 
 bool ShowWindow::OpenSession() {
     const auto failure = TryRead(programFile_, [this] {
-        Package package = ReadPackage(EncodeFileName(programFile_), true);
+        Package package = source_ ? source_() : ReadPackage(EncodeFileName(programFile_), true);
         MarkStartStage("package");
         LoadUiStringTable(package.Strings.UiStringTableText(), "Screen Saver");
         Settings settings = ReadUserSettings(Registry::CurrentUser(), package);
