@@ -5,11 +5,11 @@
 
 namespace ss {
 
-void FlashEndWatch::Start(double frameRate, bool reportsFrames, int64_t nowMs) {
-    reportsFrames_ = reportsFrames;
+void FlashEndWatch::Start(double frameRate, int64_t nowMs) {
     quietMs_ = frameRate > 0 ? std::clamp<int64_t>(std::llround(3000.0 / frameRate), QuietFloorMs,
                                                    QuietCeilingMs)
                              : QuietCeilingMs;
+    drawn_ = false;
     lastFrame_.reset();
     Resume(nowMs);
 }
@@ -19,33 +19,36 @@ void FlashEndWatch::Pause() { running_ = false; }
 void FlashEndWatch::Resume(int64_t nowMs) {
     running_ = true;
     startMs_ = nowMs;
-    lastReportMs_.reset();
     lastChangeMs_.reset();
+    if (drawn_) lastChangeMs_ = nowMs;
 }
 
 void FlashEndWatch::Reset() {
     running_ = false;
-    lastReportMs_.reset();
+    drawn_ = false;
     lastChangeMs_.reset();
     lastFrame_.reset();
 }
 
 void FlashEndWatch::FrameReported(int frame, int64_t nowMs) {
     if (!running_) return;
-    lastReportMs_ = nowMs;
     lastChangeMs_ = nowMs;
     lastFrame_ = frame;
 }
 
-void FlashEndWatch::StageChanged(int64_t nowMs) {
-    // Before its first frame report the movie is still starting.
-    if (running_ && lastReportMs_) lastChangeMs_ = nowMs;
+void FlashEndWatch::FirstFrameDrawn(int64_t nowMs) {
+    drawn_ = true;
+    if (running_) lastChangeMs_ = nowMs;
+}
+
+void FlashEndWatch::Changed(int64_t nowMs) {
+    // Before its start the movie is still loading: the player drawing its background.
+    if (running_ && lastChangeMs_) lastChangeMs_ = nowMs;
 }
 
 bool FlashEndWatch::IsPlaying(int64_t nowMs) const {
     if (!running_) return false;
-    if (!reportsFrames_) return true;
-    if (!lastReportMs_) return nowMs - startMs_ < StartUpLimitMs;
+    if (!lastChangeMs_) return nowMs - startMs_ < StartUpLimitMs;
     return nowMs - *lastChangeMs_ < quietMs_;
 }
 

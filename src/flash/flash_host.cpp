@@ -138,9 +138,8 @@ void FlashHost::SetMovie(const QString& path) {
                   .arg(++movieSerial_)
                   .arg(JsString(url.toString()), BackgroundArgument(prepared->Background))
                   .arg(muted_ ? 0.0 : volume_));
-    watch_.Start(prepared->FrameRate, prepared->ReportsFrames, Now());
+    watch_.Start(prepared->FrameRate, Now());
     startUp_.start();
-    endObservable_ = prepared->ReportsFrames;
     playing_ = true;
     hasMovie_ = true;
 }
@@ -208,10 +207,11 @@ void FlashHost::OnConsoleLine(const QString& line) {
     if (message->Type == FlashPageMessage::Kind::LoadFailed) {
         ForgetMovie();
         ReportFailure(message->Text);
-    } else if (message->Type == FlashPageMessage::Kind::StageChanged) {
-        watch_.StageChanged(Now());
+    } else if (message->Type == FlashPageMessage::Kind::Changed) {
+        watch_.Changed(Now());
     } else if (message->Type == FlashPageMessage::Kind::Drawn) {
         startUp_.stop();
+        watch_.FirstFrameDrawn(Now());
         if (OnFirstFrameDrawn) OnFirstFrameDrawn();
     } else if (const auto frame = ParseFrameReport(message->Text.toStdString())) {
         watch_.FrameReported(*frame, Now());

@@ -43,8 +43,6 @@ public:
     void SetVolume(double volume) override;
     void SetMuted(bool muted) override;
 
-    bool EndObservable() const override { return endObservable_; }
-
     bool PageReady() const { return pageReady_; }
     qint64 RendererPid() const;
     std::optional<int> LastFrame() const { return watch_.LastFrame(); }
@@ -77,7 +75,6 @@ private:
     bool playing_ = false;
     bool hasMovie_ = false;  // a movie was handed to the player
     int movieSerial_ = 0;
-    bool endObservable_ = true;
     bool pageReady_ = false;
     QStringList pendingScripts_;
     double volume_ = 1.0;

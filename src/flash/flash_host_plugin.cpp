@@ -11,7 +11,7 @@ namespace ss {
 
 class FlashHostPlugin final : public QObject, public FlashPlugin {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "org.ssplayer.FlashPlugin/1")
+    Q_PLUGIN_METADATA(IID "org.ssplayer.FlashPlugin/2")
     Q_INTERFACES(ss::FlashPlugin)
 public:
     void PrepareProcess() override { RegisterFlashScheme(); }

@@ -2,18 +2,15 @@
 
 namespace ss {
 
-FlashItemPlan PlanFlashItem(int duration, int globalSeconds, bool endObservable) {
+FlashItemPlan PlanFlashItem(int duration, int globalSeconds) {
     constexpr int NeverEnds = -2;
     if (duration == NeverEnds) return {false, FlashNeverEndsSeconds, FlashNeverEndsSeconds};
-    if (duration < 0) {
-        if (!endObservable) return {true, globalSeconds, std::nullopt};
-        return {true, FlashNeverEndsSeconds, FlashNeverEndsSeconds};
-    }
+    if (duration < 0) return {true, FlashNeverEndsSeconds, FlashNeverEndsSeconds};
     return {true, duration > 0 ? duration : globalSeconds, std::nullopt};
 }
 
-FlashItemPlan FlashItemTimer::Begin(int duration, int globalSeconds, bool endObservable) {
-    const FlashItemPlan plan = PlanFlashItem(duration, globalSeconds, endObservable);
+FlashItemPlan FlashItemTimer::Begin(int duration, int globalSeconds) {
+    const FlashItemPlan plan = PlanFlashItem(duration, globalSeconds);
     watching_ = plan.WatchEnd;
     return plan;
 }

@@ -8,10 +8,7 @@
 //   positive        on          Duration s         at the timer, or when the movie stops
 //
 // A negative Duration is written back as 86400 into the item's record in memory,
-// so a later showing of a -2 item finds 86400 there. A movie whose end cannot be
-// seen (ActionScript 3) and whose Duration asks to wait for its end would hold
-// the show for a day: it takes the global seconds instead, and its record is
-// left alone so every showing decides the same way.
+// so a later showing of a -2 item finds 86400 there.
 #pragma once
 
 #include <optional>
@@ -28,13 +25,13 @@ struct FlashItemPlan {
     bool operator==(const FlashItemPlan&) const = default;
 };
 
-FlashItemPlan PlanFlashItem(int duration, int globalSeconds, bool endObservable);
+FlashItemPlan PlanFlashItem(int duration, int globalSeconds);
 
 // The end watch of the item on screen: Begin at load, Tick every
 // FlashEndWatchIntervalMs, Close when the next item comes.
 class FlashItemTimer {
 public:
-    FlashItemPlan Begin(int duration, int globalSeconds, bool endObservable);
+    FlashItemPlan Begin(int duration, int globalSeconds);
     // True when the item should end now: a watched movie that no longer plays.
     // The caller then fires the slide timer at once (1 ms).
     bool Tick(bool movieIsPlaying) const { return watching_ && !movieIsPlaying; }

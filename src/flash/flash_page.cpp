@@ -63,39 +63,73 @@ function ssWarmUp() {
   document.body.appendChild(warm);
   warm.load({ data: blank }).catch(() => {}).finally(() => warm.remove());
 }
+// Every movie's sound passes an analyser on its way out, then the show's volume:
+// whether a movie makes sound is heard whatever the volume.
+const sounds = new Set();
+window.AudioContext = class extends window.AudioContext {
+  constructor(options) {
+    super(options);
+    const gain = this.createGain();
+    gain.gain.value = volume;
+    gain.connect(super.destination);
+    const analyser = this.createAnalyser();
+    analyser.connect(gain);
+    Object.defineProperty(this, "destination", { value: analyser });
+    this.ssSound = { context: this, analyser, gain, samples: new Float32Array(analyser.fftSize) };
+    sounds.add(this.ssSound);
+  }
+  close() {
+    sounds.delete(this.ssSound);
+    return super.close();
+  }
+};
+// Whether a running movie's latest sound (the analyser's last 2048 samples) is
+// louder than -60 dB anywhere.
+function soundHeard() {
+  for (const sound of sounds) {
+    if (sound.context.state !== "running") continue;
+    sound.analyser.getFloatTimeDomainData(sound.samples);
+    if (sound.samples.some((sample) => Math.abs(sample) > 1e-3)) return true;
+  }
+  return false;
+}
 function ssClose() {
   ++generation;
   if (player) player.remove();
   player = null;
 }
-// Whether what the movie draws changes: at every frame of the page a small copy
-// of the player's canvas is compared with the one before, so no change between two
-// of the movie's frames goes unseen. At most one report each 100 ms.
+// Whether what the movie shows or plays changes: at every frame of the page a small
+// copy of the player's canvas is compared with the one before, so no change between
+// two of the movie's frames goes unseen, and its sound is listened to. At most one
+// report each 100 ms.
 function watchStage(serial, mine) {
   const small = document.createElement("canvas");
   small.width = 160;
   small.height = 120;
   const context = small.getContext("2d", { willReadFrequently: true });
   let last = null;
+  let readable = true;
   let reported = -Infinity;
   const look = (now) => {
     if (mine !== generation) return;
+    let changed = soundHeard();
     const stage = player.shadowRoot?.querySelector("canvas");
-    if (stage && stage.width > 0 && stage.height > 0) {
+    if (readable && stage && stage.width > 0 && stage.height > 0) {
       try {
         context.drawImage(stage, 0, 0, small.width, small.height);
         const image = context.getImageData(0, 0, small.width, small.height);
         const pixels = new Int32Array(image.data.buffer);
         let hash = 0;
         for (let i = 0; i < pixels.length; ++i) hash = (Math.imul(hash, 31) + pixels[i]) | 0;
-        if (last !== null && hash !== last && now - reported >= 100) {
-          reported = now;
-          console.log("ssplayer-stage:" + serial + ":");
-        }
+        changed ||= last !== null && hash !== last;
         last = hash;
       } catch (error) {
-        return;  // a canvas that cannot be read is not watched
+        readable = false;  // a canvas that cannot be read is not watched
       }
+    }
+    if (changed && now - reported >= 100) {
+      reported = now;
+      console.log("ssplayer-changed:" + serial + ":");
     }
     requestAnimationFrame(look);
   };
@@ -122,7 +156,6 @@ async function ssLoad(serial, url, background, newVolume) {
     await player.load({ url: url, backgroundColor: background });
     if (mine !== generation) return;
     player.traceObserver = (message) => console.log("ssplayer-trace:" + serial + ":" + message);
-    player.volume = volume;
   } catch (error) {
     if (mine === generation) console.log("ssplayer-failed:" + serial + ":" + error);
   }
@@ -131,7 +164,7 @@ function ssPlay() { if (player) player.play(); }
 function ssPause() { if (player) player.pause(); }
 function ssVolume(newVolume) {
   volume = newVolume;
-  if (player) player.volume = volume;
+  for (const sound of sounds) sound.gain.gain.value = volume;
 }
 )JS";
 
@@ -157,7 +190,7 @@ std::optional<FlashPageMessage> ParseFlashPageMessage(const QString& line) {
     for (const auto& [prefix, kind] :
          {std::pair{QLatin1String("ssplayer-trace:"), Kind::Trace},
           std::pair{QLatin1String("ssplayer-drawn:"), Kind::Drawn},
-          std::pair{QLatin1String("ssplayer-stage:"), Kind::StageChanged},
+          std::pair{QLatin1String("ssplayer-changed:"), Kind::Changed},
           std::pair{QLatin1String("ssplayer-failed:"), Kind::LoadFailed}}) {
         if (!line.startsWith(prefix)) continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'), prefix.size());

@@ -14,8 +14,8 @@ namespace ss {
 // menu, no splash or unmute overlay, no network, no links opened), and a small
 // script interface: ssWarmUp() (loads the player's core ahead of the first movie),
 // ssLoad(serial, url, background, volume), ssPlay(), ssPause(), ssClose(),
-// ssVolume(v). The movie's trace output, its first frame
-// on screen, changes of what it draws and a failed load reach the console, marked
+// ssVolume(v). The movie's trace output, its first frame on screen, changes of
+// what it draws or sound it makes, and a failed load reach the console, marked
 // with the serial of the movie they belong to.
 QByteArray FlashHostPage();
 QUrl FlashHostPageUrl();
@@ -23,7 +23,7 @@ QUrl FlashHostPageUrl();
 // A console line of the page that belongs to a movie. Lines of an earlier
 // movie can still arrive after the next one was loaded: the serial tells them apart.
 struct FlashPageMessage {
-    enum class Kind { Trace, Drawn, StageChanged, LoadFailed };
+    enum class Kind { Trace, Drawn, Changed, LoadFailed };
     Kind Type = Kind::Trace;
     int Serial = 0;
     QString Text;

@@ -31,17 +31,13 @@ public:
     virtual void Stop() = 0;
     // A movie is loaded and was not stopped.
     virtual bool PlayerRunning() const = 0;
-    // The movie's timeline still moves, whatever the player: a movie that reached
-    // its last frame has stopped (see FlashEndWatch for when it counts as stopped).
+    // The movie still moves, whatever the player: a movie that reached its last
+    // frame, or whose picture and sound stand still, has stopped (see FlashEndWatch).
     virtual bool TimelineRunning() const = 0;
 
     // Sound: volume 0..1, muted overrides it.
     virtual void SetVolume(double volume) = 0;
     virtual void SetMuted(bool muted) = 0;
-
-    // False for a movie whose end cannot be seen (ActionScript 3): it plays
-    // until closed. Feeds PlanFlashItem's endObservable.
-    virtual bool EndObservable() const = 0;
 
     // The movie cannot be played (not a movie, the player refused it, no frame
     // of it came on screen in time, the web engine's process ended); the reason
@@ -64,5 +60,5 @@ public:
 
 }  // namespace ss
 
-#define SSPLAYER_FLASH_PLUGIN_IID "org.ssplayer.FlashPlugin/1"
+#define SSPLAYER_FLASH_PLUGIN_IID "org.ssplayer.FlashPlugin/2"
 Q_DECLARE_INTERFACE(ss::FlashPlugin, SSPLAYER_FLASH_PLUGIN_IID)

@@ -13,7 +13,7 @@
 // answering in the file's terms: the file's stated length, and the loaded bytes
 // scaled to it (equal to it once all is loaded, so preloaders finish).
 // ActionScript 3 movies ignore DoAction tags: they are served unchanged, and
-// their end cannot be seen (see FlashEndWatch).
+// count as stopped when what they show and play stands still (see FlashEndWatch).
 #pragma once
 
 #include "flash/swf_format.h"

@@ -177,8 +177,7 @@ std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int 
     Place(*flash_, sizeMode, natural);
     flashPlaying_ = true;
     ++flashSerial_;
-    const FlashItemPlan plan =
-        flashItem_.Begin(duration, settings_.Seconds, flash_->EndObservable());
+    const FlashItemPlan plan = flashItem_.Begin(duration, settings_.Seconds);
     if (plan.WatchEnd) flashEndWatch_.start();
     flash_->Play();
     return plan;

@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "flash/swf_writer.h"
 #include "player_run.h"
 #include "settings/playlist_store.h"
 #include "settings/user_settings.h"
@@ -330,6 +332,56 @@ TEST_P(E2eVideoSound, AStretchedVideoFillsTheScreenAndIsHeardUnlessMuted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Muting, E2eVideoSound, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Muted" : "Heard"; });
+
+// A movie of one still frame that plays a tone of `seconds`, then stops.
+std::string StillMovieWithTone(double seconds, double hz) {
+    constexpr int kSampleRate = 11025;
+    std::vector<int16_t> tone(size_t(kSampleRate * seconds));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(12000 * std::sin(2 * M_PI * hz * double(i) / kSampleRate));
+    test::SwfWriter movie(200 * 20, 150 * 20, 12);
+    movie.Background({0, 0, 96}).Sound(1, tone).StartSound(1).Stop().ShowFrame();
+    const std::vector<uint8_t> bytes = movie.Build();
+    return {bytes.begin(), bytes.end()};
+}
+
+class E2eFlashSound : public ::testing::TestWithParam<bool> {};
+
+// Two still movies waited for (Duration -1), each with a tone: each counts as
+// playing while it sounds, so its tone is heard whole before the other's begins;
+// with "Mute" nothing is heard.
+TEST_P(E2eFlashSound, AStillMoviesToneIsHeardWholeUnlessMuted) {
+    const bool muted = GetParam();
+    constexpr double kHz = 900, kToneSeconds = 1.0;
+    TestShow show;
+    show.mute = muted;
+    show.media = {{".swf", StillMovieWithTone(kToneSeconds, kHz), 0, -1},
+                  {".swf", StillMovieWithTone(kToneSeconds, kHz * 2), 0, -1}};
+    show.itemCount = 0;
+    show.seconds = 30;
+    HeardShow heard;
+    ASSERT_TRUE(heard.Start(show));
+    // Muted, the first movie alone shows that nothing sounds.
+    const double seconds = muted ? 2.5 : 4.5;
+    ASSERT_TRUE(test::WaitUntil([&] { return heard.Server().RecordedSeconds() > seconds; }, 15000));
+    const Recording recording = heard.Finish();
+    if (muted) {
+        EXPECT_TRUE(test::SoundSpans(recording, kFadedLevel).empty()) << "nothing is heard";
+        return;
+    }
+    const std::vector<Span> low = test::ToneSpans(recording, kHz);
+    const std::vector<Span> high = test::ToneSpans(recording, kHz * 2);
+    ASSERT_FALSE(low.empty()) << heard.Run().Stderr().toStdString();
+    ASSERT_FALSE(high.empty()) << heard.Run().Stderr().toStdString();
+    EXPECT_NEAR(low.front().Length(), kToneSeconds, 0.2);
+    EXPECT_NEAR(high.front().Length(), kToneSeconds, 0.2);
+    const auto [earlier, later] =
+        std::minmax(low.front(), high.front(), [](Span a, Span b) { return a.start < b.start; });
+    EXPECT_GE(later.start, earlier.end - 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Muting, E2eFlashSound, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Muted" : "Heard"; });
 
 }  // namespace

@@ -160,6 +160,26 @@ SwfWriter& SwfWriter::Remove(uint16_t depth) {
     return Tag(RemoveObject2, body);
 }
 
+SwfWriter& SwfWriter::Sound(uint16_t id, const std::vector<int16_t>& samples) {
+    constexpr uint16_t DefineSound = 14;
+    // Uncompressed little-endian (3), 11 kHz (1), 16 bits (1), mono (0).
+    constexpr uint8_t Format = 3 << 4 | 1 << 2 | 1 << 1;
+    std::vector<uint8_t> body;
+    PutU16(body, id);
+    body.push_back(Format);
+    PutU32(body, uint32_t(samples.size()));
+    for (const int16_t sample : samples) PutU16(body, uint16_t(sample));
+    return Tag(DefineSound, body);
+}
+
+SwfWriter& SwfWriter::StartSound(uint16_t id) {
+    constexpr uint16_t StartSoundTag = 15;
+    std::vector<uint8_t> body;
+    PutU16(body, id);
+    body.push_back(0);  // no sound options
+    return Tag(StartSoundTag, body);
+}
+
 SwfWriter& SwfWriter::Sprite(uint16_t id, const SwfWriter& timeline) {
     constexpr uint16_t DefineSprite = 39;
     std::vector<uint8_t> body;

@@ -27,6 +27,9 @@ public:
     SwfWriter& SolidRect(uint16_t id, int widthTwips, int heightTwips, SwfRgb colour);
     SwfWriter& Place(uint16_t id, uint16_t depth);
     SwfWriter& Remove(uint16_t depth);
+    // A DefineSound of 16-bit mono samples at 11025 Hz, uncompressed.
+    SwfWriter& Sound(uint16_t id, const std::vector<int16_t>& samples);
+    SwfWriter& StartSound(uint16_t id);
     // A DefineSprite whose timeline is what `timeline` wrote, End appended.
     SwfWriter& Sprite(uint16_t id, const SwfWriter& timeline);
     SwfWriter& ShowFrame();

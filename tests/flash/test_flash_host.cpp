@@ -23,6 +23,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -168,10 +169,12 @@ TEST_F(FlashHostTest, PlaysThreeFramesThenStopsAndShowsTheMovie) {
     EXPECT_EQ(frames_, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(host_->LastFrame(), 3);
     EXPECT_TRUE(host_->PlayerRunning());  // the player runs; the timeline has stopped
-    EXPECT_TRUE(host_->EndObservable());
     // The page's drawing may trail its frame reports on a slow run.
     EXPECT_TRUE(WaitUntil(
-        [&] { return ScreenColourAt({HostWidth / 2, HostHeight / 2}) == QColor(Qt::red); }, 2000))
+        [&] {
+            return ScreenColourAt({HostWidth / 2, HostHeight / 2}) == QColor(Qt::red);
+        },
+        2000))
         << ScreenColourAt({HostWidth / 2, HostHeight / 2}).name().toStdString();
 }
 
@@ -380,8 +383,8 @@ std::vector<uint8_t> TraceRootMethod(const std::string& method) {
                       ActionTrace = 0x26, PushString = 0, PushInteger = 7;
     std::vector<uint8_t> actions{ActionPush, 12, 0, PushInteger, 0, 0, 0, 0, PushString};
     for (const char c : std::string("_root")) actions.push_back(uint8_t(c));
-    actions.insert(actions.end(), {0, ActionGetVariable, ActionPush, uint8_t(method.size() + 2),
-                                   0, PushString});
+    actions.insert(actions.end(),
+                   {0, ActionGetVariable, ActionPush, uint8_t(method.size() + 2), 0, PushString});
     for (const char c : method) actions.push_back(uint8_t(c));
     actions.insert(actions.end(), {0, ActionCallMethod, ActionTrace});
     return actions;
@@ -412,8 +415,8 @@ TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
         EXPECT_TRUE(WaitUntil([&] { return counts().size() >= 4; }, 5000));
         return counts().join(QLatin1Char(' ')).toStdString();
     };
-    for (const auto encoding : {test::SwfEncoding::Plain, test::SwfEncoding::Zlib,
-                                test::SwfEncoding::Lzma}) {
+    for (const auto encoding :
+         {test::SwfEncoding::Plain, test::SwfEncoding::Zlib, test::SwfEncoding::Lzma}) {
         SCOPED_TRACE(int(encoding));
         const auto file = movie.Build(encoding);
         const auto prepared = PrepareMovie(file);
@@ -425,10 +428,12 @@ TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
     }
 }
 
-// Movies made in ActionScript 3, one of them LZMA-compressed and one animated by a
-// movie clip on a single frame: they come on screen and play until closed.
-TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
-    for (const char* name : {"lzma.swf", "acid_small.swf"}) {
+// Movies made in ActionScript 3, which cannot report frames: an LZMA-compressed one
+// whose stage stands still counts as stopped once the quiet time has passed after its
+// first frame, one animated by a movie clip on a single frame plays on.
+TEST_F(FlashHostTest, ActionScript3MoviesPlayWhileTheirStageChanges) {
+    for (const auto& [name, stops] :
+         {std::pair{"lzma.swf", true}, std::pair{"acid_small.swf", false}}) {
         SCOPED_TRACE(name);
         drawn_ = false;
         std::optional<QString> failure;
@@ -436,12 +441,30 @@ TEST_F(FlashHostTest, ActionScript3MoviesComeOnScreenAndPlayUntilClosed) {
         host_->SetMovie(SuiteMovie(name));
         host_->Play();
         EXPECT_TRUE(WaitUntil([&] { return drawn_; }, 10000));
-        WaitUntil([] { return false; }, 500);
+        if (stops) {
+            EXPECT_TRUE(WaitUntil([&] { return !host_->TimelineRunning(); }, 3000));
+        } else {
+            EXPECT_TRUE(test::HoldsFor([&] { return host_->TimelineRunning(); }, 1500));
+        }
         host_->OnMovieFailed = nullptr;
         EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
-        EXPECT_FALSE(host_->EndObservable());
-        EXPECT_TRUE(host_->TimelineRunning());
     }
+}
+
+// A still movie that plays a sound plays while the sound does, though muted, and
+// stops once the sound is over.
+TEST_F(FlashHostTest, AStillMovieMakingSoundPlaysUntilTheSoundIsOverEvenMuted) {
+    constexpr int SampleRate = 11025;
+    std::vector<int16_t> tone(size_t(SampleRate) * 2);  // 2 s of 440 Hz
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / SampleRate));
+    SwfWriter movie = RedStage(12);
+    movie.Sound(2, tone).StartSound(2).Stop().ShowFrame();
+    host_->SetMuted(true);
+    LoadAndWaitForFirstFrame(Write("sound.swf", movie.Build()));
+    EXPECT_TRUE(test::HoldsFor([&] { return host_->TimelineRunning(); }, 1200));
+    EXPECT_TRUE(WaitUntil([&] { return !host_->TimelineRunning(); }, 3000));
+    host_->SetMuted(false);
 }
 
 // One timeline frame whose movie clip swaps a red and a green rectangle every frame:
