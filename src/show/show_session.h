@@ -20,6 +20,7 @@
 #include "show/exit_conditions.h"
 #include "show/item_scheduler.h"
 #include "show/show_mode.h"
+#include "transitions/qt_ui_invoker.h"
 #include "windows/control_bar.h"
 #include "windows/exit_banner.h"
 
@@ -133,7 +134,9 @@ private:
     std::unique_ptr<ItemScheduler> scheduler_;
     std::unique_ptr<MediaPanel> media_;  // PanelDisplay with the video and Flash players
     std::optional<ExitConditions> exitConditions_;
-    // The players before the parts that drive them, which go first.
+    // The players, and what brings the sounds' extractions back to this thread,
+    // before the parts that drive them, which go first.
+    QtUiInvoker soundInvoker_;
     std::unique_ptr<MediaPlayer> musicPlayer_;
     std::unique_ptr<MediaPlayer> enterSoundPlayer_;
     std::unique_ptr<MusicPlaylist> music_;

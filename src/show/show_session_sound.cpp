@@ -37,11 +37,13 @@ void ShowSession::PrepareSound() {
 void ShowSession::StartSound() {
     if (closed_) return;
     const Settings& s = settings_;
+    // A sound is extracted on a worker, which hands it back here to play.
+    const auto post = [this](std::function<void()> task) { soundInvoker_.Post(std::move(task)); };
     if (musicWanted_ && (musicPlayer_ = CreateMediaPlayer(MediaKind::Sound))) {
         musicPlayer_->SetSoundStartedHandler([] { MarkStartStage("music"); });
         music_ = std::make_unique<MusicPlaylist>(
             *musicPlayer_, random_, package_,
-            MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom});
+            MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom}, post);
         std::optional<std::vector<std::string>> ownPlaylist;
         if (s.UseCustomPlaylist)
             ownPlaylist = LoadPlaylist(Registry::CurrentUser(), package_.Strings.SaverName());
@@ -54,7 +56,7 @@ void ShowSession::StartSound() {
         music_->Start();
     }
     if (enterSoundsWanted_ && (enterSoundPlayer_ = CreateMediaPlayer(MediaKind::Sound))) {
-        enterSounds_ = std::make_unique<EnterSoundPlayer>(*enterSoundPlayer_, package_);
+        enterSounds_ = std::make_unique<EnterSoundPlayer>(*enterSoundPlayer_, package_, post);
         enterSounds_->OnPictureShown(std::exchange(pendingEnterSound_, -1), s.Mute, kNoPreview);
     }
 }

@@ -1,13 +1,14 @@
 #include "sound/enter_sound.h"
 
-#include "package/chunk_extract.h"
+#include "package/temp_folder.h"
 #include "platform/warn.h"
 #include "sound/media_files.h"
 
 namespace ss {
 
-EnterSoundPlayer::EnterSoundPlayer(MediaPlayer& player, const Package& package)
-    : player_(player), package_(package) {}
+EnterSoundPlayer::EnterSoundPlayer(MediaPlayer& player, const Package& package,
+                                   ExtractionJob::Post post)
+    : player_(player), package_(package), post_(std::move(post)) {}
 
 void EnterSoundPlayer::OnPictureShown(int enterSoundIndex, bool mute, bool preview) {
     if (enterSoundIndex >= 0 && !mute && !preview) LoadEnterSound(enterSoundIndex);
@@ -22,12 +23,18 @@ void EnterSoundPlayer::LoadEnterSound(int index) {
     const EnterSoundRecord& sound = package_.EnterSoundTable[size_t(index)];
     const std::string path = TempFilePath("SSSnd", sound.Extension);
     RemoveFile(path);
-    if (const std::string failure = ExtractChunk(
-            package_.FilePath, path, EnterSoundChunk(package_, sound), kMaxSoundFileBytes);
-        !failure.empty()) {
-        Warn("enter sound %d is left out: %s", index, failure.c_str());
-        return;
-    }
+    extraction_ = std::make_unique<ExtractionJob>(
+        package_.FilePath, path, EnterSoundChunk(package_, sound), kMaxSoundFileBytes, post_,
+        [this, index, path](const std::string& failure) {
+            extraction_.reset();
+            if (failure.empty())
+                Play(index, path);
+            else
+                Warn("enter sound %d is left out: %s", index, failure.c_str());
+        });
+}
+
+void EnterSoundPlayer::Play(int index, const std::string& path) {
     if (player_.Open(path)) {
         player_.Play(nullptr);
     } else {
@@ -36,6 +43,7 @@ void EnterSoundPlayer::LoadEnterSound(int index) {
 }
 
 void EnterSoundPlayer::Finish() {
+    extraction_.reset();
     player_.Close();
     RemoveFile(player_.FileName());
 }

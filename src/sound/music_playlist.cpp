@@ -1,6 +1,6 @@
 #include "sound/music_playlist.h"
 
-#include "package/chunk_extract.h"
+#include "package/temp_folder.h"
 #include "platform/random.h"
 #include "platform/warn.h"
 #include "sound/media_files.h"
@@ -10,8 +10,12 @@
 namespace ss {
 
 MusicPlaylist::MusicPlaylist(MediaPlayer& player, RandomSource& random, const Package& package,
-                             MusicSettings settings)
-    : player_(player), random_(random), package_(package), settings_(settings) {}
+                             MusicSettings settings, ExtractionJob::Post post)
+    : player_(player),
+      random_(random),
+      package_(package),
+      settings_(settings),
+      post_(std::move(post)) {}
 
 void MusicPlaylist::Prepare(std::optional<std::vector<std::string>> customPlaylist) {
     customPlaylist_ = std::move(customPlaylist);
@@ -46,15 +50,18 @@ bool MusicPlaylist::LoadMelody(int index) {
         const std::string& path = (*customPlaylist_)[size_t(index)];
         return !FileExists(path) || Play(path);
     }
-    const MelodyRecord& melody = melodies_[size_t(index)];
     const std::string path = BuiltInTrackFile(index);
-    if (const std::string failure = ExtractChunk(package_.FilePath, path,
-                                                 MelodyChunk(package_, melody), kMaxSoundFileBytes);
-        !failure.empty()) {
-        Warn("melody %d is left out: %s", index, failure.c_str());
-        return true;
-    }
-    Play(path);
+    // The last job, if any, goes first: its file may have this same name.
+    extraction_.reset();
+    extraction_ = std::make_unique<ExtractionJob>(
+        package_.FilePath, path, MelodyChunk(package_, melodies_[size_t(index)]),
+        kMaxSoundFileBytes, post_, [this, index, path](const std::string& failure) {
+            extraction_.reset();
+            if (failure.empty())
+                Play(path);
+            else
+                Warn("melody %d is left out: %s", index, failure.c_str());
+        });
     return true;
 }
 
@@ -102,6 +109,7 @@ void MusicPlaylist::ChooseNextTrack() {
 }
 
 void MusicPlaylist::Finish() {
+    extraction_.reset();
     player_.CancelEndNotification();
     player_.Close();
     if (!customPlaylist_ && !player_.FileName().empty()) RemoveFile(player_.FileName());

@@ -1,14 +1,16 @@
 // The show's music: the built-in melodies of the package or the user's own list of
 // files, played one track at a time through one player, in list order or from a
 // shuffle bag, once or looped. Each built-in track is extracted to "SSSND" + its
-// extension while it plays; the user's own files are played where they are and never
-// deleted.
+// extension while it plays, on a worker (a track may take hundreds of megabytes); the
+// user's own files are played where they are and never deleted.
 #pragma once
 
+#include "package/extraction_job.h"
 #include "package/package_reader.h"
 #include "sound/media_player.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +29,10 @@ struct MusicSettings {
 class MusicPlaylist {
 public:
     // The package is read only (its melody table is copied); it and the player must
-    // outlive the playlist.
+    // outlive the playlist. A built-in track plays once `post` has brought its
+    // extraction's end to the playlist's thread.
     MusicPlaylist(MediaPlayer& player, RandomSource& random, const Package& package,
-                  MusicSettings settings);
+                  MusicSettings settings, ExtractionJob::Post post);
 
     // Playlist preparation: the user's own list when given (read from the settings'
     // "PlayList" key by the caller), else the package's melodies; one random track
@@ -40,17 +43,19 @@ public:
     // user's own list could not be opened, an error the caller may report.
     bool Start();
 
-    // Plays track `index`. Beyond the list, or a missing file of the user's own list,
-    // plays nothing (the music stops there). False when a file of the user's own list
-    // exists but cannot be played.
+    // Plays track `index`, a built-in one once it is extracted. Beyond the list, or a
+    // missing file of the user's own list, plays nothing (the music stops there). False
+    // when a file of the user's own list exists but cannot be played.
     bool LoadMelody(int index);
+    // A built-in track is being extracted.
+    bool Loading() const { return extraction_ != nullptr; }
 
     // A track's end: a successful one moves on to the next track, any other ends the
     // music.
     void OnTrackEnd(PlayEnd end);
 
-    // The show finishes: the player closes without telling, and a built-in track's
-    // file is deleted.
+    // The show finishes: an extraction stops, the player closes without telling, and a
+    // built-in track's file is deleted.
     void Finish();
     // The window closes: the file of the current built-in track goes too.
     void DeleteCurrentTrackFile() const;
@@ -80,6 +85,9 @@ private:
     std::vector<int> shuffleBag_;
     bool shuffleExhausted_ = false;
     std::function<void(int, const std::string&)> onTrackStarted_;
+    ExtractionJob::Post post_;
+    // Last: its worker is stopped before anything its completion touches goes.
+    std::unique_ptr<ExtractionJob> extraction_;
 };
 
 }  // namespace ss

@@ -282,35 +282,70 @@ TEST(E2eHostile, AnItemTheDiskCannotTakeIsLeftOutWithItsCause) {
     EXPECT_TRUE(std::filesystem::is_empty(disk.Path() / "ssplayer")) << "files stay behind";
 }
 
-// A legitimate video of 2047 MiB, its zeros stored in 2 MB: the show answers while the
-// video is extracted, and Esc then ends it at once with nothing left behind.
-TEST(E2eHostile, EscDuringALargeVideosExtractionEndsTheShowAndLeavesNothing) {
-    constexpr int kVideoMebibytes = 2047;
-    constexpr qint64 kVideoBytes = qint64(kVideoMebibytes) << 20;
-    PlayerRun run;
-    if (std::filesystem::space(run.Folder().toStdString()).available < 2 * kVideoBytes)
-        GTEST_SKIP() << "no room for the video beside the test's own files";
-    static const std::string stream = test::ZerosStream(kVideoMebibytes);
-    TestShow show;
-    show.itemCount = 1;
-    show.media = {{".avi", stream, -1, 0, kVideoBytes}};
-    run.Start({"--package", run.WritePackage(show), "/s"}, PrivateTmp(run));
+// The size of the one file in the run's private folder; 0 when it holds none or more.
+qint64 OnlyFileSize(const PlayerRun& run) {
+    const QStringList files = run.LeftoverFiles();
+    return files.size() == 1 ? QFileInfo(files[0]).size() : 0;
+}
 
-    qint64 extracted = 0;
-    ASSERT_TRUE(test::WaitUntil(
-        [&] {
-            const QStringList files = run.LeftoverFiles();
-            extracted = files.size() == 1 ? QFileInfo(files[0]).size() : 0;
-            return extracted > 0 && !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty();
-        },
-        6000))
-        << "no show while the video is extracted: " << run.Stderr().toStdString();
-    EXPECT_LT(extracted, kVideoBytes) << "the show came only after the extraction";
-    Xdotool({"key", "Escape"});
-    ASSERT_TRUE(run.WaitForExit(4000)) << "the player hangs";
-    EXPECT_EQ(run.ExitCode(), 0);
-    EXPECT_EQ(run.Stderr(), QString()) << "the video was played or refused, not stopped";
-    EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+// Legitimate files of hundreds of megabytes, their zeros stored in a thousandth of that:
+// the show answers while one is extracted, and Esc then ends it at once with nothing
+// left behind.
+TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
+    const auto video = [](PackageContents& contents, qint64 bytes) {
+        PackRecord<ItemRecord> item;
+        item.File = {{}, test::ZerosStream(int(bytes >> 20)), bytes};
+        item.Record.Extension = ".avi";
+        item.Compress = true;
+        contents.Items.insert(contents.Items.begin(), item);
+    };
+    const auto melody = [](PackageContents& contents, qint64 bytes) {
+        PackRecord<MelodyRecord> track;
+        track.File = {{}, test::ZerosStream(int(bytes >> 20)), bytes};
+        track.Record.Extension = ".wav";
+        track.Compress = true;
+        contents.Melodies.push_back(track);
+    };
+    const struct {
+        const char* name;
+        std::function<void(PackageContents&, qint64)> add;
+        qint64 bytes;
+        // What is on screen meanwhile: the show's window for the video that comes
+        // first, the first picture under the music.
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the first item, a video of 2047 MiB", video, qint64(2047) << 20,
+         [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }},
+        {"a melody of 511 MiB, the most a sound may take", melody, qint64(511) << 20,
+         [] { return SameColor(CentreColor(), kItemColors[0]); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerRun run;
+        if (std::filesystem::space(run.Folder().toStdString()).available < uintmax_t(2 * c.bytes))
+            GTEST_SKIP() << "no room for the file beside the test's own";
+        TestShow show;
+        show.itemCount = 1;
+        show.mute = false;
+        PackageContents contents = ContentsOf(show, run.Folder());
+        c.add(contents, c.bytes);
+        run.Start({"--package", run.WritePackage(contents), "/s"}, PrivateTmp(run));
+
+        qint64 extracted = 0;
+        ASSERT_TRUE(test::WaitUntil(
+            [&] {
+                extracted = OnlyFileSize(run);
+                return extracted > 0 && c.shown();
+            },
+            6000))
+            << "no show while the file is extracted: " << run.Stderr().toStdString();
+        EXPECT_LT(extracted, c.bytes) << "the show came only after the extraction";
+        Xdotool({"key", "Escape"});
+        ASSERT_TRUE(run.WaitForExit(4000)) << "the player hangs";
+        EXPECT_EQ(run.ExitCode(), 0);
+        EXPECT_EQ(run.Stderr(), QString()) << "the file was played or refused, not stopped";
+        EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+    }
 }
 
 // An exit banner of 255 MiB stored in 255 kB, under what a picture may take: refused

@@ -4,53 +4,18 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "package/raw_package.h"
+#include "support/task_queue.h"
 #include "support/zero_stream.h"
 
 namespace ss {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The owning thread's queue: the test thread runs what the worker posts when it says.
-class TaskQueue {
-public:
-    ExtractionJob::Post Poster() {
-        return [this](std::function<void()> task) {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-            posted_.notify_all();
-        };
-    }
-    bool WaitForTask() {
-        std::unique_lock lock(mutex_);
-        return posted_.wait_for(lock, 20s, [this] { return !tasks_.empty(); });
-    }
-    void RunAll() {
-        std::deque<std::function<void()>> tasks;
-        {
-            std::lock_guard lock(mutex_);
-            tasks.swap(tasks_);
-        }
-        for (const auto& task : tasks) task();
-    }
-    bool Empty() {
-        std::lock_guard lock(mutex_);
-        return tasks_.empty();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> tasks_;
-};
 
 bool WaitForSize(const std::string& path, std::uintmax_t size) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -87,7 +52,7 @@ TEST(ExtractionJobTest, TheFileIsTheCallersOnlyOnceTheCompletionHasRun) {
         const std::string source = test::WriteFile(dir.path().toStdString(), "show.scr", c.stored);
         const std::string dest = dir.path().toStdString() + "/SSIMG.avi";
         const int64_t claimed = c.end == End::DuringTheCopy ? int64_t(1) << 30 : 2 << 20;
-        TaskQueue queue;
+        test::TaskQueue queue;
         std::optional<std::string> failure;
         auto job = std::make_unique<ExtractionJob>(
             source, dest, ChunkRef{0, int64_t(c.stored.size()), claimed, true}, c.maxBytes,

@@ -5,6 +5,7 @@
 #include "sound/sound_package.h"
 #include "support/private_temp_folder.h"
 #include "support/scripted_random.h"
+#include "support/task_queue.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -44,15 +45,21 @@ protected:
     // `limit` tracks have played: the bytes of each track played.
     Tracks Run(MusicPlaylist& playlist, size_t limit = 12) {
         playlist.Start();
-        while (player_.played.size() < limit && player_.End(PlayEnd::Successful)) {
-        }
+        Settle(playlist);
+        while (player_.played.size() < limit && player_.End(PlayEnd::Successful)) Settle(playlist);
         return player_.played;
+    }
+
+    // Serves the worker's completions until the playlist extracts nothing.
+    void Settle(const MusicPlaylist& playlist) {
+        ASSERT_TRUE(tasks_.ServeWhile([&] { return playlist.Loading(); }));
     }
 
     test::PrivateTempFolder temp_;
     QTemporaryDir dir_;
     FakeMediaPlayer player_;
     Package package_;
+    test::TaskQueue tasks_;
 };
 
 TEST_F(MusicPlaylistTest, PlaysTheBuiltInTracksInTheirOrder) {
@@ -91,7 +98,7 @@ TEST_F(MusicPlaylistTest, PlaysTheBuiltInTracksInTheirOrder) {
         SCOPED_TRACE(c.name);
         player_ = FakeMediaPlayer();
         ScriptedRandom random(c.draws);
-        MusicPlaylist playlist(player_, random, Melodies(c.tracks), c.settings);
+        MusicPlaylist playlist(player_, random, Melodies(c.tracks), c.settings, tasks_.Poster());
         playlist.Prepare(std::nullopt);
         EXPECT_EQ(Run(playlist, c.limit), c.expected);
         EXPECT_EQ(random.ranges.size(), c.draws.size());
@@ -106,7 +113,7 @@ TEST_F(MusicPlaylistTest, ShufflePlaysEveryTrackOncePerPass) {
             player_ = FakeMediaPlayer();
             ThreadSafeRandom random(seed);
             MusicPlaylist playlist(player_, random, Melodies(4),
-                                   {.Loop = loop, .ShuffleMelody = true});
+                                   {.Loop = loop, .ShuffleMelody = true}, tasks_.Poster());
             playlist.Prepare(std::nullopt);
             const Tracks played = Run(playlist);
             ASSERT_EQ(played.size(), loop ? 12u : 4u);
@@ -128,7 +135,7 @@ TEST_F(MusicPlaylistTest, MuteOpensNothingAndWritesNoFile) {
     ThreadSafeRandom random;
     for (const bool shuffle : {false, true}) {
         MusicPlaylist playlist(player_, random, Melodies(3),
-                               {.Mute = true, .ShuffleMelody = shuffle});
+                               {.Mute = true, .ShuffleMelody = shuffle}, tasks_.Poster());
         playlist.Prepare(std::nullopt);
         playlist.Start();
         EXPECT_TRUE(player_.opened.empty());
@@ -138,7 +145,8 @@ TEST_F(MusicPlaylistTest, MuteOpensNothingAndWritesNoFile) {
 
 TEST_F(MusicPlaylistTest, AnEmptyShuffledListLeavesNoCurrentTrack) {
     ThreadSafeRandom random;
-    MusicPlaylist playlist(player_, random, Melodies(0), {.Loop = true, .ShuffleMelody = true});
+    MusicPlaylist playlist(player_, random, Melodies(0), {.Loop = true, .ShuffleMelody = true},
+                           tasks_.Poster());
     playlist.Prepare(std::nullopt);
     EXPECT_TRUE(Run(playlist).empty());
     EXPECT_EQ(playlist.CurrentMelody(), -1);
@@ -149,10 +157,12 @@ TEST_F(MusicPlaylistTest, AnyEndButASuccessfulOneStopsTheMusic) {
     for (const PlayEnd end : {PlayEnd::Superseded, PlayEnd::Aborted, PlayEnd::Failed}) {
         player_ = FakeMediaPlayer();
         ThreadSafeRandom random;
-        MusicPlaylist playlist(player_, random, Melodies(3), {.Loop = true});
+        MusicPlaylist playlist(player_, random, Melodies(3), {.Loop = true}, tasks_.Poster());
         playlist.Prepare(std::nullopt);
         playlist.Start();
+        Settle(playlist);
         player_.End(end);
+        Settle(playlist);
         EXPECT_EQ(player_.opened.size(), 1u);
         EXPECT_FALSE(player_.Listening());
     }
@@ -162,13 +172,15 @@ TEST_F(MusicPlaylistTest, EachBuiltInTrackFileGoesWhenItsTrackEnds) {
     ThreadSafeRandom random;
     package_ = test::SoundPackage(dir_.path().toStdString() + "/saver.scr",
                                   {{"t0", ".mp3"}, {"t1", ".wav", true}}, {});
-    MusicPlaylist playlist(player_, random, package_, {});
+    MusicPlaylist playlist(player_, random, package_, {}, tasks_.Poster());
     playlist.Prepare(std::nullopt);
     playlist.Start();
+    Settle(playlist);
     EXPECT_EQ(player_.opened, Tracks{temp_.Path("SSSND.mp3")});
     EXPECT_EQ(temp_.Files(), Tracks{"SSSND.mp3"});
 
     player_.End(PlayEnd::Successful);
+    Settle(playlist);
     EXPECT_EQ(temp_.Files(), Tracks{"SSSND.wav"});
     EXPECT_EQ(player_.played.back(), "t1");
 
@@ -177,12 +189,27 @@ TEST_F(MusicPlaylistTest, EachBuiltInTrackFileGoesWhenItsTrackEnds) {
     EXPECT_TRUE(temp_.Files().empty());
 }
 
+// The show ends while a track is still being extracted: nothing plays, nothing stays.
+TEST_F(MusicPlaylistTest, FinishingDuringAnExtractionPlaysNothingAndLeavesNoFile) {
+    ThreadSafeRandom random;
+    MusicPlaylist playlist(player_, random, Melodies(2), {}, tasks_.Poster());
+    playlist.Prepare(std::nullopt);
+    playlist.Start();
+    ASSERT_TRUE(playlist.Loading());
+    playlist.Finish();
+    EXPECT_FALSE(playlist.Loading());
+    tasks_.RunAll();
+    EXPECT_TRUE(player_.opened.empty());
+    EXPECT_TRUE(temp_.Files().empty());
+}
+
 TEST_F(MusicPlaylistTest, AnUnplayableBuiltInTrackEndsTheMusicQuietly) {
     ThreadSafeRandom random;
-    MusicPlaylist playlist(player_, random, Melodies(3), {.Loop = true});
+    MusicPlaylist playlist(player_, random, Melodies(3), {.Loop = true}, tasks_.Poster());
     playlist.Prepare(std::nullopt);
     player_.unplayable.insert(temp_.Path("SSSND.mp3"));
     EXPECT_TRUE(playlist.Start());
+    Settle(playlist);
     EXPECT_TRUE(player_.played.empty());
     EXPECT_FALSE(player_.Listening());
 }
@@ -191,7 +218,7 @@ TEST_F(MusicPlaylistTest, TheOwnPlaylistStopsAtAMissingFileAndDeletesNothing) {
     ThreadSafeRandom random;
     const std::string first = UserFile("first.mp3");
     const std::string third = UserFile("third.wav");
-    MusicPlaylist playlist(player_, random, Melodies(3), {.Loop = true});
+    MusicPlaylist playlist(player_, random, Melodies(3), {.Loop = true}, tasks_.Poster());
     playlist.Prepare(Tracks{first, dir_.path().toStdString() + "/deleted.mp3", third});
     EXPECT_TRUE(playlist.UsesCustomPlaylist());
     EXPECT_EQ(playlist.MelodyCount(), 3);
@@ -209,14 +236,15 @@ TEST_F(MusicPlaylistTest, OwnPlaylistChoicesUseTheUsersEntries) {
     const Tracks paths = {UserFile("a.mp3"), UserFile("b.mp3"), UserFile("c.mp3")};
     {
         ScriptedRandom random({2});
-        MusicPlaylist playlist(player_, random, Melodies(0), {.Loop = true, .PlayOneRandom = true});
+        MusicPlaylist playlist(player_, random, Melodies(0), {.Loop = true, .PlayOneRandom = true},
+                               tasks_.Poster());
         playlist.Prepare(paths);
         EXPECT_EQ(Run(playlist, 3), (Tracks{"c.mp3", "c.mp3", "c.mp3"}));
     }
     {
         player_ = FakeMediaPlayer();
         ThreadSafeRandom random;
-        MusicPlaylist playlist(player_, random, Melodies(0), {});
+        MusicPlaylist playlist(player_, random, Melodies(0), {}, tasks_.Poster());
         playlist.Prepare(paths);
         player_.unplayable.insert(paths[0]);
         EXPECT_FALSE(playlist.Start()) << "the caller hears that the user's file cannot be played";
@@ -229,7 +257,7 @@ TEST_F(MusicPlaylistTest, TellsEveryTrackThatStartsWithItsFile) {
     auto record = [&](int index, const std::string& path) { started.emplace_back(index, path); };
     const std::string file = temp_.Path("SSSND.wav");
     {
-        MusicPlaylist playlist(player_, random, Melodies(2, ".wav"), {});
+        MusicPlaylist playlist(player_, random, Melodies(2, ".wav"), {}, tasks_.Poster());
         playlist.Prepare(std::nullopt);
         playlist.SetTrackStartedHandler(record);
         Run(playlist);
@@ -238,10 +266,11 @@ TEST_F(MusicPlaylistTest, TellsEveryTrackThatStartsWithItsFile) {
     started.clear();
     player_ = FakeMediaPlayer();
     player_.unplayable.insert(file);
-    MusicPlaylist playlist(player_, random, Melodies(2, ".wav"), {});
+    MusicPlaylist playlist(player_, random, Melodies(2, ".wav"), {}, tasks_.Poster());
     playlist.Prepare(std::nullopt);
     playlist.SetTrackStartedHandler(record);
     playlist.Start();
+    Settle(playlist);
     EXPECT_TRUE(started.empty()) << "a track that cannot be opened does not start";
 }
 
