@@ -105,8 +105,8 @@ void RegisterAll() {
                 ->Unit(benchmark::kMillisecond);
         for (const EffectEntry& entry : EffectCatalogue())
             benchmark::RegisterBenchmark(
-                ("effect/" + std::to_string(entry.number) + "/" + SizeName(size)).c_str(),
-                BM_Effect, entry.number, size)
+                ("effect/" + std::to_string(entry.Number) + "/" + SizeName(size)).c_str(),
+                BM_Effect, entry.Number, size)
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);

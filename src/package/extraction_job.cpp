@@ -16,9 +16,9 @@ ExtractionJob::ExtractionJob(std::string sourcePath, std::string destPath, const
         // A short file would only fail later, in its player.
         if (!failure.empty()) RemoveTempFile(dest);
         post([handover, failure = std::move(failure)] {
-            if (handover->cancelled) return;
-            handover->handedOver = true;
-            handover->done(failure);
+            if (handover->Cancelled) return;
+            handover->HandedOver = true;
+            handover->OnDone(failure);
         });
     });
 }
@@ -26,8 +26,8 @@ ExtractionJob::ExtractionJob(std::string sourcePath, std::string destPath, const
 ExtractionJob::~ExtractionJob() {
     thread_.request_stop();
     thread_.join();
-    handover_->cancelled = true;
-    if (!handover_->handedOver) RemoveTempFile(destPath_);
+    handover_->Cancelled = true;
+    if (!handover_->HandedOver) RemoveTempFile(destPath_);
 }
 
 }  // namespace ss

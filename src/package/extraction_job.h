@@ -31,11 +31,11 @@ public:
     ExtractionJob& operator=(const ExtractionJob&) = delete;
 
 private:
-    // Touched on the owning thread alone: by `done`'s task and by the destructor.
+    // Touched on the owning thread alone: by `OnDone`'s task and by the destructor.
     struct Handover {
-        Done done;
-        bool cancelled = false;
-        bool handedOver = false;
+        Done OnDone;
+        bool Cancelled = false;
+        bool HandedOver = false;
     };
 
     std::string destPath_;

@@ -87,8 +87,8 @@ void CheckSectionStarts(const Package& package) {
         throw PackageError("TotalSize does not fit the file");
     }
     const struct {
-        const char* name;
-        int64_t start;
+        const char* Name;
+        int64_t Start;
     } starts[] = {
         {"preview", package.PreviewStart()},
         {"web banner", package.WebBannerStart()},
@@ -102,8 +102,8 @@ void CheckSectionStarts(const Package& package) {
         {"string block", package.StringBlockStart()},
     };
     for (const auto& section : starts) {
-        if (section.start < package.PackageStart || section.start > trailerStart) {
-            throw PackageError(std::string(section.name) + " starts outside the package");
+        if (section.Start < package.PackageStart || section.Start > trailerStart) {
+            throw PackageError(std::string(section.Name) + " starts outside the package");
         }
     }
 }

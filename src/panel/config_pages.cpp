@@ -138,7 +138,7 @@ QWidget* ConfigPanel::BuildEffectsPage() {
     lbEffects_ = Named(new QListWidget(selection), "lbEffects", dp_.Rect(12, 20, 224, 150));
     lbEffects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const EffectEntry& effect : EffectCatalogue()) {
-        auto* item = new QListWidgetItem(QLatin1String(effect.label), lbEffects_);
+        auto* item = new QListWidgetItem(QLatin1String(effect.Label), lbEffects_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

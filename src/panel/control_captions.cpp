@@ -39,11 +39,11 @@ QString BuiltInCaption(const char* key) { return QLatin1String(key); }
 void SetCaptions(QWidget& root, std::span<const ControlCaption> captions,
                  QString (*caption)(const char* key)) {
     for (const ControlCaption& entry : captions) {
-        QWidget* widget = root.objectName() == QLatin1String(entry.control)
+        QWidget* widget = root.objectName() == QLatin1String(entry.Control)
                               ? &root
-                              : root.findChild<QWidget*>(QLatin1String(entry.control));
+                              : root.findChild<QWidget*>(QLatin1String(entry.Control));
         if (widget != nullptr)
-            SetCaption(*widget, caption(entry.key) + QLatin1String(entry.suffix));
+            SetCaption(*widget, caption(entry.Key) + QLatin1String(entry.Suffix));
     }
 }
 

@@ -11,9 +11,9 @@
 namespace ss {
 
 struct ControlCaption {
-    const char* control;  // object name; a page of a tab widget or any captioned widget
-    const char* key;      // the built-in caption
-    const char* suffix = "";
+    const char* Control;  // object name; a page of a tab widget or any captioned widget
+    const char* Key;      // the built-in caption
+    const char* Suffix = "";
 };
 
 // Each window's captions, in the order they are set.

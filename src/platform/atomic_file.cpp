@@ -57,10 +57,10 @@ FileLock::FileLock(const std::filesystem::path& lockPath, std::chrono::milliseco
     // file, and is left behind when the patience runs out. Should it get the lock
     // later, closing its descriptor gives it up at once.
     struct Wait {
-        std::mutex guard;
-        std::condition_variable changed;
-        bool done = false, abandoned = false;
-        int error = 0;
+        std::mutex Guard;
+        std::condition_variable Changed;
+        bool Done = false, Abandoned = false;
+        int Error = 0;
     };
     const auto wait = std::make_shared<Wait>();
     const int copy = ::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0);
@@ -69,22 +69,22 @@ FileLock::FileLock(const std::filesystem::path& lockPath, std::chrono::milliseco
         int result = 0;
         while ((result = ::flock(copy, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        const std::lock_guard lock(wait->guard);
-        wait->done = true;
-        wait->error = result == 0 ? 0 : errno;
-        if (wait->abandoned) ::close(copy);
-        wait->changed.notify_all();
+        const std::lock_guard lock(wait->Guard);
+        wait->Done = true;
+        wait->Error = result == 0 ? 0 : errno;
+        if (wait->Abandoned) ::close(copy);
+        wait->Changed.notify_all();
     }).detach();
-    std::unique_lock lock(wait->guard);
-    if (!wait->changed.wait_for(lock, patience, [&] { return wait->done; })) {
-        wait->abandoned = true;
+    std::unique_lock lock(wait->Guard);
+    if (!wait->Changed.wait_for(lock, patience, [&] { return wait->Done; })) {
+        wait->Abandoned = true;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience);
         throw std::system_error(EWOULDBLOCK, std::generic_category(),
                                 lockPath.string() + " is held by another program (waited " +
                                     std::to_string(seconds.count()) + " s)");
     }
     ::close(copy);
-    errno = wait->error;
+    errno = wait->Error;
     if (errno != 0) ThrowSystemError("cannot lock", lockPath);
 }
 

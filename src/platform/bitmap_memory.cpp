@@ -11,13 +11,13 @@ namespace {
 constexpr size_t kHugePageSize = size_t{2} << 20;
 
 struct PixelMapping {
-    void* base;
-    size_t length;
+    void* Base;
+    size_t Length;
 };
 
 void ReleaseMapping(void* info) {
     auto* mapping = static_cast<PixelMapping*>(info);
-    munmap(mapping->base, mapping->length);
+    munmap(mapping->Base, mapping->Length);
     delete mapping;
 }
 

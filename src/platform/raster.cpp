@@ -66,8 +66,8 @@ Pixel BlendPixel(Pixel src, Pixel dst, uint32_t masterAlpha) {
 // The rows of a same-size transfer: dst's visible part of dstRect, and where each
 // row starts on src. Empty when nothing of src lands on dst.
 struct RowSpan {
-    QRect visible;    // on dst
-    QPoint srcStart;  // src pixel under visible.topLeft()
+    QRect Visible;    // on dst
+    QPoint SrcStart;  // src pixel under Visible.topLeft()
 };
 
 RowSpan SameSizeSpan(const QImage& dst, const QRect& dstRect, const QImage& src,
@@ -82,9 +82,9 @@ RowSpan SameSizeSpan(const QImage& dst, const QRect& dstRect, const QImage& src,
 // scale): dst's visible part of dstRect, and the source column of each of its
 // columns and source row of each of its rows, -1 where that falls off src.
 struct Stretch {
-    QRect visible;
-    std::vector<int> columns;
-    std::vector<int> rows;
+    QRect Visible;
+    std::vector<int> Columns;
+    std::vector<int> Rows;
 };
 
 std::vector<int> StretchAxis(int from, int to, int dstStart, int dstLength, int srcStart,
@@ -101,10 +101,10 @@ std::vector<int> StretchAxis(int from, int to, int dstStart, int dstLength, int 
 // maps onto src; dstRow starts at the visible part's left edge.
 template <typename RowFn>
 void ForStretchedRows(const Stretch& stretch, const QImage& src, QImage& dst, RowFn rowFn) {
-    for (int y = stretch.visible.top(); y <= stretch.visible.bottom(); ++y) {
-        const int sourceRow = stretch.rows[y - stretch.visible.top()];
+    for (int y = stretch.Visible.top(); y <= stretch.Visible.bottom(); ++y) {
+        const int sourceRow = stretch.Rows[y - stretch.Visible.top()];
         if (sourceRow >= 0)
-            rowFn(Row(src, sourceRow), Row(dst, y) + stretch.visible.left(), sourceRow);
+            rowFn(Row(src, sourceRow), Row(dst, y) + stretch.Visible.left(), sourceRow);
     }
 }
 
@@ -123,10 +123,10 @@ void Transfer(QImage& dst, const QRect& dstRect, const QImage& srcImage, const Q
 
     if (dstRect.size() == srcRect.size()) {
         const RowSpan span = SameSizeSpan(dst, dstRect, src, srcRect);
-        for (int row = 0; row < span.visible.height(); ++row)
-            combineRow(Row(src, span.srcStart.y() + row) + span.srcStart.x(),
-                       Row(dst, span.visible.top() + row) + span.visible.left(),
-                       span.visible.width());
+        for (int row = 0; row < span.Visible.height(); ++row)
+            combineRow(Row(src, span.SrcStart.y() + row) + span.SrcStart.x(),
+                       Row(dst, span.Visible.top() + row) + span.Visible.left(),
+                       span.Visible.width());
         return;
     }
     stretchRows(
@@ -152,8 +152,8 @@ SS_AVX2_CLONE void FillRow(Pixel* row, int count, Pixel pixel) {
 // that repeats the source row of the one before is copied from it, and a source
 // one column wide fills each row.
 void CopyStretched(const QImage& src, QImage& dst, const Stretch& stretch) {
-    const std::vector<int>& columns = stretch.columns;
-    const int count = stretch.visible.width();
+    const std::vector<int>& columns = stretch.Columns;
+    const int count = stretch.Visible.width();
     // Source columns only grow along a row, so its ends tell whether all lie on src.
     const bool rowOnSrc = columns.front() >= 0 && columns.back() >= 0;
     const bool oneColumn = rowOnSrc && columns.front() == columns.back();
@@ -364,9 +364,9 @@ void Blend(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& sr
         [master](const Pixel* s, Pixel* d, int count) { BlendRow(s, d, d, count, master); },
         [master](const QImage& src, QImage& to, const Stretch& stretch) {
             ForStretchedRows(stretch, src, to, [&](const Pixel* from, Pixel* row, int) {
-                for (size_t i = 0; i < stretch.columns.size(); ++i)
-                    if (stretch.columns[i] >= 0)
-                        row[i] = BlendPixel(from[stretch.columns[i]], row[i], master);
+                for (size_t i = 0; i < stretch.Columns.size(); ++i)
+                    if (stretch.Columns[i] >= 0)
+                        row[i] = BlendPixel(from[stretch.Columns[i]], row[i], master);
             });
         });
 }

@@ -225,15 +225,15 @@ std::optional<RegistryValue> RegistryTree::Read(std::string_view path,
                                                 std::string_view name) const {
     auto key = keys_.find(Fold(NormalisePath(path)));
     if (key == keys_.end()) return std::nullopt;
-    const auto place = key->second.places.find(Fold(name));
-    if (place == key->second.places.end()) return std::nullopt;
-    return key->second.values[place->second].second;
+    const auto place = key->second.Places.find(Fold(name));
+    if (place == key->second.Places.end()) return std::nullopt;
+    return key->second.Values[place->second].second;
 }
 
 RegistryTree::Key& RegistryTree::KeyFor(std::string_view path) {
     std::string normal = NormalisePath(path);
     auto [key, created] = keys_.try_emplace(Fold(normal));
-    if (created) key->second.path = std::move(normal);
+    if (created) key->second.Path = std::move(normal);
     return key->second;
 }
 
@@ -241,11 +241,11 @@ void RegistryTree::CreateKey(std::string_view path) { KeyFor(path); }
 
 void RegistryTree::Write(std::string_view path, std::string_view name, RegistryValue value) {
     Key& key = KeyFor(path);
-    const auto [place, added] = key.places.try_emplace(Fold(name), key.values.size());
+    const auto [place, added] = key.Places.try_emplace(Fold(name), key.Values.size());
     if (added) {
-        key.values.emplace_back(std::string(name), std::move(value));
+        key.Values.emplace_back(std::string(name), std::move(value));
     } else {
-        key.values[place->second].second = std::move(value);
+        key.Values[place->second].second = std::move(value);
     }
 }
 
@@ -253,12 +253,12 @@ bool RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
     auto key = keys_.find(Fold(NormalisePath(path)));
     if (key == keys_.end()) return false;
     Key& found = key->second;
-    const auto place = found.places.find(Fold(name));
-    if (place == found.places.end()) return false;
+    const auto place = found.Places.find(Fold(name));
+    if (place == found.Places.end()) return false;
     const size_t removed = place->second;
-    found.places.erase(place);
-    found.values.erase(found.values.begin() + static_cast<std::ptrdiff_t>(removed));
-    for (auto& [folded, index] : found.places)
+    found.Places.erase(place);
+    found.Values.erase(found.Values.begin() + static_cast<std::ptrdiff_t>(removed));
+    for (auto& [folded, index] : found.Places)
         if (index > removed) --index;
     return true;
 }
@@ -275,8 +275,8 @@ bool RegistryTree::DeleteKey(std::string_view path) {
 std::string RegistryTree::Serialize() const {
     std::string out = "; ssplayer settings of the current user\n";
     for (const auto& [folded, key] : keys_) {
-        out += "\n[" + EncodeKeyPath(key.path) + "]\n";
-        for (const auto& [name, value] : key.values) {
+        out += "\n[" + EncodeKeyPath(key.Path) + "]\n";
+        for (const auto& [name, value] : key.Values) {
             out += Quote(name) + '=' + FormatValue(value) + '\n';
         }
     }

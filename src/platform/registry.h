@@ -71,13 +71,13 @@ public:
 
 private:
     struct Key {
-        std::string path;  // as first written, normalised separators
-        std::vector<std::pair<std::string, RegistryValue>> values;
+        std::string Path;  // as first written, normalised separators
+        std::vector<std::pair<std::string, RegistryValue>> Values;
         // Folded name to its place in values, so a key of many values (a long
         // playlist) is read and written in time linear in its size.
-        std::unordered_map<std::string, size_t> places;
+        std::unordered_map<std::string, size_t> Places;
         bool operator==(const Key& other) const {
-            return path == other.path && values == other.values;
+            return Path == other.Path && Values == other.Values;
         }
     };
     Key& KeyFor(std::string_view path);

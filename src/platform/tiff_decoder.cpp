@@ -16,17 +16,17 @@ namespace {
 
 // The file in memory, read by libtiff through these callbacks.
 struct Input {
-    QByteArray data;
-    toff_t offset = 0;
+    QByteArray Data;
+    toff_t Offset = 0;
 };
 
 tmsize_t ReadInput(thandle_t handle, void* buffer, tmsize_t size) {
     auto* input = static_cast<Input*>(handle);
     const toff_t left =
-        toff_t(input->data.size()) - std::min(input->offset, toff_t(input->data.size()));
+        toff_t(input->Data.size()) - std::min(input->Offset, toff_t(input->Data.size()));
     const auto count = tmsize_t(std::min(toff_t(size), left));
-    std::memcpy(buffer, input->data.constData() + input->offset, size_t(count));
-    input->offset += toff_t(count);
+    std::memcpy(buffer, input->Data.constData() + input->Offset, size_t(count));
+    input->Offset += toff_t(count);
     return count;
 }
 
@@ -34,15 +34,15 @@ tmsize_t WriteNothing(thandle_t, void*, tmsize_t) { return 0; }
 
 toff_t SeekInput(thandle_t handle, toff_t offset, int whence) {
     auto* input = static_cast<Input*>(handle);
-    const toff_t base = whence == SEEK_CUR   ? input->offset
-                        : whence == SEEK_END ? toff_t(input->data.size())
+    const toff_t base = whence == SEEK_CUR   ? input->Offset
+                        : whence == SEEK_END ? toff_t(input->Data.size())
                                              : 0;
-    input->offset = base + offset;
-    return input->offset;
+    input->Offset = base + offset;
+    return input->Offset;
 }
 
 int CloseInput(thandle_t) { return 0; }
-toff_t InputSize(thandle_t handle) { return toff_t(static_cast<Input*>(handle)->data.size()); }
+toff_t InputSize(thandle_t handle) { return toff_t(static_cast<Input*>(handle)->Data.size()); }
 int MapNothing(thandle_t, void**, toff_t*) { return 0; }
 void UnmapNothing(thandle_t, void*, toff_t) {}
 

@@ -14,8 +14,8 @@ using X11WindowId = unsigned long;
 X11WindowId FindTopLevelWindow(const std::string& title);
 
 struct X11Size {
-    int width = 0;
-    int height = 0;
+    int Width = 0;
+    int Height = 0;
 };
 
 // The size of window `id`; nothing when no such window exists on the X11 display.

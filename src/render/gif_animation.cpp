@@ -50,7 +50,7 @@ GifAnimation::GifAnimation(OneShotTimer& timer, std::function<void(const QRect&)
 
 void GifAnimation::Load(GifDecoder gif, GifStage stage) {
     Stop();
-    raster::SetOpaque(stage.backdrop);
+    raster::SetOpaque(stage.Backdrop);
     gif_.emplace(std::move(gif));
     stage_ = std::move(stage);
     frameIndex_ = 0;
@@ -86,14 +86,14 @@ void GifAnimation::Tick() {
 // Draws straight into the target: it ends up as the backdrop with the frame drawn
 // over it, which is all the display shows, without a full-screen bitmap per tick.
 void GifAnimation::DrawFrame() {
-    if (!stage_.target || stage_.target->isNull()) return;
+    if (!stage_.Target || stage_.Target->isNull()) return;
     // Keyed pixels become 0, which the premultiplied view below takes as transparent.
     QImage picture = GifFramePicture(*gif_, frameIndex_, 0);
-    QImage& target = *stage_.target;
+    QImage& target = *stage_.Target;
     const QRect changed =
-        wholeBackdrop_ ? target.rect() : stage_.placement.intersected(target.rect());
+        wholeBackdrop_ ? target.rect() : stage_.Placement.intersected(target.rect());
     wholeBackdrop_ = false;
-    raster::CopyScaled(target, changed, stage_.backdrop, changed);
+    raster::CopyScaled(target, changed, stage_.Backdrop, changed);
     if (changed.isEmpty()) return;
 
     // The target is opaque now, so its pixels read alike as premultiplied.
@@ -101,12 +101,12 @@ void GifAnimation::DrawFrame() {
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (gif_->Transparent()) {
-        painter.drawImage(QRectF(stage_.placement),
+        painter.drawImage(QRectF(stage_.Placement),
                           View(picture, QImage::Format_ARGB32_Premultiplied),
                           QRectF(picture.rect()));
     } else {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRectF(stage_.placement), View(picture, QImage::Format_RGB32),
+        painter.drawImage(QRectF(stage_.Placement), View(picture, QImage::Format_RGB32),
                           QRectF(picture.rect()));
     }
     painter.end();

@@ -34,9 +34,9 @@ QImage GifFramePicture(GifDecoder& gif, int index, Color hidden);
 
 // Where the frames go.
 struct GifStage {
-    QImage backdrop;           // the background with logo and caption, the size of target
-    QRect placement;           // the item's rectangle on target
-    QImage* target = nullptr;  // the display bitmap; held by one owner, so drawing does not copy it
+    QImage Backdrop;           // the background with logo and caption, the size of Target
+    QRect Placement;           // the item's rectangle on Target
+    QImage* Target = nullptr;  // the display bitmap; held by one owner, so drawing does not copy it
 };
 
 class GifAnimation {

@@ -16,17 +16,17 @@ using raster::Pixel;
 using raster::Row;
 
 struct MemoryInput {
-    const QByteArray& data;
-    qsizetype offset = 0;
+    const QByteArray& Data;
+    qsizetype Offset = 0;
 
-    bool Exhausted() const { return offset >= data.size(); }
+    bool Exhausted() const { return Offset >= Data.size(); }
 };
 
 int ReadInput(GifFileType* gif, GifByteType* buffer, int length) {
     auto* input = static_cast<MemoryInput*>(gif->UserData);
-    const auto count = std::min<qsizetype>(length, input->data.size() - input->offset);
-    std::memcpy(buffer, input->data.constData() + input->offset, static_cast<size_t>(count));
-    input->offset += count;
+    const auto count = std::min<qsizetype>(length, input->Data.size() - input->Offset);
+    std::memcpy(buffer, input->Data.constData() + input->Offset, static_cast<size_t>(count));
+    input->Offset += count;
     return static_cast<int>(count);
 }
 
@@ -160,51 +160,51 @@ void GifDecoder::Read(const QByteArray& data) {
         const int colorCount = map ? std::min(map->ColorCount, 256) : 0;
 
         FrameData frame;
-        frame.area = QRect(desc.Left, desc.Top, desc.Width, desc.Height)
+        frame.Area = QRect(desc.Left, desc.Top, desc.Width, desc.Height)
                          .intersected(QRect(QPoint(), screen_));
-        stored += int64_t{frame.area.width()} * frame.area.height() + int64_t{256} * sizeof(Pixel);
+        stored += int64_t{frame.Area.width()} * frame.Area.height() + int64_t{256} * sizeof(Pixel);
         decoded += int64_t{desc.Width} * desc.Height;
         if (stored > kMaxStoredBytes || decoded > kMaxDecodedPixels)
             Fail(where + ": the frames together are too large");
-        frame.indices.resize(static_cast<size_t>(frame.area.width()) * frame.area.height());
-        frame.palette.assign(256, 0xFF000000u);
+        frame.Indices.resize(static_cast<size_t>(frame.Area.width()) * frame.Area.height());
+        frame.Palette.assign(256, 0xFF000000u);
         for (int i = 0; i < colorCount; ++i)
-            frame.palette[i] = raster::ColorToPixel(ColorOf(map->Colors[i]));
-        frame.disposal = control.DisposalMode;
+            frame.Palette[i] = raster::ColorToPixel(ColorOf(map->Colors[i]));
+        frame.Disposal = control.DisposalMode;
         const int delay = control.DelayTime * 10;
-        frame.delayMs = delay <= 10 ? kMinimumDelayMs : delay;
+        frame.DelayMs = delay <= 10 ? kMinimumDelayMs : delay;
         if (control.TransparentColor != NO_TRANSPARENT_COLOR) {
             transparent_ = true;
-            frame.transparentIndex = control.TransparentColor;
+            frame.TransparentIndex = control.TransparentColor;
             if (control.TransparentColor < colorCount)
-                frame.transparentColor = ColorOf(map->Colors[control.TransparentColor]);
+                frame.TransparentColor = ColorOf(map->Colors[control.TransparentColor]);
         }
         control = kNoControl;
 
-        ReadIndices(gif.get(), where, frame.area, frame.indices);
+        ReadIndices(gif.get(), where, frame.Area, frame.Indices);
         frames_.push_back(std::move(frame));
     }
     if (frames_.empty()) Fail("no frames");
 }
 
 void GifDecoder::Draw(const FrameData& frame) {
-    if (frame.disposal == DISPOSE_PREVIOUS) saved_ = canvas_.copy(frame.area);
-    const int width = frame.area.width();
-    for (int row = 0; row < frame.area.height(); ++row) {
-        Pixel* out = Row(canvas_, frame.area.top() + row) + frame.area.left();
-        const uint8_t* in = frame.indices.data() + static_cast<ptrdiff_t>(row) * width;
+    if (frame.Disposal == DISPOSE_PREVIOUS) saved_ = canvas_.copy(frame.Area);
+    const int width = frame.Area.width();
+    for (int row = 0; row < frame.Area.height(); ++row) {
+        Pixel* out = Row(canvas_, frame.Area.top() + row) + frame.Area.left();
+        const uint8_t* in = frame.Indices.data() + static_cast<ptrdiff_t>(row) * width;
         for (int x = 0; x < width; ++x)
-            if (in[x] != frame.transparentIndex) out[x] = frame.palette[in[x]];
+            if (in[x] != frame.TransparentIndex) out[x] = frame.Palette[in[x]];
     }
 }
 
 void GifDecoder::Dispose(const FrameData& frame) {
-    if (frame.disposal == DISPOSE_BACKGROUND) {
-        for (int row = 0; row < frame.area.height(); ++row)
-            std::fill_n(Row(canvas_, frame.area.top() + row) + frame.area.left(),
-                        frame.area.width(), 0u);
-    } else if (frame.disposal == DISPOSE_PREVIOUS) {
-        raster::CopyScaled(canvas_, frame.area, saved_, saved_.rect());
+    if (frame.Disposal == DISPOSE_BACKGROUND) {
+        for (int row = 0; row < frame.Area.height(); ++row)
+            std::fill_n(Row(canvas_, frame.Area.top() + row) + frame.Area.left(),
+                        frame.Area.width(), 0u);
+    } else if (frame.Disposal == DISPOSE_PREVIOUS) {
+        raster::CopyScaled(canvas_, frame.Area, saved_, saved_.rect());
     }
 }
 

@@ -50,8 +50,8 @@ public:
     // At least one frame has a transparent colour.
     bool Transparent() const { return transparent_; }
     // The colour of the frame's transparent index, or kNoColor.
-    Color TransparentColor(int index) const { return frames_.at(index).transparentColor; }
-    int DelayMs(int index) const { return frames_.at(index).delayMs; }
+    Color TransparentColor(int index) const { return frames_.at(index).TransparentColor; }
+    int DelayMs(int index) const { return frames_.at(index).DelayMs; }
 
     // Frame `index` composed over the earlier ones: a Format_ARGB32 bitmap of the
     // logical screen, every drawn pixel opaque. Pixels no frame has covered (or that
@@ -62,13 +62,13 @@ public:
 
 private:
     struct FrameData {
-        QRect area;                          // on the logical screen, clipped
-        std::vector<uint8_t> indices;        // area.width() x area.height(), row by row
-        std::vector<raster::Pixel> palette;  // 256 entries, missing ones opaque black
-        int transparentIndex = -1;
-        int disposal = 0;
-        int delayMs = kMinimumDelayMs;
-        Color transparentColor = kNoColor;
+        QRect Area;                          // on the logical screen, clipped
+        std::vector<uint8_t> Indices;        // Area.width() x Area.height(), row by row
+        std::vector<raster::Pixel> Palette;  // 256 entries, missing ones opaque black
+        int TransparentIndex = -1;
+        int Disposal = 0;
+        int DelayMs = kMinimumDelayMs;
+        Color TransparentColor = kNoColor;
     };
 
     void Read(const QByteArray& data);

@@ -13,8 +13,8 @@ namespace {
 constexpr uint32_t kSystemColorFlag = 0x80000000u;
 
 struct SystemColor {
-    std::optional<QPalette::ColorRole> role;
-    Color classic;  // red in the low byte
+    std::optional<QPalette::ColorRole> Role;
+    Color Classic;  // red in the low byte
 };
 
 // By index (COLOR_SCROLLBAR = 0 ... COLOR_MENUBAR = 30).
@@ -60,8 +60,8 @@ Color ResolveColor(Color color) {
     const uint32_t index = value & 0x00FFFFFFu;
     if (index >= kSystemColors.size()) return 0;
     const SystemColor& entry = kSystemColors[index];
-    if (!entry.role || qGuiApp == nullptr) return entry.classic;
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, *entry.role);
+    if (!entry.Role || qGuiApp == nullptr) return entry.Classic;
+    const QColor c = QGuiApplication::palette().color(QPalette::Active, *entry.Role);
     return c.red() | c.green() << 8 | c.blue() << 16;
 }
 

@@ -20,13 +20,13 @@ std::string FromStrings(const Package& package) {
 // one in the package the default is the member's initial value.
 template <typename T>
 struct Field {
-    T Settings::*setting;
-    T (*packageDefault)(const Package&);
+    T Settings::*Setting;
+    T (*PackageDefault)(const Package&);
 };
 
 struct SettingEntry {
-    const char* name;
-    std::variant<Field<int32_t>, Field<bool>, Field<std::string>> field;
+    const char* Name;
+    std::variant<Field<int32_t>, Field<bool>, Field<std::string>> Slot;
 };
 
 // Every setting once, in the order in which the values are read and written.
@@ -95,9 +95,9 @@ Settings DefaultSettings(const Package& package) {
     for (const SettingEntry& entry : kSettings) {
         std::visit(
             [&](const auto& field) {
-                if (field.packageDefault) settings.*field.setting = field.packageDefault(package);
+                if (field.PackageDefault) settings.*field.Setting = field.PackageDefault(package);
             },
-            entry.field);
+            entry.Slot);
     }
     return settings;
 }
@@ -108,16 +108,16 @@ Settings ReadStoredSettings(const Registry& registry, const std::string& saverNa
     const RegistryTree tree = registry.Load();
     if (!tree.KeyExists(keyPath)) return defaults;
     for (const SettingEntry& entry : kSettings) {
-        std::optional<RegistryValue> value = tree.Read(keyPath, entry.name);
+        std::optional<RegistryValue> value = tree.Read(keyPath, entry.Name);
         if (!value) continue;
         std::visit(
             [&](const auto& field) {
-                auto& setting = defaults.*field.setting;
+                auto& setting = defaults.*field.Setting;
                 if (value->Type != StoredType(setting))
-                    throw SettingsTypeError(keyPath, entry.name);
+                    throw SettingsTypeError(keyPath, entry.Name);
                 FromStored(*value, setting);
             },
-            entry.field);
+            entry.Slot);
     }
     return defaults;
 }
@@ -140,9 +140,9 @@ void WriteUserSettings(Registry& registry, const std::string& saverName, const S
         for (const SettingEntry& entry : kSettings) {
             std::visit(
                 [&](const auto& field) {
-                    tree.Write(keyPath, entry.name, ToStored(settings.*field.setting));
+                    tree.Write(keyPath, entry.Name, ToStored(settings.*field.Setting));
                 },
-                entry.field);
+                entry.Slot);
         }
     });
 }

@@ -16,10 +16,10 @@ namespace ss {
 namespace {
 
 struct ProcessPlugin {
-    QStringList folders = PluginFolders({});
+    QStringList Folders = PluginFolders({});
     // The plugin file found and its libraries mapped, or why not.
-    std::future<FoundPlugin> mapping;
-    std::optional<MediaPlugin*> plugin;  // set once loaded or failed
+    std::future<FoundPlugin> Mapping;
+    std::optional<MediaPlugin*> Plugin;  // set once loaded or failed
 };
 
 ProcessPlugin& Process() {
@@ -42,9 +42,9 @@ FoundPlugin MapLibraries(const QStringList& folders) {
 
 MediaPlugin* LoadedPlugin() {
     ProcessPlugin& process = Process();
-    if (process.plugin) return *process.plugin;
+    if (process.Plugin) return *process.Plugin;
     PreloadMediaPlugin();
-    FoundPlugin mapped = process.mapping.get();
+    FoundPlugin mapped = process.Mapping.get();
     MediaPlugin* plugin = nullptr;
     if (mapped.Problem.isEmpty()) {
         QPluginLoader loader(mapped.File);
@@ -60,7 +60,7 @@ MediaPlugin* LoadedPlugin() {
         Warn("the media player cannot start: %s; no sound or video plays",
              qPrintable(mapped.Problem));
     MarkStartStage("media");
-    process.plugin = plugin;
+    process.Plugin = plugin;
     return plugin;
 }
 
@@ -68,12 +68,12 @@ MediaPlugin* LoadedPlugin() {
 
 const char* const MediaPluginFileName = SSPLAYER_MEDIA_PLUGIN_FILE;
 
-void SetMediaPluginFolders(QStringList folders) { Process().folders = std::move(folders); }
+void SetMediaPluginFolders(QStringList folders) { Process().Folders = std::move(folders); }
 
 void PreloadMediaPlugin() {
     ProcessPlugin& process = Process();
-    if (process.plugin || process.mapping.valid()) return;
-    process.mapping = std::async(std::launch::async, MapLibraries, process.folders);
+    if (process.Plugin || process.Mapping.valid()) return;
+    process.Mapping = std::async(std::launch::async, MapLibraries, process.Folders);
 }
 
 std::unique_ptr<MediaPlayer> CreateMediaPlayer(MediaKind kind) {

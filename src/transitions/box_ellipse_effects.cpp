@@ -24,55 +24,55 @@ QRect CentredBox(const EffectRun& run, int halfWidth) {
 QRect FrameRect(const EffectRun& run) { return QRect(0, 0, run.FrameWidth, run.FrameHeight); }
 
 struct EllipseFrame {
-    int W, H, N, cx, cy, cw, ch;
-    int i;
+    int W, H, N, Cx, Cy, Cw, Ch;
+    int I;
 
     // The corner size S of the second phase of the sweeps, squared off by frame 1.4 N.
     int Shrink(int S) const {
-        return std::max(0, S - CeilInt((i - 0.9 * N) * (double(S) / N) * 2));
+        return std::max(0, S - CeilInt((I - 0.9 * N) * (double(S) / N) * 2));
     }
 };
 
 struct EllipseVariant {
-    bool closesBeforeN;  // done after frame N / 1.5 rather than 1.5 N
-    QRegion (*region)(const EllipseFrame& f);
+    bool ClosesBeforeN;  // done after frame N / 1.5 rather than 1.5 N
+    QRegion (*Region)(const EllipseFrame& f);
 };
 
 const std::array<EllipseVariant, 6> kEllipseVariants = {{
     {true,  // 71 Ellipse Out
      [](const EllipseFrame& f) {
-         return RoundRectRegion(f.cx - f.i * f.cw, f.cy - f.i * f.ch, f.cx + f.i * f.cw,
-                                f.cy + f.i * f.ch, f.W, f.H);
+         return RoundRectRegion(f.Cx - f.I * f.Cw, f.Cy - f.I * f.Ch, f.Cx + f.I * f.Cw,
+                                f.Cy + f.I * f.Ch, f.W, f.H);
      }},
     {true,  // 72 Ellipse In
      [](const EllipseFrame& f) {
-         const int l = Nearest(f.N / 1.5 - f.i);
+         const int l = Nearest(f.N / 1.5 - f.I);
          return QRegion(0, 0, f.W, f.H)
-             .xored(RoundRectRegion(f.cx - l * f.cw, f.cy - l * f.ch, f.cx + l * f.cw,
-                                    f.cy + l * f.ch, f.W, f.H));
+             .xored(RoundRectRegion(f.Cx - l * f.Cw, f.Cy - l * f.Ch, f.Cx + l * f.Cw,
+                                    f.Cy + l * f.Ch, f.W, f.H));
      }},
     {false,  // 73 Ellipse From Left
      [](const EllipseFrame& f) {
-         if (f.i * f.cw <= f.W)
-             return RoundRectRegion(-f.i * f.cw, 0, f.i * f.cw, f.H + 1, f.W, f.H);
+         if (f.I * f.Cw <= f.W)
+             return RoundRectRegion(-f.I * f.Cw, 0, f.I * f.Cw, f.H + 1, f.W, f.H);
          return RoundRectRegion(-f.W, 0, f.W, f.H + 1, f.Shrink(f.W), f.Shrink(f.H));
      }},
     {false,  // 74 Ellipse From Right
      [](const EllipseFrame& f) {
-         if (f.i * f.cw <= f.W)
-             return RoundRectRegion(f.W - f.i * f.cw, 0, f.W + f.i * f.cw, f.H + 1, f.W, f.H);
+         if (f.I * f.Cw <= f.W)
+             return RoundRectRegion(f.W - f.I * f.Cw, 0, f.W + f.I * f.Cw, f.H + 1, f.W, f.H);
          return RoundRectRegion(0, 0, 2 * f.W, f.H + 1, f.Shrink(f.W), f.Shrink(f.H));
      }},
     {false,  // 75 Ellipse From Up
      [](const EllipseFrame& f) {
          const int h1 = f.H + 1, c1 = CeilInt(double(h1) / f.N);
-         if (f.i * c1 <= h1) return RoundRectRegion(0, -f.i * c1, f.W + 1, f.i * c1, f.W, h1);
+         if (f.I * c1 <= h1) return RoundRectRegion(0, -f.I * c1, f.W + 1, f.I * c1, f.W, h1);
          return RoundRectRegion(0, -h1, f.W + 1, h1, f.Shrink(f.W), f.Shrink(h1));
      }},
     {false,  // 76 Ellipse From Bottom: the phase follows the width, the geometry the height
      [](const EllipseFrame& f) {
-         if (f.i * f.cw <= f.W)
-             return RoundRectRegion(0, f.H - std::min(f.H, f.i * f.ch), f.W + 1, f.H + f.i * f.ch,
+         if (f.I * f.Cw <= f.W)
+             return RoundRectRegion(0, f.H - std::min(f.H, f.I * f.Ch), f.W + 1, f.H + f.I * f.Ch,
                                     f.W, f.H);
          return RoundRectRegion(0, 0, f.W + 1, 2 * f.H, f.Shrink(f.W), f.Shrink(f.H));
      }},
@@ -104,12 +104,12 @@ void RunEllipseEffect(EffectRun& run) {
     const EllipseVariant& variant = kEllipseVariants.at(run.Variant - 1);
     const int W = run.FrameWidth, H = run.FrameHeight, N = run.Steps;
     // Done after the first frame i above the bound.
-    const double bound = variant.closesBeforeN ? N / 1.5 : 1.5 * N;
+    const double bound = variant.ClosesBeforeN ? N / 1.5 : 1.5 * N;
     const int frameCount = static_cast<int>(std::floor(bound)) + 2;
     EllipseFrame shape{W, H, N, W / 2, H / 2, CeilInt(double(W) / N), CeilInt(double(H) / N), 0};
     RunRevealEffect(run, frameCount, [&](int frame) {
-        shape.i = frame;
-        return variant.region(shape);
+        shape.I = frame;
+        return variant.Region(shape);
     });
 }
 

@@ -9,10 +9,10 @@
 namespace ss {
 
 struct EffectEntry {
-    int number;
-    const char* label;
-    EffectRoutine routine;
-    int variant;
+    int Number;
+    const char* Label;
+    EffectRoutine Routine;
+    int Variant;
 };
 
 inline constexpr int kEffectCount = 120;

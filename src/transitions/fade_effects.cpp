@@ -15,9 +15,9 @@ namespace ss {
 namespace {
 
 struct FadeWipe {
-    bool horizontal;  // the wipe runs across the columns
-    bool backwards;   // from the right or the bottom
-    OpaqueEdge opaqueEdge;
+    bool Horizontal;  // the wipe runs across the columns
+    bool Backwards;   // from the right or the bottom
+    OpaqueEdge OpaqueSide;
 };
 
 const std::array<FadeWipe, 4> kFadeWipes = {{
@@ -58,26 +58,26 @@ void RunFadeEffect(EffectRun& run) {
 void RunFadeUnfoldEffect(EffectRun& run) {
     const FadeWipe& wipe = kFadeWipes.at(run.Variant - 1);
     const int N = run.Steps;
-    const int length = wipe.horizontal ? run.FrameWidth : run.FrameHeight;
-    const int breadth = wipe.horizontal ? run.FrameHeight : run.FrameWidth;
-    const double step = (wipe.backwards ? -1.0 : 1.0) * length / N;
+    const int length = wipe.Horizontal ? run.FrameWidth : run.FrameHeight;
+    const int breadth = wipe.Horizontal ? run.FrameHeight : run.FrameWidth;
+    const double step = (wipe.Backwards ? -1.0 : 1.0) * length / N;
     const int window = CeilInt(double(length) / N);
     // The band, a tenth of the frame, runs one step ahead of the wipe at its speed.
     const int band = CeilInt(length * 0.1);
-    const int foldStart = wipe.backwards ? length : 0;
-    const int foldSize = wipe.backwards ? -window : window;
-    const int bandStart = wipe.backwards ? length - window - band : window;
+    const int foldStart = wipe.Backwards ? length : 0;
+    const int foldSize = wipe.Backwards ? -window : window;
+    const int bandStart = wipe.Backwards ? length - window - band : window;
     // The wipe from the far side takes one more step to reach the edge.
-    const int foldCount = wipe.backwards ? N + 1 : N;
+    const int foldCount = wipe.Backwards ? N + 1 : N;
 
-    Fold fold = wipe.horizontal
+    Fold fold = wipe.Horizontal
                     ? Fold(foldStart, 0, foldSize, breadth, foldCount, step, 0.0, run.NewFrame)
                     : Fold(0, foldStart, breadth, foldSize, foldCount, 0.0, step, run.NewFrame);
     FoldFade fade =
-        wipe.horizontal
-            ? FoldFade(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.opaqueEdge)
-            : FoldFade(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame, wipe.opaqueEdge);
-    FrameLines lines(length, wipe.horizontal);
+        wipe.Horizontal
+            ? FoldFade(bandStart, 0, band, breadth, N, step, 0.0, run.NewFrame, wipe.OpaqueSide)
+            : FoldFade(0, bandStart, breadth, band, N, 0.0, step, run.NewFrame, wipe.OpaqueSide);
+    FrameLines lines(length, wipe.Horizontal);
     RunPacedFrames(run, [&](int) { return StepFadeUnfold(run, fold, fade, lines); });
 }
 

@@ -6,7 +6,7 @@ namespace ss {
 
 Fold AlongFold(const EffectRun& run, const FrameAxis& axis, int along, int across, int alongSize,
                int acrossSize, double step, int count) {
-    if (axis.vertical)
+    if (axis.IsVertical)
         return Fold(across, along, acrossSize, alongSize, count, 0.0, step, run.NewFrame);
     return Fold(along, across, alongSize, acrossSize, count, step, 0.0, run.NewFrame);
 }

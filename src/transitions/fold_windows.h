@@ -20,12 +20,12 @@ public:
     explicit FoldWindows(const EffectRun& run)
         : run_(run), w_(run.FrameWidth), h_(run.FrameHeight), n_(run.Steps) {}
 
-    std::vector<Fold> windows;
+    std::vector<Fold> Windows;
 
 protected:
     void Add(const FrameAxis& axis, int along, int across, int alongSize, int acrossSize,
              double step, int count) {
-        windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
+        Windows.push_back(AlongFold(run_, axis, along, across, alongSize, acrossSize, step, count));
     }
 
     const EffectRun& run_;

@@ -7,9 +7,9 @@
 namespace ss {
 
 struct FrameAxis {
-    bool vertical;
-    int length, breadth;  // along the motion and across it
-    double step;          // length / N: the distance of one step over the whole length
+    bool IsVertical;
+    int Length, Breadth;  // along the motion and across it
+    double Step;          // Length / N: the distance of one step over the whole length
 
     static FrameAxis Horizontal(const EffectRun& run) {
         return {false, run.FrameWidth, run.FrameHeight, double(run.FrameWidth) / run.Steps};

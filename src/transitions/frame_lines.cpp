@@ -30,7 +30,7 @@ void FadeRunEvenly(const Pixel* oldPixels, const Pixel* newPixels, Pixel* out, i
 
 FrameLines::FrameLines(int count, bool columns)
     : columns_(columns), lines_(static_cast<size_t>(std::max(count, 0))) {
-    for (int line = 0; line < int(lines_.size()); ++line) lines_[line].from = line;
+    for (int line = 0; line < int(lines_.size()); ++line) lines_[line].From = line;
 }
 
 std::pair<int, int> FrameLines::Span(const QRect& rect) const {
@@ -75,11 +75,11 @@ std::vector<FrameLines::Run> FrameLines::Runs() const {
     for (int line = 0; line < int(lines_.size()); ++line) {
         if (!Changed(line)) continue;
         const Line& l = lines_[line];
-        const bool continues = !runs.empty() && runs.back().end == line &&
-                               runs.back().source == l.source &&
-                               runs.back().from + (line - runs.back().first) == l.from;
-        if (!continues) runs.push_back({line, line, l.source, l.from});
-        runs.back().end = line + 1;
+        const bool continues = !runs.empty() && runs.back().End == line &&
+                               runs.back().Shows == l.Shows &&
+                               runs.back().From + (line - runs.back().First) == l.From;
+        if (!continues) runs.push_back({line, line, l.Shows, l.From});
+        runs.back().End = line + 1;
     }
     return runs;
 }
@@ -90,31 +90,31 @@ void FrameLines::ComposeRow(int y, const QImage& oldPicture, const QImage& newPi
     if (!columns_) {
         if (!Changed(y)) return;
         const Line& line = lines_[y];
-        const Pixel* oldRow = raster::Row(oldPicture, line.from);
-        const Pixel* newRow = raster::Row(newPicture, line.from);
-        switch (line.source) {
+        const Pixel* oldRow = raster::Row(oldPicture, line.From);
+        const Pixel* newRow = raster::Row(newPicture, line.From);
+        switch (line.Shows) {
             case Source::Old:
                 return void(std::copy_n(oldRow, width, out));
             case Source::New:
                 return void(std::copy_n(newRow, width, out));
             case Source::Faded:
-                return FadeRunEvenly(oldRow, newRow, out, width, faded, line.alphaBits);
+                return FadeRunEvenly(oldRow, newRow, out, width, faded, line.AlphaBits);
         }
     }
     const Pixel* oldRow = raster::Row(oldPicture, y);
     const Pixel* newRow = raster::Row(newPicture, y);
     for (const Run& run : columnRuns) {
-        const int count = run.end - run.first;
-        switch (run.source) {
+        const int count = run.End - run.First;
+        switch (run.Shows) {
             case Source::Old:
-                std::copy_n(oldRow + run.from, count, out + run.first);
+                std::copy_n(oldRow + run.From, count, out + run.First);
                 break;
             case Source::New:
-                std::copy_n(newRow + run.from, count, out + run.first);
+                std::copy_n(newRow + run.From, count, out + run.First);
                 break;
             case Source::Faded:
-                FadeRun(oldRow + run.first, newRow + run.first, out + run.first, count, faded,
-                        [&](int i) { return lines_[run.first + i].alphaBits; });
+                FadeRun(oldRow + run.First, newRow + run.First, out + run.First, count, faded,
+                        [&](int i) { return lines_[run.First + i].AlphaBits; });
                 break;
         }
     }
@@ -124,11 +124,11 @@ int FrameLines::BlendedPerRow(const std::vector<Run>& columnRuns, int width) con
     int64_t blended = 0;
     if (columns_) {
         for (const Run& run : columnRuns)
-            if (run.source == Source::Faded) blended += run.end - run.first;
+            if (run.Shows == Source::Faded) blended += run.End - run.First;
         return static_cast<int>(blended);
     }
     for (int y = 0; y < int(lines_.size()); ++y)
-        if (lines_[y].source == Source::Faded && Changed(y)) ++blended;
+        if (lines_[y].Shows == Source::Faded && Changed(y)) ++blended;
     return static_cast<int>(blended * width / int64_t(lines_.size()));
 }
 

@@ -37,16 +37,16 @@ public:
 private:
     enum class Source : uint8_t { Old, New, Faded };
     struct Line {
-        Source source = Source::Old;
-        int from = 0;            // the picture's line shown
-        uint32_t alphaBits = 0;  // of a faded line
+        Source Shows = Source::Old;
+        int From = 0;            // the picture's line shown
+        uint32_t AlphaBits = 0;  // of a faded line
         bool operator==(const Line&) const = default;
     };
     // Lines in a row of one source whose picture lines follow on.
     struct Run {
-        int first, end;
-        Source source;
-        int from;
+        int First, End;
+        Source Shows;
+        int From;
     };
 
     // The [first, end) span of rect across the lines, cut to them.

@@ -28,14 +28,14 @@ void FrameTrace::Mark(Stage stage) {
         frameStart_ = at;
     } else if (stage == Requested) {
         Paint paint{frame_, {}, 0};
-        paint.at.fill(-1);
-        paint.at[FrameStart] = frameStart_;
-        paint.at[Requested] = at;
+        paint.At.fill(-1);
+        paint.At[FrameStart] = frameStart_;
+        paint.At[Requested] = at;
         paints_.push_back(paint);
-    } else if (!paints_.empty() && paints_.back().at[stage] < 0) {
-        paints_.back().at[stage] = at;
+    } else if (!paints_.empty() && paints_.back().At[stage] < 0) {
+        paints_.back().At[stage] = at;
         if (stage == Shown)
-            paints_.back().cpu = int64_t(std::clock() - cpuOrigin_) * 1000000 / CLOCKS_PER_SEC;
+            paints_.back().Cpu = int64_t(std::clock() - cpuOrigin_) * 1000000 / CLOCKS_PER_SEC;
     }
 }
 
@@ -43,9 +43,9 @@ void FrameTrace::EndTransition(int effect) {
     std::lock_guard lock(mutex_);
     if (std::FILE* file = std::fopen(path_.c_str(), "a")) {
         for (const Paint& paint : paints_) {
-            std::fprintf(file, "%d %d", effect, paint.frame);
-            for (const int64_t at : paint.at) std::fprintf(file, " %lld", static_cast<long long>(at));
-            std::fprintf(file, " %lld\n", static_cast<long long>(paint.cpu));
+            std::fprintf(file, "%d %d", effect, paint.Frame);
+            for (const int64_t at : paint.At) std::fprintf(file, " %lld", static_cast<long long>(at));
+            std::fprintf(file, " %lld\n", static_cast<long long>(paint.Cpu));
         }
         std::fclose(file);
     } else {

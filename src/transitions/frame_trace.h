@@ -38,9 +38,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Paint {
-        int frame;
-        std::array<int64_t, kStageCount> at;  // microseconds; -1 when not reached
-        int64_t cpu;                          // microseconds when shown
+        int Frame;
+        std::array<int64_t, kStageCount> At;  // microseconds; -1 when not reached
+        int64_t Cpu;                          // microseconds when shown
     };
 
     const std::string path_;

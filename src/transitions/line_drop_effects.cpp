@@ -15,8 +15,8 @@ namespace ss {
 namespace {
 
 struct LineDrop {
-    bool vertical;  // the wipe moves down or up rather than sideways
-    bool fromFar;   // the wipe starts at the far edge and moves back
+    bool Vertical;  // the wipe moves down or up rather than sideways
+    bool FromFar;   // the wipe starts at the far edge and moves back
 };
 
 constexpr LineDrop kLineDrops[] = {{false, false}, {false, true}, {true, false}, {true, true}};
@@ -24,10 +24,10 @@ constexpr LineDrop kLineDrops[] = {{false, false}, {false, true}, {true, false},
 // The one-pixel line at `line` (kept on the frame) and the part of the frame beyond
 // it in the wipe's direction, as (source, destination).
 std::pair<QRect, QRect> StretchedLine(const LineDrop& drop, int line, int width, int height) {
-    const int length = drop.vertical ? height : width;
+    const int length = drop.Vertical ? height : width;
     const int at = std::clamp(line, 0, length - 1);
-    const int lo = drop.fromFar ? 0 : at, hi = drop.fromFar ? at : length;
-    if (drop.vertical) return {raster::Ltrb(0, at, width, at + 1), raster::Ltrb(0, lo, width, hi)};
+    const int lo = drop.FromFar ? 0 : at, hi = drop.FromFar ? at : length;
+    if (drop.Vertical) return {raster::Ltrb(0, at, width, at + 1), raster::Ltrb(0, lo, width, hi)};
     return {raster::Ltrb(at, 0, at + 1, height), raster::Ltrb(lo, 0, hi, height)};
 }
 
@@ -35,12 +35,12 @@ std::pair<QRect, QRect> StretchedLine(const LineDrop& drop, int line, int width,
 
 void RunLineDropEffect(EffectRun& run) {
     const LineDrop& drop = kLineDrops[std::clamp(run.Variant, 1, 4) - 1];
-    const FrameAxis axis = FrameAxis::Of(run, drop.vertical);
-    const int size = CeilInt(axis.step);
+    const FrameAxis axis = FrameAxis::Of(run, drop.Vertical);
+    const int size = CeilInt(axis.Step);
     Fold window =
-        drop.fromFar
-            ? AlongFold(run, axis, axis.length, 0, -size, axis.breadth, -axis.step, run.Steps)
-            : AlongFold(run, axis, 0, 0, size, axis.breadth, axis.step, run.Steps);
+        drop.FromFar
+            ? AlongFold(run, axis, axis.Length, 0, -size, axis.Breadth, -axis.Step, run.Steps)
+            : AlongFold(run, axis, 0, 0, size, axis.Breadth, axis.Step, run.Steps);
     run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) {
         // The last step is not painted; the worker's final frame completes the picture.
@@ -48,7 +48,7 @@ void RunLineDropEffect(EffectRun& run) {
         run.SrcRect = window.RevealRect;
         run.DstRect = window.PaintRect;
         run.PaintNewFrame();
-        const int line = Nearest(drop.vertical ? window.Y : window.X);
+        const int line = Nearest(drop.Vertical ? window.Y : window.X);
         std::tie(run.SrcRect, run.DstRect) =
             StretchedLine(drop, line, run.FrameWidth, run.FrameHeight);
         run.PaintNewFrame();

@@ -13,18 +13,18 @@ namespace {
 
 // A window of a line pair: half a line period wide, over the whole breadth.
 struct LineWindow {
-    bool vertical;    // moves down (horizontal lines) rather than right
-    int startFrames;  // start = startFrames * length + startOffset
-    int startOffset;
-    int dir;          // +1 toward the far edge, -1 back toward the near one
-    int sizeExtra;    // back passes are one pixel wider
-    int countFactor;  // back passes take 2M steps
+    bool Vertical;    // moves down (horizontal lines) rather than right
+    int StartFrames;  // start = StartFrames * length + StartOffset
+    int StartOffset;
+    int Dir;          // +1 toward the far edge, -1 back toward the near one
+    int SizeExtra;    // back passes are one pixel wider
+    int CountFactor;  // back passes take 2M steps
 };
 
 struct LinePairEffect {
-    bool passFromHeight;  // M = min(N, H div 2) rather than min(N, W div 2)
-    std::array<LineWindow, 4> windows;
-    int windowCount;
+    bool PassFromHeight;  // M = min(N, H div 2) rather than min(N, W div 2)
+    std::array<LineWindow, 4> Windows;
+    int WindowCount;
 };
 
 // Variants 1-4 and 15-18.
@@ -72,7 +72,7 @@ const LinePairEffect* FindLinePair(int variant) {
 enum class Pass { Near, Far, NearLate, FarLate };
 
 struct ThirtyTwoLines {
-    Pass odd, even;
+    Pass Odd, Even;
 };
 
 // Variants 5-9 (horizontal lines) and 10-14 (vertical lines) share one table.
@@ -109,25 +109,25 @@ private:
     static int PassLength(int value) { return std::max(value, 1); }
 
     void LinePair(const LinePairEffect& effect) {
-        const int m = PassLength(std::min(n_, (effect.passFromHeight ? h_ : w_) / 2));
-        for (int i = 0; i < effect.windowCount; ++i) {
-            const LineWindow& line = effect.windows[i];
-            const FrameAxis axis = FrameAxis::Of(run_, line.vertical);
-            const double period = double(axis.length) / m;
-            Add(axis, line.startFrames * axis.length + line.startOffset, 0,
-                line.dir * CeilInt(period / 2 + line.sizeExtra), axis.breadth, line.dir * period,
-                line.countFactor * m);
+        const int m = PassLength(std::min(n_, (effect.PassFromHeight ? h_ : w_) / 2));
+        for (int i = 0; i < effect.WindowCount; ++i) {
+            const LineWindow& line = effect.Windows[i];
+            const FrameAxis axis = FrameAxis::Of(run_, line.Vertical);
+            const double period = double(axis.Length) / m;
+            Add(axis, line.StartFrames * axis.Length + line.StartOffset, 0,
+                line.Dir * CeilInt(period / 2 + line.SizeExtra), axis.Breadth, line.Dir * period,
+                line.CountFactor * m);
         }
     }
 
     // 32 lines across the axis, odd and even lines travelling as the table says.
     void ThirtyTwo(const FrameAxis& axis, const ThirtyTwoLines& lines) {
-        const int l = axis.length, lineBreadth = CeilInt(axis.breadth * 0.03125);
-        const int size = CeilInt(axis.step);
-        const double step = axis.step;
+        const int l = axis.Length, lineBreadth = CeilInt(axis.Breadth * 0.03125);
+        const int size = CeilInt(axis.Step);
+        const double step = axis.Step;
         for (int r = 1; r <= 32; ++r) {
             const int across = (r - 1) * lineBreadth;
-            switch (r % 2 ? lines.odd : lines.even) {
+            switch (r % 2 ? lines.Odd : lines.Even) {
                 case Pass::Near:
                     Add(axis, 0, across, size, lineBreadth, step, n_);
                     break;
@@ -147,11 +147,11 @@ private:
     // Ten strips wiped one after another, alternately from the near and the far edge;
     // strip j starts (j - 1) passes away from its edge.
     void Sweep(const FrameAxis& axis) {
-        const int m = std::max(4, n_ / 3), l = axis.length;
-        const int size = CeilInt(double(l) / m), breadth = CeilInt(axis.breadth / 10.0);
+        const int m = std::max(4, n_ / 3), l = axis.Length;
+        const int size = CeilInt(double(l) / m), breadth = CeilInt(axis.Breadth / 10.0);
         const double step = double(l) / m;
         for (int j = 1; j <= 10; ++j) {
-            const int across = Nearest(axis.breadth * (j - 1) / 10.0);
+            const int across = Nearest(axis.Breadth * (j - 1) / 10.0);
             if (j % 2)
                 Add(axis, -(j - 1) * l, across, size, breadth, step, m * j);
             else
@@ -161,16 +161,16 @@ private:
 
     // Pass k fills the k-th quarter of every period, starting one frame length further out.
     void Download(const FrameAxis& axis) {
-        const int m = PassLength(std::min(n_ / 4, h_ / 4)), l = axis.length;
+        const int m = PassLength(std::min(n_ / 4, h_ / 4)), l = axis.Length;
         const double period = double(l) / m;
         const int quarter = CeilInt(period / 4);
         for (int k = 1; k <= 4; ++k)
-            Add(axis, (k - 1) * quarter - (k - 1) * l, 0, quarter, axis.breadth, period, k * m);
+            Add(axis, (k - 1) * quarter - (k - 1) * l, 0, quarter, axis.Breadth, period, k * m);
     }
 };
 
 }  // namespace
 
-void RunLineEffect(EffectRun& run) { RunFoldWindows(run, LineBuilder(run).windows); }
+void RunLineEffect(EffectRun& run) { RunFoldWindows(run, LineBuilder(run).Windows); }
 
 }  // namespace ss

@@ -12,8 +12,8 @@ const QRect kNoRect = raster::Ltrb(0, 0, 0, 0);
 
 // Where a clip span [lo, hi) of the picture lands when shifted by offset, cut to the span.
 struct ShiftedSpan {
-    int dstLo, dstHi, srcLo, srcHi;
-    bool visible;
+    int DstLo, DstHi, SrcLo, SrcHi;
+    bool Visible;
 };
 
 ShiftedSpan Shift(double offset, int lo, int hi) {
@@ -51,9 +51,9 @@ bool Slide::Step() {
     Y += DY;
     const ShiftedSpan h = Shift(X, ClipLeft, ClipRight);
     const ShiftedSpan v = Shift(Y, ClipTop, ClipBottom);
-    if (h.visible && v.visible) {
-        DstRect = raster::Ltrb(h.dstLo, v.dstLo, h.dstHi, v.dstHi);
-        SrcRect = raster::Ltrb(h.srcLo, v.srcLo, h.srcHi, v.srcHi);
+    if (h.Visible && v.Visible) {
+        DstRect = raster::Ltrb(h.DstLo, v.DstLo, h.DstHi, v.DstHi);
+        SrcRect = raster::Ltrb(h.SrcLo, v.SrcLo, h.SrcHi, v.SrcHi);
     } else {
         DstRect = SrcRect = kNoRect;
     }

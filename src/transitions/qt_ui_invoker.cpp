@@ -10,17 +10,17 @@ namespace ss {
 void QtUiInvoker::RunBlocking(const std::function<void()>& task) {
     if (QThread::currentThread() == thread()) return task();
     auto job = std::make_shared<Job>();
-    job->task = task;
-    job->blocking = true;
+    job->Task = task;
+    job->Blocking = true;
     Enqueue(job);
     std::unique_lock lock(mutex_);
-    jobDone_.wait(lock, [&] { return job->done; });
-    if (job->error) std::rethrow_exception(job->error);
+    jobDone_.wait(lock, [&] { return job->Done; });
+    if (job->Error) std::rethrow_exception(job->Error);
 }
 
 void QtUiInvoker::Post(std::function<void()> task) {
     auto job = std::make_shared<Job>();
-    job->task = std::move(task);
+    job->Task = std::move(task);
     Enqueue(std::move(job));
 }
 
@@ -49,17 +49,17 @@ void QtUiInvoker::RunQueued() {
         // those of a posted task are reported here.
         std::exception_ptr error;
         try {
-            job->task();
+            job->Task();
         } catch (...) {
-            if (job->blocking)
+            if (job->Blocking)
                 error = std::current_exception();
             else
                 ReportCaughtError("task queued for the UI thread");
         }
-        if (!job->blocking) continue;
+        if (!job->Blocking) continue;
         std::lock_guard lock(mutex_);
-        job->error = error;
-        job->done = true;
+        job->Error = error;
+        job->Done = true;
         jobDone_.notify_all();
     }
 }

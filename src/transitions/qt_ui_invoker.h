@@ -27,10 +27,10 @@ public:
 
 private:
     struct Job {
-        std::function<void()> task;
-        bool blocking = false;
-        bool done = false;
-        std::exception_ptr error;
+        std::function<void()> Task;
+        bool Blocking = false;
+        bool Done = false;
+        std::exception_ptr Error;
     };
 
     void Enqueue(std::shared_ptr<Job> job);

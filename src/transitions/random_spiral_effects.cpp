@@ -20,10 +20,10 @@ namespace {
 enum class Piece { Row, Column, Cell, CellEllipse };
 
 struct RandomVariant {
-    Piece piece;
+    Piece Shape;
     // d: the number of strips, or of grid cells per side minus one.
-    int (*divisions)(int N, int W, int H);
-    bool batched;  // several entries per frame rather than one
+    int (*Divisions)(int N, int W, int H);
+    bool Batched;  // several entries per frame rather than one
 };
 
 const std::array<RandomVariant, 5> kRandomVariants = {{
@@ -59,9 +59,9 @@ void RunRandomEffect(EffectRun& run) {
     const RandomVariant& variant = kRandomVariants.at(run.Variant - 1);
     const int W = run.FrameWidth, H = run.FrameHeight, N = run.Steps;
     // Frames too small for even one strip or cell still get one.
-    const int d = std::max(1, variant.divisions(N, W, H));
-    const bool strips = variant.piece == Piece::Row || variant.piece == Piece::Column;
-    const int perFrame = variant.batched ? std::max(1, (d / 4) * 4) : 1;
+    const int d = std::max(1, variant.Divisions(N, W, H));
+    const bool strips = variant.Shape == Piece::Row || variant.Shape == Piece::Column;
+    const int perFrame = variant.Batched ? std::max(1, (d / 4) * 4) : 1;
 
     std::vector<int> entries(strips ? d : (d + 1) * (d + 1));
     std::iota(entries.begin(), entries.end(), 0);
@@ -75,7 +75,7 @@ void RunRandomEffect(EffectRun& run) {
     RunRevealEffect(run, frameCount, [&](int) {
         QRegion region;
         for (int k = 0; k < perFrame && !entries.empty(); ++k) {
-            region += PieceRegion(variant.piece, entries.back(), d, W, H);
+            region += PieceRegion(variant.Shape, entries.back(), d, W, H);
             entries.pop_back();
         }
         return region;

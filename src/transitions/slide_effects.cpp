@@ -29,8 +29,8 @@ public:
           stepW_(double(w_) / n_),
           stepH_(double(h_) / n_) {}
 
-    std::vector<Slide> slides;
-    std::vector<Fold> folds;
+    std::vector<Slide> Slides;
+    std::vector<Fold> Folds;
 
     void Build(int variant) {
         if (variant >= 1 && variant <= 8) return WholeFrame(variant);
@@ -71,11 +71,11 @@ private:
     // A piece that moves along the axis only, clipped to [acrossLo, acrossHi) x [alongLo, alongHi).
     void AddAlong(const FrameAxis& axis, int acrossLo, int acrossHi, int alongLo, int alongHi,
                   int start, double step, int count) {
-        if (axis.vertical)
-            slides.emplace_back(0, start, count, 0.0, step, acrossLo, alongLo, acrossHi, alongHi,
+        if (axis.IsVertical)
+            Slides.emplace_back(0, start, count, 0.0, step, acrossLo, alongLo, acrossHi, alongHi,
                                 run_.NewFrame);
         else
-            slides.emplace_back(start, 0, count, step, 0.0, alongLo, acrossLo, alongHi, acrossHi,
+            Slides.emplace_back(start, 0, count, step, 0.0, alongLo, acrossLo, alongHi, acrossHi,
                                 run_.NewFrame);
     }
 
@@ -84,22 +84,22 @@ private:
         static constexpr std::array<std::pair<int, int>, 8> kFrom = {
             {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
         const auto [dirX, dirY] = kFrom[variant - 1];
-        slides.emplace_back(dirX * w_, dirY * h_, n_, -dirX * stepW_, -dirY * stepH_, 0, 0, w_, h_,
+        Slides.emplace_back(dirX * w_, dirY * h_, n_, -dirX * stepW_, -dirY * stepH_, 0, 0, w_, h_,
                             run_.NewFrame);
     }
 
     void DoorClose() {
-        slides.emplace_back(-w2_, 0, n_, stepW_ / 2, 0.0, 0, 0, w2_, h_, run_.NewFrame);
-        slides.emplace_back(w2_, 0, n_, -stepW_ / 2, 0.0, w2_, 0, w_, h_, run_.NewFrame);
+        Slides.emplace_back(-w2_, 0, n_, stepW_ / 2, 0.0, 0, 0, w2_, h_, run_.NewFrame);
+        Slides.emplace_back(w2_, 0, n_, -stepW_ / 2, 0.0, w2_, 0, w_, h_, run_.NewFrame);
     }
 
     // The old halves start one step ahead so that the first frame shows them unmoved.
     void DoorOpen() {
         const double half = stepW_ / 2;
-        slides.emplace_back(Nearest(half), 0, n_, -half, 0.0, 0, 0, w2_, h_, run_.OldFrame);
-        slides.emplace_back(Nearest(-half), 0, n_, half, 0.0, w2_, 0, w_, h_, run_.OldFrame);
-        folds.emplace_back(w2_ - 1, 0, CeilInt(half), h_, n_, half, 0.0, run_.NewFrame);
-        folds.emplace_back(w2_ + 1, 0, -CeilInt(half), h_, n_ + 1, -half, 0.0, run_.NewFrame);
+        Slides.emplace_back(Nearest(half), 0, n_, -half, 0.0, 0, 0, w2_, h_, run_.OldFrame);
+        Slides.emplace_back(Nearest(-half), 0, n_, half, 0.0, w2_, 0, w_, h_, run_.OldFrame);
+        Folds.emplace_back(w2_ - 1, 0, CeilInt(half), h_, n_, half, 0.0, run_.NewFrame);
+        Folds.emplace_back(w2_ + 1, 0, -CeilInt(half), h_, n_ + 1, -half, 0.0, run_.NewFrame);
     }
 
     // Quarters in the order top-left, top-right, bottom-left, bottom-right; each
@@ -109,19 +109,19 @@ private:
             const int left = (q % 2) ? w2_ : 0, top = (q / 2) ? h2_ : 0;
             const auto [dirX, dirY] = from[q];
             const int right = (q % 2) ? w_ : w2_, bottom = (q / 2) ? h_ : h2_;
-            slides.emplace_back(dirX * w2_, dirY * h2_, n_, -dirX * stepW_ / 2, -dirY * stepH_ / 2,
+            Slides.emplace_back(dirX * w2_, dirY * h2_, n_, -dirX * stepW_ / 2, -dirY * stepH_ / 2,
                                 left, top, right, bottom, run_.NewFrame);
         }
     }
 
     void Jaws(const FrameAxis& axis) {
-        const int b = axis.breadth;
+        const int b = axis.Breadth;
         for (int i = 1; i <= 5; ++i)
-            AddAlong(axis, b * (2 * i - 2) / 10, b * (2 * i - 1) / 10, 0, axis.length, -axis.length,
-                     axis.step, n_);
+            AddAlong(axis, b * (2 * i - 2) / 10, b * (2 * i - 1) / 10, 0, axis.Length, -axis.Length,
+                     axis.Step, n_);
         for (int i = 1; i <= 5; ++i)
-            AddAlong(axis, b * (2 * i - 1) / 10, b * 2 * i / 10, 0, axis.length, axis.length,
-                     -axis.step, n_);
+            AddAlong(axis, b * (2 * i - 1) / 10, b * 2 * i / 10, 0, axis.Length, axis.Length,
+                     -axis.Step, n_);
     }
 
     // Strip k starts a quarter frame further out and gets N div 4 more steps.
@@ -131,9 +131,9 @@ private:
     }
 
     void Columns(const FrameAxis& axis) {
-        const int b = axis.breadth, l = axis.length;
+        const int b = axis.Breadth, l = axis.Length;
         for (int k = 1; k <= 10; ++k)
-            AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, l, StaggeredStart(l, k), axis.step,
+            AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, l, StaggeredStart(l, k), axis.Step,
                      StaggeredCount(k));
     }
 
@@ -141,26 +141,26 @@ private:
     // in per strip; the far-end pieces reach back by `overlap` pixels, but never
     // past the frame's edge.
     void ColumnsFromBothEnds(const FrameAxis& axis, int overlap) {
-        const int b = axis.breadth, l = axis.length;
+        const int b = axis.Breadth, l = axis.Length;
         for (int k = 1; k <= 10; ++k)
             AddAlong(axis, b * (k - 1) / 10, b * k / 10, 0, Nearest(l - l * ((k - 1) * 0.1)),
-                     StaggeredStart(l, k), axis.step, StaggeredCount(k));
+                     StaggeredStart(l, k), axis.Step, StaggeredCount(k));
         for (int a = 1; a <= 10; ++a)
             AddAlong(axis, b * (10 - a) / 10, b * (11 - a) / 10,
                      std::max(Nearest(l * (a * 0.1)) - overlap, 0), l,
-                     Nearest(l * a - 0.75 * l * (a - 1)), -axis.step, StaggeredCount(a));
+                     Nearest(l * a - 0.75 * l * (a - 1)), -axis.Step, StaggeredCount(a));
     }
 
     void TwoParts(const FrameAxis& axis) {
-        const int half = axis.breadth / 2;
-        AddAlong(axis, 0, half, 0, axis.length, -axis.length, axis.step, n_);
-        AddAlong(axis, half, axis.breadth, 0, axis.length, axis.length, -axis.step, n_);
+        const int half = axis.Breadth / 2;
+        AddAlong(axis, 0, half, 0, axis.Length, -axis.Length, axis.Step, n_);
+        AddAlong(axis, half, axis.Breadth, 0, axis.Length, axis.Length, -axis.Step, n_);
     }
 
     // dir -1: every blind's content enters from its left edge; 1: from its right.
     void Blinds(int dir) {
         for (int k = 1; k <= 10; ++k)
-            slides.emplace_back(dir * CeilInt(w_ / 10.0), 0, n_, -dir * (w_ / 10.0) / n_, 0.0,
+            Slides.emplace_back(dir * CeilInt(w_ / 10.0), 0, n_, -dir * (w_ / 10.0) / n_, 0.0,
                                 w_ * (k - 1) / 10, 0, w_ * k / 10, h_, run_.NewFrame);
     }
 
@@ -199,16 +199,16 @@ void RunSlideEffect(EffectRun& run) {
     SlideBuilder pieces(run);
     pieces.Build(run.Variant);
     // Only the door opening moves the old picture.
-    if (std::any_of(pieces.slides.begin(), pieces.slides.end(),
+    if (std::any_of(pieces.Slides.begin(), pieces.Slides.end(),
                     [&](const Slide& slide) { return slide.Picture == &run.OldFrame; })) {
         FrameLines columns(run.FrameWidth, true);
         RunPacedFrames(run, [&](int) {
-            return StepComposedSlides(run, pieces.slides, pieces.folds, columns);
+            return StepComposedSlides(run, pieces.Slides, pieces.Folds, columns);
         });
         return;
     }
     run.LetGoOfOldFrame();
-    RunPacedFrames(run, [&](int) { return StepSlides(run, pieces.slides, pieces.folds); });
+    RunPacedFrames(run, [&](int) { return StepSlides(run, pieces.Slides, pieces.Folds); });
 }
 
 }  // namespace ss

@@ -9,13 +9,13 @@ namespace ss {
 
 struct TransitionFlags {
     // Set when a transition starts, cleared by the worker as its last act.
-    std::atomic<bool> running{false};
+    std::atomic<bool> Running{false};
     // Stops the running transition at its next check; cleared when one starts.
-    std::atomic<bool> abort{false};
-    std::atomic<bool> skip{false};
-    // Set with abort when the show closes during a transition: the worker then
+    std::atomic<bool> Abort{false};
+    std::atomic<bool> Skip{false};
+    // Set with Abort when the show closes during a transition: the worker then
     // leaves out its final full-frame paint. Never cleared.
-    std::atomic<bool> closeAfter{false};
+    std::atomic<bool> CloseAfter{false};
 };
 
 }  // namespace ss

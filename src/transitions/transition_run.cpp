@@ -30,14 +30,14 @@ void TransitionRun::Execute() {
         // The effect ends here; the final paint below still completes the picture.
         ReportCaughtError("transition effect " + std::to_string(Effect));
     }
-    if (flags_.closeAfter) return;
+    if (flags_.CloseAfter) return;
     try {
         SrcRect = DstRect = raster::Ltrb(0, 0, FrameWidth, FrameHeight);
         PaintNewFrame();
     } catch (...) {
         ReportCaughtError("transition effect " + std::to_string(Effect) + ", closing frame");
     }
-    if (services_.trace) services_.trace->EndTransition(Effect);
+    if (services_.Trace) services_.Trace->EndTransition(Effect);
 }
 
 void TransitionRun::RunEffect() {
@@ -45,8 +45,8 @@ void TransitionRun::RunEffect() {
     SrcRect = DstRect = raster::Ltrb(0, 0, 0, 0);
     const EffectEntry* entry = FindEffect(Effect);
     if (!entry || NewFrame.isNull()) return;
-    Variant = entry->variant;
-    entry->routine(*this);
+    Variant = entry->Variant;
+    entry->Routine(*this);
 }
 
 void TransitionRun::Paint(const QImage& source) {
@@ -63,27 +63,27 @@ void TransitionRun::PaintComposed(const FrameComposition& compose) {
 
 void TransitionRun::Request(const std::function<void()>& paint) {
     Trace(FrameTrace::Requested);
-    services_.ui.RunBlocking([&] {
+    services_.Ui.RunBlocking([&] {
         Trace(FrameTrace::Painting);
         paint();
         Trace(FrameTrace::Shown);
     });
 }
 
-bool TransitionRun::StopRequested() const { return flags_.abort || flags_.skip; }
+bool TransitionRun::StopRequested() const { return flags_.Abort || flags_.Skip; }
 
 uint32_t TransitionRun::TickMs() {
     // Every frame starts by reading the clock.
     Trace(FrameTrace::FrameStart);
-    return services_.clock.TickMs();
+    return services_.Clock.TickMs();
 }
 
 void TransitionRun::WaitFrame(uint32_t frameStart) {
     // Tick counts wrap; the unsigned difference is the elapsed time across a wrap too.
-    while (!StopRequested() && int64_t(services_.clock.TickMs() - frameStart) < FrameDelay)
-        services_.clock.SleepMs(std::min(FrameDelay, 1));
+    while (!StopRequested() && int64_t(services_.Clock.TickMs() - frameStart) < FrameDelay)
+        services_.Clock.SleepMs(std::min(FrameDelay, 1));
 }
 
-RandomSource& TransitionRun::Random() { return services_.random; }
+RandomSource& TransitionRun::Random() { return services_.Random; }
 
 }  // namespace ss

@@ -12,10 +12,10 @@ namespace ss {
 
 // What a transition needs from its surroundings.
 struct TransitionServices {
-    UiInvoker& ui;         // executes paint requests and the completion handler
-    FrameClock& clock;     // frame pacing
-    RandomSource& random;  // effect choice for out-of-range numbers, random patterns
-    FrameTrace* trace = nullptr;  // where the frames' times go, when they are traced
+    UiInvoker& Ui;         // executes paint requests and the completion handler
+    FrameClock& Clock;     // frame pacing
+    RandomSource& Random;  // effect choice for out-of-range numbers, random patterns
+    FrameTrace* Trace = nullptr;  // where the frames' times go, when they are traced
 };
 
 class TransitionRun final : public EffectRun {
@@ -48,7 +48,7 @@ private:
     void Request(const std::function<void()>& paint);
     void RunEffect();
     void Trace(FrameTrace::Stage stage) {
-        if (services_.trace) services_.trace->Mark(stage);
+        if (services_.Trace) services_.Trace->Mark(stage);
     }
 
     PaintTarget& target_;

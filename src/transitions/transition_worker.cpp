@@ -13,7 +13,7 @@ TransitionWorker::TransitionWorker(const TransitionServices& services) : service
 TransitionWorker::~TransitionWorker() {
     // The completion may belong to an owner that is going away too.
     completion_.reset();
-    if (flags_.running) {
+    if (flags_.Running) {
         AbortForClose();
         WaitUntilEnded();
     }
@@ -26,16 +26,16 @@ bool TransitionWorker::Start(PaintTarget& target, const QImage& picture, int eff
     // before serving, it cannot run while the running worker is waited for.
     completion_.reset();
     // Two workers would share the flags and the surface: let the running one finish.
-    if (flags_.running) {
-        flags_.skip = true;
+    if (flags_.Running) {
+        flags_.Skip = true;
         WaitUntilEnded();
     }
     Join();
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
-    services_.random.Reseed(static_cast<uint64_t>(now.count()));
-    flags_.abort = false;
-    flags_.skip = false;
-    flags_.running = true;
+    services_.Random.Reseed(static_cast<uint64_t>(now.count()));
+    flags_.Abort = false;
+    flags_.Skip = false;
+    flags_.Running = true;
     // The effects divide by the step count; a window narrower than 4 x speed gives 0.
     steps_ = std::max(steps, 1);
 
@@ -45,7 +45,7 @@ bool TransitionWorker::Start(PaintTarget& target, const QImage& picture, int eff
         } catch (...) {
             ReportCaughtError("showing a picture without a transition");
         }
-        flags_.running = false;
+        flags_.Running = false;
         return false;
     }
 
@@ -58,7 +58,7 @@ bool TransitionWorker::Start(PaintTarget& target, const QImage& picture, int eff
     } catch (...) {
         ReportCaughtError("starting transition effect " + std::to_string(effect));
         completion_.reset();
-        flags_.running = false;
+        flags_.Running = false;
         return false;
     }
     if (wait) {
@@ -70,12 +70,12 @@ bool TransitionWorker::Start(PaintTarget& target, const QImage& picture, int eff
 
 void TransitionWorker::AbortForClose() {
     // Set first: a worker that sees the abort must also see that its final paint is off.
-    flags_.closeAfter = true;
-    flags_.abort = true;
+    flags_.CloseAfter = true;
+    flags_.Abort = true;
 }
 
 void TransitionWorker::Stop() {
-    if (!flags_.running) return;
+    if (!flags_.Running) return;
     AbortForClose();
     WaitUntilEnded();
     // The completion was queued before the flag cleared; run it now rather than later.
@@ -89,18 +89,18 @@ void TransitionWorker::Execute(std::unique_ptr<TransitionRun> run,
     // Queued before the flag clears, so whoever sees it clear finds it queued. It
     // finds its completion gone when a later Start or the destruction dropped it,
     // and then leaves this object alone.
-    services_.ui.Post([this, onEnd = std::move(onEnd)] {
+    services_.Ui.Post([this, onEnd = std::move(onEnd)] {
         if (!onEnd.expired()) Complete();
     });
-    flags_.running = false;
+    flags_.Running = false;
     // A ServeUntil may have served that task before the flag cleared and gone back
     // to waiting for events: wake it to look again. The owner joins this thread
     // before it goes, so the invoker is still there.
-    services_.ui.Post([] {});
+    services_.Ui.Post([] {});
 }
 
 void TransitionWorker::WaitUntilEnded() {
-    services_.ui.ServeUntil([this] { return !flags_.running; });
+    services_.Ui.ServeUntil([this] { return !flags_.Running; });
 }
 
 void TransitionWorker::Join() {

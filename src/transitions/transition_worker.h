@@ -38,8 +38,8 @@ public:
                std::function<void()> onEnd, bool wait = false);
 
     // The running transition stops at its next check and ends on the whole new picture.
-    void Abort() { flags_.abort = true; }
-    void Skip() { flags_.skip = true; }
+    void Abort() { flags_.Abort = true; }
+    void Skip() { flags_.Skip = true; }
     // As Abort, and no transition of this worker paints its final frame any more:
     // the surface is about to go.
     void AbortForClose();
@@ -47,9 +47,9 @@ public:
     // completion has run.
     void Stop();
 
-    bool Running() const { return flags_.running; }
+    bool Running() const { return flags_.Running; }
     // Abort was asked for since the last Start.
-    bool AbortRequested() const { return flags_.abort; }
+    bool AbortRequested() const { return flags_.Abort; }
     // The step count of the current or last transition; 64 before the first.
     int Steps() const { return steps_; }
 

@@ -24,11 +24,11 @@ QRegion Union(std::initializer_list<Triangle> triangles) {
 }
 
 struct TriangleFrame {
-    int W, H, N, cx, cy;
-    int i;
+    int W, H, N, Cx, Cy;
+    int I;
 
     // Ceil(extent * factor * i / N): how far an edge has come by frame i.
-    int Reach(int extent, double factor = 1.0) const { return CeilInt(factor * extent * i / N); }
+    int Reach(int extent, double factor = 1.0) const { return CeilInt(factor * extent * I / N); }
     int a() const { return Reach(W); }
     int b() const { return Reach(H); }
     // The distance a quarter-clock hand has swept along the two far edges.
@@ -36,9 +36,9 @@ struct TriangleFrame {
     // The sweep of the clock hands: frame i's distance along the current edge, one
     // quarter of the steps per edge.
     int ClockReach(int extent, double quarter) const {
-        return CeilInt((i - quarter * N) * 4 * extent / N);
+        return CeilInt((I - quarter * N) * 4 * extent / N);
     }
-    int Quarter() const { return i <= N / 4.0 ? 0 : i <= N / 2.0 ? 1 : i <= 3.0 * N / 4 ? 2 : 3; }
+    int Quarter() const { return I <= N / 4.0 ? 0 : I <= N / 2.0 ? 1 : I <= 3.0 * N / 4 ? 2 : 3; }
 };
 
 QRegion GrowingTriangleGrid(const TriangleFrame& f);
@@ -68,7 +68,7 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 81 Propeller Clockwise
     [](const TriangleFrame& f) {
-        const QPoint c(f.cx, f.cy);
+        const QPoint c(f.Cx, f.Cy);
         return Union({{QPoint(0, 0), c, QPoint(f.a(), 0)},
                       {QPoint(0, f.H), c, QPoint(0, f.H - f.b())},
                       {QPoint(f.W, f.H), c, QPoint(f.W - f.a(), f.H)},
@@ -76,7 +76,7 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 82 Propeller Counter-Clockwise
     [](const TriangleFrame& f) {
-        const QPoint c(f.cx, f.cy);
+        const QPoint c(f.Cx, f.Cy);
         return Union({{QPoint(f.W, 0), c, QPoint(f.W - f.a(), 0)},
                       {QPoint(0, 0), c, QPoint(0, f.b())},
                       {QPoint(0, f.H), c, QPoint(f.a(), f.H)},
@@ -84,7 +84,7 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 83 Clock: one quarter of the steps per edge, clockwise from the top left
     [](const TriangleFrame& f) {
-        const QPoint c(f.cx, f.cy);
+        const QPoint c(f.Cx, f.Cy);
         switch (f.Quarter()) {
             case 0:
                 return Union({{QPoint(0, 0), c, QPoint(f.ClockReach(f.W, 0), 0)}});
@@ -98,7 +98,7 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 84 Clock Counter-Clockwise
     [](const TriangleFrame& f) {
-        const QPoint c(f.cx, f.cy);
+        const QPoint c(f.Cx, f.Cy);
         switch (f.Quarter()) {
             case 0:
                 return Union({{QPoint(0, 0), c, QPoint(0, f.ClockReach(f.H, 0))}});
@@ -121,40 +121,40 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     GrowingTriangleGrid,
     // 88 Quarter Clock To Bottom Right: pivot (0, H), along the top edge, then down the right
     [](const TriangleFrame& f) {
-        if (CeilInt(f.Swept(f.i)) <= f.W)
-            return Union({{QPoint(0, 0), QPoint(0, f.H), QPoint(CeilInt(f.Swept(f.i)), 0)}});
-        if (CeilInt(f.Swept(f.i - 1)) <= f.W)
+        if (CeilInt(f.Swept(f.I)) <= f.W)
+            return Union({{QPoint(0, 0), QPoint(0, f.H), QPoint(CeilInt(f.Swept(f.I)), 0)}});
+        if (CeilInt(f.Swept(f.I - 1)) <= f.W)
             return Union({{QPoint(0, 0), QPoint(0, f.H), QPoint(f.W, 0)}});
-        return Union({{QPoint(f.W, 0), QPoint(0, f.H), QPoint(f.W, CeilInt(f.Swept(f.i) - f.W))}});
+        return Union({{QPoint(f.W, 0), QPoint(0, f.H), QPoint(f.W, CeilInt(f.Swept(f.I) - f.W))}});
     },
     // 89 Quarter Clock To Up Left: pivot (0, H), up the right edge, then along the top
     [](const TriangleFrame& f) {
-        if (CeilInt(f.Swept(f.i)) <= f.H)
+        if (CeilInt(f.Swept(f.I)) <= f.H)
             return Union(
-                {{QPoint(f.W, f.H), QPoint(0, f.H), QPoint(f.W, f.H - CeilInt(f.Swept(f.i)))}});
-        if (CeilInt(f.Swept(f.i - 1)) <= f.H)
+                {{QPoint(f.W, f.H), QPoint(0, f.H), QPoint(f.W, f.H - CeilInt(f.Swept(f.I)))}});
+        if (CeilInt(f.Swept(f.I - 1)) <= f.H)
             return Union({{QPoint(0, f.H), QPoint(f.W, f.H), QPoint(f.W, 0)}});
         return Union(
-            {{QPoint(f.W, 0), QPoint(0, f.H), QPoint(f.W - CeilInt(f.Swept(f.i) - f.H), 0)}});
+            {{QPoint(f.W, 0), QPoint(0, f.H), QPoint(f.W - CeilInt(f.Swept(f.I) - f.H), 0)}});
     },
     // 90 Quarter Clock To Up Left (second list entry of that name): pivot (W, 0), along the
     // bottom edge, then up the left
     [](const TriangleFrame& f) {
-        if (CeilInt(f.Swept(f.i)) <= f.W)
+        if (CeilInt(f.Swept(f.I)) <= f.W)
             return Union(
-                {{QPoint(f.W, f.H), QPoint(f.W, 0), QPoint(f.W - CeilInt(f.Swept(f.i)), f.H)}});
-        if (CeilInt(f.Swept(f.i - 1)) <= f.W)
+                {{QPoint(f.W, f.H), QPoint(f.W, 0), QPoint(f.W - CeilInt(f.Swept(f.I)), f.H)}});
+        if (CeilInt(f.Swept(f.I - 1)) <= f.W)
             return Union({{QPoint(f.W, f.H), QPoint(f.W, 0), QPoint(0, f.H)}});
         return Union(
-            {{QPoint(0, f.H), QPoint(f.W, 0), QPoint(0, f.H - CeilInt(f.Swept(f.i) - f.W))}});
+            {{QPoint(0, f.H), QPoint(f.W, 0), QPoint(0, f.H - CeilInt(f.Swept(f.I) - f.W))}});
     },
     // 91 Quarter Clock To Bottom Left: pivot (W, 0), down the left edge, then along the bottom
     [](const TriangleFrame& f) {
-        if (CeilInt(f.Swept(f.i)) <= f.H)
-            return Union({{QPoint(0, 0), QPoint(f.W, 0), QPoint(0, CeilInt(f.Swept(f.i)))}});
-        if (CeilInt(f.Swept(f.i - 1)) <= f.H)
+        if (CeilInt(f.Swept(f.I)) <= f.H)
+            return Union({{QPoint(0, 0), QPoint(f.W, 0), QPoint(0, CeilInt(f.Swept(f.I)))}});
+        if (CeilInt(f.Swept(f.I - 1)) <= f.H)
             return Union({{QPoint(f.W, 0), QPoint(0, 0), QPoint(0, f.H)}});
-        return Union({{QPoint(0, f.H), QPoint(f.W, 0), QPoint(CeilInt(f.Swept(f.i) - f.H), f.H)}});
+        return Union({{QPoint(0, f.H), QPoint(f.W, 0), QPoint(CeilInt(f.Swept(f.I) - f.H), f.H)}});
     },
     // 92 Diamond In
     [](const TriangleFrame& f) {
@@ -165,9 +165,9 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
     },
     // 93 Diamond Out
     [](const TriangleFrame& f) {
-        const QPoint c(f.cx, f.cy);
-        const QPoint up(f.cx, f.cy - f.b()), down(f.cx, f.cy + f.b());
-        const QPoint left(f.cx - f.a(), f.cy), right(f.cx + f.a(), f.cy);
+        const QPoint c(f.Cx, f.Cy);
+        const QPoint up(f.Cx, f.Cy - f.b()), down(f.Cx, f.Cy + f.b());
+        const QPoint left(f.Cx - f.a(), f.Cy), right(f.Cx + f.a(), f.Cy);
         return Union({{c, up, left}, {c, up, right}, {c, down, right}, {c, down, left}});
     },
     // 94 Diagonal Unfold From Corners 1
@@ -185,12 +185,12 @@ const std::array<TriangleShape, 19> kTriangleVariants = {
 // One radian per frame; offsets across scale with H and down with W, and both are
 // measured from (cx, cx), which scatters the growing wedges off the centre.
 QRegion ChaosStar(const TriangleFrame& f) {
-    const double scale = double(f.i) / f.N;
+    const double scale = double(f.I) / f.N;
     auto tip = [&](double angle) {
-        return QPoint(f.cx + Nearest(std::cos(angle) * f.H * scale),
-                      f.cx + Nearest(std::sin(angle) * f.W * scale));
+        return QPoint(f.Cx + Nearest(std::cos(angle) * f.H * scale),
+                      f.Cx + Nearest(std::sin(angle) * f.W * scale));
     };
-    return Union({{QPoint(f.cx, f.cy), tip(f.i), tip(f.i + std::numbers::pi / 2)}});
+    return Union({{QPoint(f.Cx, f.Cy), tip(f.I), tip(f.I + std::numbers::pi / 2)}});
 }
 
 // Frames up to c = Ceil(N / 2) grow the legs of a 7 x 7 grid of right triangles to a
@@ -199,7 +199,7 @@ int GridGrowthFrames(int N) { return CeilInt(N * 0.5); }
 
 QRegion GrowingTriangleGrid(const TriangleFrame& f) {
     const int c = GridGrowthFrames(f.N);
-    const int i = f.i > c ? f.N + 1 : f.i;
+    const int i = f.I > c ? f.N + 1 : f.I;
     const int p = CeilInt(double(f.H) * i / c / 3), q = CeilInt(double(f.W) * i / c / 3);
     // Every triangle of the grid is the one at the origin, moved. One row of them is
     // joined first and the rows then: each union costs as much as its regions' bands,
@@ -225,7 +225,7 @@ void RunTriangleEffect(EffectRun& run) {
     TriangleFrame frame{run.FrameWidth,     run.FrameHeight,     N,
                         run.FrameWidth / 2, run.FrameHeight / 2, 0};
     RunRevealEffect(run, frameCount, [&](int i) {
-        frame.i = i;
+        frame.I = i;
         return shape(frame);
     });
 }

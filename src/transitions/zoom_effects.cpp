@@ -34,14 +34,14 @@ int At(Mark mark, int extent) {
 // One zoom: start corner and size, edge moves per step as fractions of (W / N, H / N),
 // and the part of the picture shown.
 struct ZoomPlan {
-    Mark x0, y0, width0, height0;
-    double dLeft, dTop, dRight, dBottom;
-    Mark sourceLeft, sourceTop, sourceRight, sourceBottom;
+    Mark X0, Y0, Width0, Height0;
+    double DLeft, DTop, DRight, DBottom;
+    Mark SourceLeft, SourceTop, SourceRight, SourceBottom;
 };
 
 struct ZoomVariant {
-    int count;
-    std::array<ZoomPlan, 4> zooms;
+    int Count;
+    std::array<ZoomPlan, 4> Zooms;
 };
 
 constexpr Mark O = Mark::Zero, Q = Mark::Quarter, M = Mark::Half, T = Mark::ThreeQuarters,
@@ -73,13 +73,13 @@ const std::array<ZoomVariant, 12> kZoomVariants = {{
 void RunZoomEffect(EffectRun& run) {
     const ZoomVariant& variant = kZoomVariants.at(run.Variant - 1);
     const int W = run.FrameWidth, H = run.FrameHeight, N = run.Steps;
-    std::vector<Zoom> zooms(variant.count);
-    for (int k = 0; k < variant.count; ++k) {
-        const ZoomPlan& s = variant.zooms[k];
-        zooms[k].Init(At(s.x0, W), At(s.y0, H), At(s.width0, W), At(s.height0, H), N,
-                      s.dLeft * W / N, s.dTop * H / N, s.dRight * W / N, s.dBottom * H / N,
-                      raster::Ltrb(At(s.sourceLeft, W), At(s.sourceTop, H), At(s.sourceRight, W),
-                                   At(s.sourceBottom, H)));
+    std::vector<Zoom> zooms(variant.Count);
+    for (int k = 0; k < variant.Count; ++k) {
+        const ZoomPlan& s = variant.Zooms[k];
+        zooms[k].Init(At(s.X0, W), At(s.Y0, H), At(s.Width0, W), At(s.Height0, H), N,
+                      s.DLeft * W / N, s.DTop * H / N, s.DRight * W / N, s.DBottom * H / N,
+                      raster::Ltrb(At(s.SourceLeft, W), At(s.SourceTop, H), At(s.SourceRight, W),
+                                   At(s.SourceBottom, H)));
     }
     run.LetGoOfOldFrame();
     RunPacedFrames(run, [&](int) { return StepZooms(run, zooms); });

@@ -10,10 +10,10 @@ namespace ss {
 namespace {
 
 struct ButtonText {
-    BarAction action;
-    const char* caption;
-    const char* hint;
-    bool separatorBefore;
+    BarAction Action;
+    const char* Caption;
+    const char* Hint;
+    bool SeparatorBefore;
 };
 
 // Left to right; these captions are not translated by the package.
@@ -37,17 +37,17 @@ ControlBar::ControlBar(PresentationActions& actions, QWidget* parent)
     row->setContentsMargins(4, 3, 4, 3);
     row->setSpacing(1);
     for (const ButtonText& text : kButtons) {
-        if (text.separatorBefore) {
+        if (text.SeparatorBefore) {
             auto* separator = new QFrame(this);
             separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
             separator->setFixedWidth(6);
             row->addWidget(separator);
         }
         auto* action =
-            new QAction(ControlBarIcon(text.action), QString::fromUtf8(text.caption), this);
-        action->setToolTip(QString::fromUtf8(text.hint));
-        connect(action, &QAction::triggered, this, [this, which = text.action] { Trigger(which); });
-        actions_[text.action] = action;
+            new QAction(ControlBarIcon(text.Action), QString::fromUtf8(text.Caption), this);
+        action->setToolTip(QString::fromUtf8(text.Hint));
+        connect(action, &QAction::triggered, this, [this, which = text.Action] { Trigger(which); });
+        actions_[text.Action] = action;
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
         button->setAutoRaise(true);

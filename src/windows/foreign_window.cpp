@@ -28,7 +28,7 @@ QSize ReparentInto(QWidget& window, unsigned long parent) {
         owner->close();
     });
     watch->start(kHostWatchMs);
-    return QSize(size->width, size->height);
+    return QSize(size->Width, size->Height);
 }
 
 bool InsideForeignWindow(const QWidget& window) {

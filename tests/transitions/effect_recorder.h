@@ -40,8 +40,8 @@ public:
     // Runs the effect's routine (not the engine's final full-frame paint).
     void Run(int effect) {
         const EffectEntry* entry = FindEffect(effect);
-        Variant = entry->variant;
-        entry->routine(*this);
+        Variant = entry->Variant;
+        entry->Routine(*this);
         if (frames_ > 0 && OnFrameShown) OnFrameShown(frames_ - 1, surface_);
     }
 

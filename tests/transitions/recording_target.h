@@ -78,7 +78,7 @@ struct RecordedRun {
         InlineUiInvoker ui;
         ThreadSafeRandom seeded(7);
         TransitionFlags flags;
-        flags.closeAfter = closing;
+        flags.CloseAfter = closing;
         TransitionRun run(effect, target, newPicture, 1, steps,
                           {ui, clock, random ? *random : seeded}, flags);
         newKey = run.NewFrame.cacheKey();

@@ -25,15 +25,15 @@ TEST(EffectCatalogueTest, EveryRoutineOwnsOneRunOfNumbersWithVariantsFromOne) {
     std::set<std::string> labels;
     EffectRoutine previous = nullptr;
     for (const EffectEntry& entry : catalogue) {
-        SCOPED_TRACE(entry.number);
-        EXPECT_EQ(FindEffect(entry.number), &entry);
-        if (entry.routine != previous) {
-            EXPECT_FALSE(firstNumber.count(entry.routine)) << "routine appears in two runs";
-            firstNumber[entry.routine] = entry.number;
+        SCOPED_TRACE(entry.Number);
+        EXPECT_EQ(FindEffect(entry.Number), &entry);
+        if (entry.Routine != previous) {
+            EXPECT_FALSE(firstNumber.count(entry.Routine)) << "routine appears in two runs";
+            firstNumber[entry.Routine] = entry.Number;
         }
-        previous = entry.routine;
-        EXPECT_EQ(entry.variant, entry.number - firstNumber[entry.routine] + 1);
-        labels.insert(entry.label);
+        previous = entry.Routine;
+        EXPECT_EQ(entry.Variant, entry.Number - firstNumber[entry.Routine] + 1);
+        labels.insert(entry.Label);
     }
     // Effects 89 and 90 carry the same label.
     EXPECT_EQ(labels.size(), 119u);
@@ -65,9 +65,9 @@ TEST(EffectCatalogueTest, NumbersMapOntoTheirRoutines) {
         SCOPED_TRACE(c.number);
         const EffectEntry* entry = FindEffect(c.number);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->routine, c.routine);
-        EXPECT_EQ(entry->variant, c.variant);
-        EXPECT_STREQ(entry->label, c.label);
+        EXPECT_EQ(entry->Routine, c.routine);
+        EXPECT_EQ(entry->Variant, c.variant);
+        EXPECT_STREQ(entry->Label, c.label);
     }
     EXPECT_EQ(FindEffect(0), nullptr);
     EXPECT_EQ(FindEffect(121), nullptr);

@@ -105,7 +105,7 @@ private:
 
 TEST(TransitionRunTest, FramesArePacedAndAStopEndsTheEffectWithinAFrame) {
     for (std::atomic<bool> TransitionFlags::*flag :
-         {&TransitionFlags::abort, &TransitionFlags::skip}) {
+         {&TransitionFlags::Abort, &TransitionFlags::Skip}) {
         TransitionFlags flags;
         const QImage newPicture = TestPicture(200, 150, 2);
         ManualFrameClock frameStamps;  // never advanced: requests are stamped 0
@@ -123,13 +123,13 @@ TEST(TransitionRunTest, FramesArePacedAndAStopEndsTheEffectWithinAFrame) {
 
 TEST(TransitionRunTest, NoFrameDelayMeansNoSleeping) {
     TransitionFlags flags;
-    FlagRaisingClock clock(flags.skip, 1);
+    FlagRaisingClock clock(flags.Skip, 1);
     RecordingTarget target(TestPicture(119, 95, 1));
     InlineUiInvoker ui;
     ThreadSafeRandom random;
     TransitionRun run(1, target, TestPicture(119, 95, 2), 0, 16, {ui, clock, random}, flags);
     run.Execute();
-    EXPECT_FALSE(flags.skip);
+    EXPECT_FALSE(flags.Skip);
     EXPECT_EQ(target.requests.size(), 16u + 1u);
 }
 
