@@ -178,12 +178,11 @@ void ShowSession::CloseShow() {
     display_->StopLoading();
     display_->Transition().Abort();
     timer_.stop();
+    // A close that did not come through EndShow silences the show too.
     StopPlayers();
     window_.hide();
     cursor_.Set(true);
     hold_.reset();
-    // A close that did not come through EndShow silences the show too.
-    StopPlayers();
     if (music_) music_->DeleteCurrentTrackFile();
     if (!exitUrl_.isEmpty()) OpenExitAddress(exitUrl_);
     ReleaseShowPictures();
