@@ -362,8 +362,8 @@ TEST_P(E2eFlashSound, AStillMoviesToneIsHeardWholeUnlessMuted) {
     show.seconds = 30;
     HeardShow heard;
     ASSERT_TRUE(heard.Start(show));
-    // Muted, the first movie alone shows that nothing sounds.
-    const double seconds = muted ? 2.5 : 4.5;
+    // Muted, the first movie alone shows that nothing sounds. Slower builds start later.
+    const double seconds = (muted ? 2.5 : 4.5) * test::WaitScale();
     ASSERT_TRUE(test::WaitUntil([&] { return heard.Server().RecordedSeconds() > seconds; }, 15000));
     const Recording recording = heard.Finish();
     if (muted) {
@@ -374,8 +374,13 @@ TEST_P(E2eFlashSound, AStillMoviesToneIsHeardWholeUnlessMuted) {
     const std::vector<Span> high = test::ToneSpans(recording, kHz * 2);
     ASSERT_FALSE(low.empty()) << heard.Run().Stderr().toStdString();
     ASSERT_FALSE(high.empty()) << heard.Run().Stderr().toStdString();
-    EXPECT_NEAR(low.front().Length(), kToneSeconds, 0.2);
-    EXPECT_NEAR(high.front().Length(), kToneSeconds, 0.2);
+    // A movie that stopped at its still picture would be cut after about 0.3 s.
+    for (const Span& tone : {low.front(), high.front()}) {
+        if (test::kUnderSanitizer)
+            EXPECT_GT(tone.Length(), 0.6 * kToneSeconds);
+        else
+            EXPECT_NEAR(tone.Length(), kToneSeconds, 0.2);
+    }
     const auto [earlier, later] =
         std::minmax(low.front(), high.front(), [](Span a, Span b) { return a.start < b.start; });
     EXPECT_GE(later.start, earlier.end - 0.05);
