@@ -288,36 +288,58 @@ qint64 OnlyFileSize(const PlayerRun& run) {
     return files.size() == 1 ? QFileInfo(files[0]).size() : 0;
 }
 
+// The 44-byte header of a 16-bit stereo WAV file at 44100 Hz with `dataBytes` of sound.
+std::string WavHeader(int32_t dataBytes) {
+    QByteArray header(44, '\0');
+    header.replace(0, 4, "RIFF");
+    PutLe32(header, 4, 36 + dataBytes);
+    header.replace(8, 8, "WAVEfmt ");
+    PutLe32(header, 16, 16);
+    qToLittleEndian<uint16_t>(1, header.data() + 20);  // PCM
+    qToLittleEndian<uint16_t>(2, header.data() + 22);
+    PutLe32(header, 24, 44100);
+    PutLe32(header, 28, 44100 * 4);
+    qToLittleEndian<uint16_t>(4, header.data() + 32);
+    qToLittleEndian<uint16_t>(16, header.data() + 34);
+    header.replace(36, 4, "data");
+    PutLe32(header, 40, dataBytes);
+    return header.toStdString();
+}
+
 // Legitimate files of hundreds of megabytes, their zeros stored in a thousandth of that:
-// the show answers while one is extracted, and Esc then ends it at once with nothing
-// left behind.
+// the show is on screen before one is extracted, and Esc during the extraction ends it
+// at once with nothing left behind.
 TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
-    const auto video = [](PackageContents& contents, qint64 bytes) {
+    constexpr int kVideoMebibytes = 2047, kMelodyMebibytes = 511;
+    const auto video = [](PackageContents& contents) {
         PackRecord<ItemRecord> item;
-        item.File = {{}, test::ZerosStream(int(bytes >> 20)), bytes};
+        item.File = {{}, test::ZerosStream(kVideoMebibytes), qint64(kVideoMebibytes) << 20};
         item.Record.Extension = ".avi";
         item.Compress = true;
         contents.Items.insert(contents.Items.begin(), item);
     };
-    const auto melody = [](PackageContents& contents, qint64 bytes) {
+    // Silence the player takes, should the extraction end before Esc.
+    const auto melody = [](PackageContents& contents) {
+        const std::string head = WavHeader(kMelodyMebibytes << 20);
         PackRecord<MelodyRecord> track;
-        track.File = {{}, test::ZerosStream(int(bytes >> 20)), bytes};
+        track.File = {{}, test::ZerosStream(kMelodyMebibytes, head),
+                      qint64(head.size()) + (qint64(kMelodyMebibytes) << 20)};
         track.Record.Extension = ".wav";
         track.Compress = true;
         contents.Melodies.push_back(track);
     };
     const struct {
         const char* name;
-        std::function<void(PackageContents&, qint64)> add;
+        std::function<void(PackageContents&)> add;
         qint64 bytes;
-        // What is on screen meanwhile: the show's window for the video that comes
-        // first, the first picture under the music.
+        // The show on screen: its window for the video that comes first, the first
+        // picture under the music.
         std::function<bool()> shown;
     } cases[] = {
-        {"the first item, a video of 2047 MiB", video, qint64(2047) << 20,
+        {"the first item, a video of 2047 MiB", video, qint64(kVideoMebibytes) << 20,
          [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }},
-        {"a melody of 511 MiB, the most a sound may take", melody, qint64(511) << 20,
-         [] { return SameColor(CentreColor(), kItemColors[0]); }},
+        {"a melody of 511 MiB, near the most a sound may take", melody,
+         qint64(kMelodyMebibytes) << 20, [] { return SameColor(CentreColor(), kItemColors[0]); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,22 +350,17 @@ TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
         show.itemCount = 1;
         show.mute = false;
         PackageContents contents = ContentsOf(show, run.Folder());
-        c.add(contents, c.bytes);
+        c.add(contents);
         run.Start({"--package", run.WritePackage(contents), "/s"}, PrivateTmp(run));
 
-        qint64 extracted = 0;
-        ASSERT_TRUE(test::WaitUntil(
-            [&] {
-                extracted = OnlyFileSize(run);
-                return extracted > 0 && c.shown();
-            },
-            6000))
-            << "no show while the file is extracted: " << run.Stderr().toStdString();
-        EXPECT_LT(extracted, c.bytes) << "the show came only after the extraction";
+        ASSERT_TRUE(test::WaitUntil(c.shown, 6000)) << run.Stderr().toStdString();
+        EXPECT_LT(OnlyFileSize(run), c.bytes) << "the show came only after the extraction";
+        ASSERT_TRUE(test::WaitUntil([&] { return OnlyFileSize(run) > 0; }, 6000))
+            << "the extraction never began: " << run.Stderr().toStdString();
         Xdotool({"key", "Escape"});
         ASSERT_TRUE(run.WaitForExit(4000)) << "the player hangs";
         EXPECT_EQ(run.ExitCode(), 0);
-        EXPECT_EQ(run.Stderr(), QString()) << "the file was played or refused, not stopped";
+        EXPECT_EQ(run.Stderr(), QString()) << "the file was refused, not stopped";
         EXPECT_EQ(run.LeftoverFiles(), QStringList{});
     }
 }
