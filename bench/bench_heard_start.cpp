@@ -96,11 +96,6 @@ std::optional<Heard> Listen(test::SoundServer& server, const char* program,
     return Heard{(first->start - startedAt) * 1000, StageMs(trace, "painted", exec)};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_HeardStart(benchmark::State& state) {
     test::SoundServer server;
     if (!server.Ready()) return state.SkipWithError(server.Problem().c_str());
@@ -134,7 +129,7 @@ void BM_HeardStart(benchmark::State& state) {
             figures["picture_to_heard_ms"].push_back(show->heardMs - *show->pictureMs);
             figures["mpv_heard_ms"].push_back(mpv->heardMs);
         }
-        for (const auto& [name, values] : figures) state.counters[name] = Median(values);
+        for (const auto& [name, values] : figures) state.counters[name] = bench::Median(values);
     }
 }
 

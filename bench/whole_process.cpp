@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace ss::bench {
 
@@ -21,6 +22,11 @@ QProcessEnvironment PlayerEnvironment(const QDir& root) {
     env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
     env.insert("QT_QPA_PLATFORM", "xcb");
     return env;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 long PeakResidentKb(qint64 pid) {

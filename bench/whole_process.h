@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace ss::bench {
 
@@ -15,6 +16,9 @@ QString PlayerProgram();
 // Makes the run's "config" and private "runtime" folders under `root` and returns
 // this process's environment pointing the player at them, on the X server.
 QProcessEnvironment PlayerEnvironment(const QDir& root);
+
+// The middle one of `values` (the upper of the two middle ones), 0 of none.
+double Median(std::vector<double> values);
 
 // The process's peak resident memory (VmHWM) in kB; 0 once it has gone.
 long PeakResidentKb(qint64 pid);
