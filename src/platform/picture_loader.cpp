@@ -145,6 +145,16 @@ QRect StoredPart(const QRect& upright, const QSize& stored, QImageIOHandler::Tra
     return part;
 }
 
+// The picture JPEG's decoder fills when it decodes to `decoding`'s canvas: its pixels
+// as the decoder's own format for colour pictures, which keeps them opaque.
+QImage InPlace(const Decoding& decoding, QImageIOHandler::Transformations turn) {
+    const QImage& canvas = decoding.Canvas;
+    if (canvas.isNull() || turn != QImageIOHandler::TransformationNone) return QImage();
+    // The canvas may be shared: bits() would copy it away from its pixels.
+    return QImage(const_cast<uchar*>(canvas.constBits()), canvas.width(), canvas.height(),
+                  canvas.bytesPerLine(), QImage::Format_RGB32);
+}
+
 // A picture decoded whole, brought to what `decoding` asks of it.
 QImage ShownPart(QImage image, const Decoding& decoding) {
     if (image.size() != decoding.Size) {
@@ -179,10 +189,12 @@ QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& 
         reader.setClipRect(StoredPart(decoding.Part, stored, turn));
     // Decoders fill the picture they are handed when it has their size and format; a
     // cleared one keeps what a damaged file leaves undrawn from showing stale memory.
-    // JPEG needs none (libjpeg writes every row), and its plugin names no format for
-    // some damaged headers, leaving the value it returns undefined.
-    QImage image =
-        target != natural || format == "jpeg" ? QImage() : Cleared(stored, reader.imageFormat());
+    // JPEG needs none (libjpeg writes every row), so it may write a canvas in place,
+    // and its plugin names no format for some damaged headers, leaving the value it
+    // returns undefined.
+    QImage image = format == "jpeg"    ? InPlace(decoding, turn)
+                   : target != natural ? QImage()
+                                       : Cleared(stored, reader.imageFormat());
     if (!reader.read(&image)) throw PictureError(name + ": " + reader.errorString().toStdString());
     return decodesScaled ? image : ShownPart(std::move(image), decoding);
 }
@@ -216,14 +228,18 @@ QImage Read(QIODevice& device, const std::string& name, const std::string& exten
 
 Decoding DecodingOf(const QSize& natural, const ShownSize& shown) {
     const QRect whole(QPoint(), natural);
-    if (!shown || natural.isEmpty()) return {natural, whole};
+    if (!shown || natural.isEmpty()) return {natural, whole, {}};
     const Shown wanted = shown(natural);
-    if (wanted.Size.isEmpty()) return {natural, whole};
+    if (wanted.Size.isEmpty()) return {natural, whole, {}};
     const QSize size(std::min(wanted.Size.width(), natural.width()),
                      std::min(wanted.Size.height(), natural.height()));
-    if (size != natural || wanted.Part.isEmpty()) return {size, QRect(QPoint(), size)};
-    const QRect part = wanted.Part.intersected(whole);
-    return {natural, part.isEmpty() ? whole : part};
+    const bool fits =
+        wanted.Canvas.size() == size && wanted.Canvas.format() == QImage::Format_ARGB32;
+    if (size != natural || wanted.Part.isEmpty())
+        return {size, QRect(QPoint(), size), fits ? wanted.Canvas : QImage()};
+    QRect part = wanted.Part.intersected(whole);
+    if (part.isEmpty()) part = whole;
+    return {natural, part, fits && part == whole ? wanted.Canvas : QImage()};
 }
 
 QSize DecodedSize(const QSize& natural, const ShownSize& shown) {

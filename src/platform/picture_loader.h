@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ss {
 
@@ -24,9 +25,15 @@ public:
 // natural size, the part of it on screen (empty for all of it).
 struct Shown {
     // Not explicit: a size alone says all of the picture is shown.
-    Shown(QSize size, QRect part = {}) : Size(size), Part(part) {}
+    Shown(QSize size, QRect part = {}, QImage canvas = {})
+        : Size(size), Part(part), Canvas(std::move(canvas)) {}
     QSize Size;
     QRect Part;
+    // Where a decoder that decodes all of the picture at Size may write it in place: a
+    // Format_ARGB32 image of Size, whose pixels it leaves opaque. The picture decoded
+    // there is Format_RGB32 on the same pixels; one decoded elsewhere leaves the canvas
+    // in an undefined state.
+    QImage Canvas;
 };
 
 // Given a picture's natural size (upright, as shown), what of it is shown; called
@@ -56,6 +63,7 @@ QImage LoadPicture(QIODevice& device, const std::string& name, const std::string
 struct Decoding {
     QSize Size;
     QRect Part;
+    QImage Canvas;  // Shown::Canvas, when it has Size and nothing is cut
     bool Cut() const { return Part.size() != Size; }
 };
 Decoding DecodingOf(const QSize& natural, const ShownSize& shown);

@@ -146,10 +146,15 @@ QImage FrameComposer::TakeBackground() {
     return frame;
 }
 
-std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
+bool FrameComposer::HasMask(int index) const {
     // An index past the mask table names no mask: the picture shows unmasked.
-    if (item.MaskIndex < 0 || item.MaskIndex >= static_cast<int>(package_.MaskTable.size()))
-        return std::nullopt;
+    const int mask = package_.ItemTable.at(index).MaskIndex;
+    return mask >= 0 && mask < static_cast<int>(package_.MaskTable.size());
+}
+
+std::optional<QImage> FrameComposer::LoadMask(int index) {
+    if (!HasMask(index)) return std::nullopt;
+    const ItemRecord& item = package_.ItemTable.at(index);
     try {
         return PrepareMask(pictures_.MaskPicture(item.MaskIndex),
                            package_.MaskTable[item.MaskIndex].MaskFormat);
@@ -160,6 +165,10 @@ std::optional<QImage> FrameComposer::LoadMask(const ItemRecord& item) {
 }
 
 void FrameComposer::ComposePicture(int index, QImage& frame) {
+    ComposeItemPicture(index, frame, {});
+}
+
+void FrameComposer::ComposeItemPicture(int index, QImage& frame, const QImage& canvas) {
     itemPicture_ = QImage();
     itemMask_.reset();
     // Placed by its natural size, before it is decoded, so that a large picture is
@@ -172,23 +181,27 @@ void FrameComposer::ComposePicture(int index, QImage& frame) {
         placement = PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
                                  natural.width(), natural.height(), random_);
         part = ShownPart(index, *placement, frameSize);
-        return Shown(placement->size(), part);
+        // Only a picture that is the whole frame as it stands in the file goes there.
+        const bool fills = *placement == QRect(QPoint(), frameSize) && natural == frameSize &&
+                           package_.ItemTable[index].ImageFlags == 0 && !HasMask(index) &&
+                           !IsGifItem(index);
+        return Shown(placement->size(), part, fills ? canvas : QImage());
     });
     MarkStartStage("decoded");
     // A picture cut to its part goes where that part is shown.
     if (placement && !part.isEmpty() && picture.size() == part.size() &&
         part.size() != placement->size())
         placement = placement->intersected(QRect(QPoint(), frameSize));
-    ComposePicture(index, frame, std::move(picture), placement);
+    // Decoded in place: the canvas's pixels are the picture's, opaque already.
+    const bool inCanvas = !canvas.isNull() && picture.constBits() == canvas.constBits();
+    ComposePicture(index, frame, inCanvas ? canvas : std::move(picture), placement, inCanvas);
 }
 
 QRect FrameComposer::ShownPart(int index, const QRect& placement, const QSize& frameSize) const {
     const ItemRecord& item = package_.ItemTable.at(index);
     // A mask is stretched over the whole picture, and a GIF's later frames are drawn
     // into its whole place: those are decoded whole.
-    if (IsGifItem(index) ||
-        (item.MaskIndex >= 0 && item.MaskIndex < static_cast<int>(package_.MaskTable.size())))
-        return {};
+    if (IsGifItem(index) || HasMask(index)) return {};
     // The picture's part before its flags turn it: mirroring and flipping move the
     // part of the frame to the other side of the picture.
     QRect shown =
@@ -203,9 +216,9 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture) {
 }
 
 void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture,
-                                   const std::optional<QRect>& placement) {
+                                   const std::optional<QRect>& placement, bool opaqueArgb) {
     const ItemRecord& item = package_.ItemTable.at(index);
-    if (picture.hasAlphaChannel()) {
+    if (picture.hasAlphaChannel() && !opaqueArgb) {
         // The picture is drawn onto transparent black: what its transparency covers
         // is black, whatever colour the file keeps there. A GIF keeps its alpha;
         // every other picture ends opaque, so it is drawn over black at once.
@@ -224,7 +237,7 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture,
                          ? *placement
                          : PlacePicture(SizeMode(index), frameSize.width(), frameSize.height(),
                                         itemPicture_.width(), itemPicture_.height(), random_);
-    itemMask_ = LoadMask(item);
+    itemMask_ = LoadMask(index);
     // The mask is drawn scaled to the picture's place: more of it is never seen.
     if (itemMask_ && !itemMask_->isNull() &&
         int64_t(itemMask_->width()) * itemMask_->height() >
@@ -232,31 +245,33 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture,
         !placementRect_.isEmpty())
         *itemMask_ = itemMask_->scaled(placementRect_.size(), Qt::IgnoreAspectRatio,
                                        Qt::SmoothTransformation);
-    const bool opaque = !IsGifItem(index);
-    if (opaque && !itemMask_ && placementRect_ == QRect(QPoint(), frameSize) &&
+    const bool endsOpaque = !IsGifItem(index);
+    if (endsOpaque && !itemMask_ && placementRect_ == QRect(QPoint(), frameSize) &&
         itemPicture_.size() == frameSize) {
         // Nothing of the background shows: the frame is the picture made opaque, and
         // at screen size that spares a frame-sized copy.
-        raster::SetOpaque(itemPicture_);
-        itemPicture_.convertTo(QImage::Format_ARGB32);
+        if (!opaqueArgb) {
+            raster::SetOpaque(itemPicture_);
+            itemPicture_.convertTo(QImage::Format_ARGB32);
+        }
         frame = itemPicture_;
         if (!KeepsBackground()) background_ = QImage();  // the start's, drawn again when due
     } else {
         if (frame.isNull()) frame = TakeBackground();
-        CompositePicture(itemPicture_, frame, placementRect_, opaque,
+        CompositePicture(itemPicture_, frame, placementRect_, endsOpaque,
                          itemMask_ ? &*itemMask_ : nullptr);
     }
     DrawLogo(frame);
     DrawCaption(item, frame);
 }
 
-QImage FrameComposer::PictureFrame(int index) {
+QImage FrameComposer::PictureFrame(int index, const QImage& canvas) {
     StartItem(index);
     // Begun only once the picture leaves some of the background showing: a background
     // drawn while the picture decodes would be one more frame-sized picture at the
     // show's peak, with the shown frame and the new picture.
     QImage frame;
-    ComposePicture(index, frame);
+    ComposeItemPicture(index, frame, canvas);
     return frame;
 }
 

@@ -62,8 +62,10 @@ public:
     void ComposePicture(int index, QImage& frame, QImage picture);
 
     // BeginFrame and ComposePicture in one; the background is drawn only where the
-    // picture leaves some of it showing.
-    QImage PictureFrame(int index);
+    // picture leaves some of it showing. A JPEG picture that fills the whole frame as
+    // it is stored may be decoded straight into `canvas` (Format_ARGB32 of the client
+    // size), which is then the frame; otherwise the canvas is left undefined.
+    QImage PictureFrame(int index, const QImage& canvas = {});
 
     void DrawLogo(QImage& frame) const;
 
@@ -98,14 +100,19 @@ private:
     // Whether BackgroundBitmap stays from one item to the next: a desktop copy cannot
     // be had again, and a picture costs too much to draw again.
     bool KeepsBackground() const;
-    std::optional<QImage> LoadMask(const ItemRecord& item);
+    // Whether item index names a mask of the mask table.
+    bool HasMask(int index) const;
+    std::optional<QImage> LoadMask(int index);
     // The part of item index's picture, placed at `placement`, that a frame of
     // frameSize shows, in the picture's own coordinates before its flags; empty where
     // the whole picture is needed.
     QRect ShownPart(int index, const QRect& placement, const QSize& frameSize) const;
-    // ComposePicture with the picture's place when it was placed before decoding.
+    // ComposePicture with the picture's place when it was placed before decoding;
+    // `opaqueArgb`: the picture is Format_ARGB32 and opaque already.
     void ComposePicture(int index, QImage& frame, QImage picture,
-                        const std::optional<QRect>& placement);
+                        const std::optional<QRect>& placement, bool opaqueArgb = false);
+    // ComposePicture(index, frame) that may decode into `canvas`.
+    void ComposeItemPicture(int index, QImage& frame, const QImage& canvas);
     // Cuts a logo larger than the frame to the part the frame shows.
     void KeepVisibleLogo();
 

@@ -1,12 +1,14 @@
 // Pictures shown at their natural size, decoded by the real picture loader and
 // composed by the real frame composer: one too large to decode whole shows exactly
-// what a whole decode would show, while only its part on screen is held.
+// what a whole decode would show, while only its part on screen is held; one of the
+// screen's size may be decoded straight into the frame it is shown in.
 #include <gtest/gtest.h>
 #include <QBuffer>
 
 #include <string>
 
 #include "platform/picture_loader.h"
+#include "platform/raster.h"
 #include "render/compositing.h"
 #include "render/frame_composer.h"
 #include "render/geometry.h"
@@ -80,7 +82,7 @@ struct Composed {
     QImage picture;
 };
 Composed Compose(const QByteArray& bytes, const std::string& extension, int mode, int flags,
-                 bool whole) {
+                 bool whole, const QImage& canvas = {}) {
     Package package;
     package.ItemTable.emplace_back();
     package.ItemTable[0].Extension = extension;
@@ -93,7 +95,7 @@ Composed Compose(const QByteArray& bytes, const std::string& extension, int mode
     test::ScriptedRandom random({700, 123});
     FrameComposer composer(package, mode, pictures, random);
     composer.PaintBackground(QSize(320, 240));
-    QImage frame = composer.PictureFrame(0);
+    QImage frame = composer.PictureFrame(0, canvas);
     return {frame, composer.ItemPicture()};
 }
 
@@ -137,6 +139,38 @@ TEST(NaturalSizePictures, ALargePictureShowsAtItsNaturalSizeWhatAWholeDecodeShow
         const Composed part = Compose(c.bytes, c.extension, c.mode, c.flags, false);
         EXPECT_EQ(part.picture.size(), QSize(320, 240));
         EXPECT_EQ(Differing(part.frame, whole.frame), 0);
+    }
+}
+
+// Only a JPEG that fills the frame as it is stored goes into the canvas (the window's
+// store, for the first frame); whichever way it is decoded, the frame is the same.
+TEST(NaturalSizePictures, AScreenSizedJpegIsDecodedIntoTheCanvasAndShowsTheSame) {
+    const QImage screen = Landscape(320, 240);
+    const QByteArray jpeg = Encoded(screen, "jpeg");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* extension;
+        int flags;
+        bool inCanvas;
+    } cases[] = {
+        {"JPEG", jpeg, ".jpg", 0, true},
+        {"JPEG mirrored", jpeg, ".jpg", kMirrorFlag, false},
+        {"JPEG mirrored by its orientation", WithOrientation(jpeg, 2), ".jpg", 0, false},
+        {"grey JPEG", Encoded(screen.convertToFormat(QImage::Format_Grayscale8), "jpeg"), ".jpg", 0,
+         false},
+        {"PNG", Encoded(screen, "png"), ".png", 0, false},
+        {"larger JPEG", Encoded(Landscape(640, 480), "jpeg"), ".jpg", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Composed elsewhere = Compose(c.bytes, c.extension, kStretchToFrame, c.flags, false);
+        const QImage canvas = raster::NewBitmap(320, 240);
+        const Composed onCanvas =
+            Compose(c.bytes, c.extension, kStretchToFrame, c.flags, false, canvas);
+        EXPECT_EQ(onCanvas.frame.constBits() == canvas.constBits(), c.inCanvas);
+        EXPECT_EQ(onCanvas.frame.format(), QImage::Format_ARGB32);
+        EXPECT_EQ(Differing(onCanvas.frame, elsewhere.frame), 0);
     }
 }
 
