@@ -1,8 +1,11 @@
 #include "show/frame_view.h"
 
+#include <QBackingStore>
+#include <QLayout>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <utility>
 
@@ -15,6 +18,21 @@ namespace {
 // The smallest rectangle that holds `rect` scaled by `factor`.
 QRect ScaledOut(const QRect& rect, qreal factor) {
     return QRectF(QPointF(rect.topLeft()) * factor, QSizeF(rect.size()) * factor).toAlignedRect();
+}
+
+// The pixels of `store` under `place` as a Format_ARGB32 picture when the store holds
+// plain 32-bit pixels there, in which opaque pixels read alike; null otherwise.
+QImage StorePart(const QImage& store, const QRect& place) {
+    const QImage::Format format = store.format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        !store.rect().contains(place))
+        return QImage();
+    // The store's pixels are not shared with another picture, and bits() could copy
+    // them away from it.
+    auto* const first = const_cast<uchar*>(store.constScanLine(place.top())) + place.left() * 4;
+    return QImage(first, place.width(), place.height(), store.bytesPerLine(),
+                  QImage::Format_ARGB32);
 }
 
 QImage OpaqueBlack(const QSize& size) {
@@ -35,9 +53,11 @@ void FrameView::SetBitmapSize(const QSize& size) {
     pixels_ = size * devicePixelRatio();
     bitmap_ = QImage();
     surface_ = QImage();
+    canvas_ = QImage();
 }
 
 QImage& FrameView::Bitmap() {
+    LeaveStore();
     if (bitmap_.isNull() && !pixels_.isEmpty()) {
         bitmap_ = OpaqueBlack(pixels_);
         if (surface_.isNull()) surface_ = bitmap_;  // shared until either changes
@@ -50,7 +70,30 @@ QImage& FrameView::Surface() {
     return surface_;
 }
 
+bool FrameView::OnStore(const QImage& image) const {
+    return !canvas_.isNull() && image.constBits() == canvas_.constBits();
+}
+
+void FrameView::LeaveStore() {
+    if (canvas_.isNull()) return;
+    const QImage canvas = std::exchange(canvas_, QImage());
+    QImage own;
+    for (QImage* image : {&bitmap_, &surface_}) {
+        if (image->constBits() != canvas.constBits()) continue;
+        if (own.isNull()) own = raster::CopyBitmap(canvas);
+        *image = own;  // shared, as the two shared the store
+    }
+}
+
+void FrameView::resizeEvent(QResizeEvent* event) {
+    // A store of a new size is made anew, elsewhere.
+    if (event->size() * devicePixelRatio() != canvas_.size()) LeaveStore();
+    QWidget::resizeEvent(event);
+}
+
 void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
+    // The first frame composed on the store is shown from there.
+    if (!OnStore(source)) LeaveStore();
     const bool wholePicture = source.constBits() == bitmap_.constBits() &&
                               srcRect == bitmap_.rect() && dstRect == srcRect &&
                               bitmap_.size() == pixels_ &&
@@ -64,11 +107,13 @@ void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& d
 }
 
 void FrameView::PaintRegion(const QImage& source, const QRegion& region) {
+    LeaveStore();
     for (const QRect& rect : region) raster::CopyScaled(Surface(), rect, source, rect);
     repaint(ViewRect(region.boundingRect()));
 }
 
 void FrameView::PaintComposed(const QSize& size, const FrameComposition& compose) {
+    LeaveStore();
     if (size != pixels_) return PaintTarget::PaintComposed(size, compose);
     compose_ = &compose;
     repaint(ViewRect(QRect(QPoint(), pixels_)));
@@ -85,28 +130,24 @@ void FrameView::ComposeOnSurface() {
     composedOnStore_ = nullptr;
 }
 
-bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
+QImage FrameView::StoreView(QPainter& painter) const {
     QPaintDevice* device = painter.paintEngine()->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image) return false;
-    const auto& store = *static_cast<const QImage*>(device);
-    // Opaque pixels read alike in these formats.
-    const QImage::Format format = store.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied)
-        return false;
+    if (device == nullptr || device->devType() != QInternal::Image) return QImage();
     // On a scaled screen the store is in device pixels, as the frame is.
     const QTransform& toStore = painter.deviceTransform();
-    const QRect frame = ViewRect(QRect(QPoint(), pixels_));
-    if (toStore.type() > QTransform::TxScale || !region.contains(frame)) return false;
-    const QRect onStore = toStore.mapRect(frame);
-    if (onStore.size() != pixels_ || !store.rect().contains(onStore)) return false;
-    // The engine painting the store holds its pixels detached already; bits() could
-    // copy them away from it.
-    auto* const first = const_cast<uchar*>(store.constScanLine(onStore.top())) + onStore.left() * 4;
-    QImage view(first, onStore.width(), onStore.height(), store.bytesPerLine(),
-                QImage::Format_ARGB32);
+    if (toStore.type() > QTransform::TxScale) return QImage();
+    const QRect onStore = toStore.mapRect(ViewRect(QRect(QPoint(), pixels_)));
+    if (onStore.size() != pixels_) return QImage();
+    return StorePart(*static_cast<const QImage*>(device), onStore);
+}
+
+bool FrameView::ComposeOnStore(QPainter& painter, const QRegion& region) {
+    if (!region.contains(ViewRect(QRect(QPoint(), pixels_)))) return false;
+    QImage view = StoreView(painter);
+    if (view.isNull()) return false;
     // The store keeps what was painted into it until something paints there again; a
     // store made anew (a resize) lies elsewhere.
+    const uchar* const first = view.constBits();
     (*compose_)(view, first == composedOnStore_ && !Overlapped());
     compose_ = nullptr;
     composedOnStore_ = first;
@@ -135,9 +176,28 @@ void FrameView::ShowBitmap() {
     Paint(picture, picture.rect(), picture.rect());
 }
 
+void FrameView::PrepareBackingStore() {
+    LeaveStore();
+    QWidget* const top = window();
+    top->winId();  // the native window, which owns the store, is otherwise made when shown
+    QBackingStore* const store = top->backingStore();
+    if (store == nullptr) return;
+    // The view's place, otherwise given when the window is shown.
+    if (QLayout* const layout = top->layout()) layout->activate();
+    store->resize(top->size());
+    // The store's pixels are only valid to reach while a paint is begun.
+    store->beginPaint(QRegion());
+    if (const QPaintDevice* device = store->paintDevice();
+        device != nullptr && device->devType() == QInternal::Image &&
+        mapTo(top, QPoint()).isNull() && size() * devicePixelRatio() == pixels_)
+        canvas_ = StorePart(*static_cast<const QImage*>(device), QRect(QPoint(), pixels_));
+    store->endPaint();
+}
+
 void FrameView::paintEvent(QPaintEvent* event) {
     // Queued: the backing store is flushed when the paint returns.
-    if (afterPaint_) QMetaObject::invokeMethod(this, std::exchange(afterPaint_, {}), Qt::QueuedConnection);
+    if (afterPaint_)
+        QMetaObject::invokeMethod(this, std::exchange(afterPaint_, {}), Qt::QueuedConnection);
     QPainter painter(this);
     if (compose_ != nullptr) {
         if (ComposeOnStore(painter, event->region())) {
@@ -147,6 +207,18 @@ void FrameView::paintEvent(QPaintEvent* event) {
         ComposeOnSurface();
     }
     composedOnStore_ = nullptr;
+    if (OnStore(surface_)) {
+        // Composed there already; the view's own copy waits until the display has it.
+        if (StoreView(painter).constBits() == canvas_.constBits()) {
+            QMetaObject::invokeMethod(this, &FrameView::LeaveStore, Qt::QueuedConnection);
+            if (trace_) trace_->Mark(FrameTrace::Drawn);
+            MarkStartStage("painted");
+            return;
+        }
+        // The store was made anew before anything told the view: its pixels are gone.
+        bitmap_ = surface_ = QImage();
+        canvas_ = QImage();
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
     const qreal ratio = devicePixelRatio();
@@ -166,6 +238,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
 
 QImage FrameView::Snapshot(const QSize& size) const {
     if (surface_.isNull()) return OpaqueBlack(size);
+    if (OnStore(surface_)) return raster::CopyBitmap(surface_);  // the store changes under it
     // Shared: the surface's next change copies it away from the snapshot.
     if (size == surface_.size() && surface_.format() == QImage::Format_ARGB32) return surface_;
     QImage snapshot = raster::NewBitmap(size.width(), size.height());

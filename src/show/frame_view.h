@@ -43,6 +43,17 @@ public:
     // Puts the whole picture on screen.
     void ShowBitmap();
 
+    // Makes the window and its backing store at the window's size now, before the
+    // first frame is composed, so that the frame can be composed straight into it.
+    void PrepareBackingStore();
+    // The backing store under the view as a Format_ARGB32 picture of BitmapSize, once
+    // PrepareBackingStore made it and before anything is painted; null otherwise. A
+    // frame composed there and shown with SetBitmap and Paint is on the store already:
+    // the first paint only hands it to the display, and the view then copies it into
+    // memory of its own before anything else may change the store. At 4K composing
+    // the frame elsewhere and copying it into the store took 25 ms of the first paint.
+    QImage StoreCanvas() const { return canvas_; }
+
     // Rectangles and sizes of frames are in device pixels.
     // Copies srcRect of `source` onto dstRect of the surface (stretched by nearest
     // neighbour when the sizes differ) and repaints that rectangle before returning.
@@ -62,14 +73,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The surface, made opaque black when nothing has been painted yet.
     QImage& Surface();
     void ComposeOnSurface();
-    // Runs compose_ on the part of the painter's backing-store image under the view
-    // when that image is plain 32-bit pixels and the whole view is being painted.
+    // Runs compose_ on StoreView when the whole view is being painted.
     bool ComposeOnStore(QPainter& painter, const QRegion& region);
+    // The part of the painter's backing-store image under the view as a Format_ARGB32
+    // picture, when it is plain 32-bit pixels of the view's size; null otherwise.
+    QImage StoreView(QPainter& painter) const;
+    // Whether `image` is the store canvas's pixels.
+    bool OnStore(const QImage& image) const;
+    // Gives the picture and the surface memory of their own where they are the store's.
+    void LeaveStore();
     // The part of the view that shows `pixels` of the surface.
     QRect ViewRect(const QRect& pixels) const;
     // Whether a visible widget other than the view paints over part of it.
@@ -84,6 +102,7 @@ private:
     // Where the last composition went into the backing store, when nothing has painted
     // the view since; null otherwise.
     const uchar* composedOnStore_ = nullptr;
+    QImage canvas_;  // StoreCanvas
 };
 
 }  // namespace ss

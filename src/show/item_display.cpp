@@ -30,6 +30,7 @@ ItemDisplay::ItemDisplay(const Package& package, int stretch, RandomSource& rand
           animationTarget_->Paint(animationTarget_->Bitmap(), changed, changed);
       }) {
     mainView.SetTrace(trace_.get());
+    mainView.PrepareBackingStore();
     composer_.PaintBackground(mainView.BitmapSize());
     composer_.LoadLogo();
 }
@@ -91,7 +92,10 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
                 frame = composer_.BeginFrame(index);
                 composer_.ComposePicture(index, frame, std::move(firstPicture));
             } else {
-                frame = composer_.PictureFrame(index);
+                // The first frame is composed straight into the window's store, unless a
+                // second monitor is to show that frame too.
+                const bool onStore = firstFrame_ && secondView_ == nullptr;
+                frame = composer_.PictureFrame(index, onStore ? mainView_.StoreCanvas() : QImage());
             }
         } catch (const std::exception& error) {
             // A GIF that fails both ways is one failure, told by the animation's reason.

@@ -2,6 +2,7 @@
 // exit address, the preview inside another window and the bare player's error box.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +196,36 @@ TEST(E2eShow, AScaledScreenShowsPicturesPixelForPixel) {
     const QRect centre(kScreenWidth / 2 - 8, kScreenHeight / 2 - 8, 16, 16);
     EXPECT_TRUE(test::WaitUntil([&] { return ScreenShowsCheckerboard(centre); }, 3000))
         << run.Stderr().toStdString();
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+}
+
+// The first item is a photo of the screen's size, which the show decodes straight
+// into its window's store: the screen shows every pixel of it as decoded, and the
+// next item comes over it.
+TEST(E2eShow, AScreenSizedPhotoIsTheFirstFramePixelForPixel) {
+    QImage photo(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 90));
+    const QImage decoded = QImage::fromData(jpeg).convertToFormat(QImage::Format_RGB32);
+    PackageContents contents = ContentsOf(TestShow{});
+    contents.Items[0].File.Bytes = jpeg.toStdString();
+    contents.Items[0].Record.Extension = ".jpg";
+    PlayerRun run;
+    CentrePointer();
+    run.Start({"--package", run.WritePackage(contents), "/s"});
+    const auto screen = [] {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(test::WaitUntil([&] { return screen() == decoded; }, 3000))
+        << run.Stderr().toStdString();
+    EXPECT_TRUE(test::WaitUntil([] { return SameColor(CentreColor(), kItemColors[1]); }, 4000));
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
 }

@@ -166,8 +166,10 @@ TEST(FrameViewTest, ACompositionIsToldWhetherTheWindowStillHoldsTheLastOne) {
         if (!holdsLast) raster::Clear(frame, kGreen);
     };
     const auto onScreen = [&] {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-            QImage::Format_ARGB32);
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     };
     const QImage allGreen = Filled(kSize.width(), kSize.height(), kGreen);
     view->PaintComposed(kSize, green);
@@ -197,6 +199,37 @@ TEST(FrameViewTest, WhatWaitsForThePaintRunsOnceWithThePictureOnScreen) {
     QCoreApplication::processEvents();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.front(), Filled(kSize.width(), kSize.height(), kRed));
+}
+
+// The first frame is composed straight into the window's store before the window is
+// shown: the first paint puts it on screen as it is, and the view keeps a copy of its
+// own, which the next frames written into the store leave as it was.
+TEST(FrameViewTest, AFrameComposedOnTheStoreIsShownAndKeptApartFromIt) {
+    FrameView view(nullptr);
+    view.SetBitmapSize(kSize);
+    view.resize(kSize);
+    view.PrepareBackingStore();
+    const QImage canvas = view.StoreCanvas();
+    ASSERT_EQ(canvas.size(), kSize);
+    // Written as a decoder writes it, on the store's pixels themselves.
+    QImage pixels(const_cast<uchar*>(canvas.constBits()), kSize.width(), kSize.height(),
+                  canvas.bytesPerLine(), QImage::Format_ARGB32);
+    raster::Clear(pixels, kGreen);
+    view.SetBitmap(canvas);
+    view.Paint(canvas, canvas.rect(), canvas.rect());
+    const QImage green = Filled(kSize.width(), kSize.height(), kGreen);
+    EXPECT_EQ(view.Snapshot(kSize), green);
+
+    view.show();
+    while (!view.windowHandle()->isExposed()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OnScreen(view), green);
+    EXPECT_TRUE(view.StoreCanvas().isNull()) << "the view has its own copy now";
+    const QImage before = view.Snapshot(kSize);
+    view.PaintComposed(kSize, [](QImage& frame, bool) { raster::Clear(frame, kRed); });
+    EXPECT_EQ(OnScreen(view), Filled(kSize.width(), kSize.height(), kRed));
+    EXPECT_EQ(before, green);
+    EXPECT_EQ(view.Bitmap(), green);
 }
 
 }  // namespace
