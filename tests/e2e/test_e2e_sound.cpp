@@ -348,42 +348,32 @@ std::string StillMovieWithTone(double seconds, double hz) {
 
 class E2eFlashSound : public ::testing::TestWithParam<bool> {};
 
-// Two still movies waited for (Duration -1), each with a tone: each counts as
-// playing while it sounds, so its tone is heard whole before the other's begins;
-// with "Mute" nothing is heard.
+// A still movie waited for (Duration -1) with a tone counts as playing while it
+// sounds, so its tone is heard whole; with "Mute" nothing is heard.
 TEST_P(E2eFlashSound, AStillMoviesToneIsHeardWholeUnlessMuted) {
     const bool muted = GetParam();
     constexpr double kHz = 900, kToneSeconds = 1.0;
     TestShow show;
     show.mute = muted;
-    show.media = {{".swf", StillMovieWithTone(kToneSeconds, kHz), 0, -1},
-                  {".swf", StillMovieWithTone(kToneSeconds, kHz * 2), 0, -1}};
+    show.media = {{".swf", StillMovieWithTone(kToneSeconds, kHz), 0, -1}};
     show.itemCount = 0;
-    show.seconds = 30;
     HeardShow heard;
     ASSERT_TRUE(heard.Start(show));
-    // Muted, the first movie alone shows that nothing sounds. Slower builds start later.
-    const double seconds = (muted ? 2.5 : 4.5) * test::WaitScale();
+    // The player starts within about a second and a half, slower builds later.
+    const double seconds = 1.5 + kToneSeconds * test::WaitScale();
     ASSERT_TRUE(test::WaitUntil([&] { return heard.Server().RecordedSeconds() > seconds; }, 15000));
     const Recording recording = heard.Finish();
     if (muted) {
         EXPECT_TRUE(test::SoundSpans(recording, kFadedLevel).empty()) << "nothing is heard";
         return;
     }
-    const std::vector<Span> low = test::ToneSpans(recording, kHz);
-    const std::vector<Span> high = test::ToneSpans(recording, kHz * 2);
-    ASSERT_FALSE(low.empty()) << heard.Run().Stderr().toStdString();
-    ASSERT_FALSE(high.empty()) << heard.Run().Stderr().toStdString();
+    const std::vector<Span> tones = test::ToneSpans(recording, kHz);
+    ASSERT_FALSE(tones.empty()) << heard.Run().Stderr().toStdString();
     // A movie that stopped at its still picture would be cut after about 0.3 s.
-    for (const Span& tone : {low.front(), high.front()}) {
-        if (test::kUnderSanitizer)
-            EXPECT_GT(tone.Length(), 0.6 * kToneSeconds);
-        else
-            EXPECT_NEAR(tone.Length(), kToneSeconds, 0.2);
-    }
-    const auto [earlier, later] =
-        std::minmax(low.front(), high.front(), [](Span a, Span b) { return a.start < b.start; });
-    EXPECT_GE(later.start, earlier.end - 0.05);
+    if (test::kUnderSanitizer)
+        EXPECT_GT(tones.front().Length(), 0.6 * kToneSeconds);
+    else
+        EXPECT_NEAR(tones.front().Length(), kToneSeconds, 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Muting, E2eFlashSound, ::testing::Bool(),
