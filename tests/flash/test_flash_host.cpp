@@ -1,5 +1,6 @@
 // The Flash host with the real web engine and player under a private X server.
 #include "e2e/xvfb_session.h"
+#include "flash/avm1_actions.h"
 #include "flash/flash_host.h"
 #include "flash/flash_page.h"
 #include "flash/flash_scheme.h"
@@ -379,23 +380,51 @@ TEST(FlashRewriting, EverySuiteMovieDrawsWhatTheFileDraws) {
 
 // Actions that trace what _root.<method>() returns.
 std::vector<uint8_t> TraceRootMethod(const std::string& method) {
-    constexpr uint8_t ActionPush = 0x96, ActionGetVariable = 0x1c, ActionCallMethod = 0x52,
-                      ActionTrace = 0x26, PushString = 0, PushInteger = 7;
-    std::vector<uint8_t> actions{ActionPush, 12, 0, PushInteger, 0, 0, 0, 0, PushString};
-    for (const char c : std::string("_root")) actions.push_back(uint8_t(c));
-    actions.insert(actions.end(),
-                   {0, ActionGetVariable, ActionPush, uint8_t(method.size() + 2), 0, PushString});
-    for (const char c : method) actions.push_back(uint8_t(c));
-    actions.insert(actions.end(), {0, ActionCallMethod, ActionTrace});
+    using namespace avm1_op;
+    return Avm1Actions()
+        .PushInteger(0)
+        .PushString("_root")
+        .Op(GetVariable)
+        .PushString(method)
+        .Op(CallMethod)
+        .Op(Trace)
+        .Bytes();
+}
+
+// Actions that set the variable "own" and then trace every name a for-in loop over
+// _root finds.
+std::vector<uint8_t> TraceRootNames() {
+    using namespace avm1_op;
+    constexpr uint8_t SetVariable = 0x1d, Enumerate2 = 0x55, StoreRegister = 0x87, Equals2 = 0x49,
+                      If = 0x9d, Jump = 0x99, Push = 0x96, PushNull = 2, PushRegister = 4;
+    std::vector<uint8_t> actions = Avm1Actions()
+                                       .PushString("own")
+                                       .PushInteger(1)
+                                       .Op(SetVariable)
+                                       .PushString("_root")
+                                       .Op(GetVariable)
+                                       .Op(Enumerate2)
+                                       .Bytes();
+    const auto add = [&](std::initializer_list<uint8_t> bytes) {
+        actions.insert(actions.end(), bytes);
+    };
+    // The names, then null, are on the stack; the loop is 25 bytes, its body 11.
+    add({StoreRegister, 1, 0, 0});  // register 0 := the name
+    add({Push, 1, 0, PushNull, Equals2});
+    add({If, 2, 0, 11, 0});  // at null, out of the loop
+    add({Push, 2, 0, PushRegister, 0, Trace});
+    add({Jump, 2, 0, 0xe7, 0xff});  // back by 25
     return actions;
 }
 
 // What a movie says its byte counts are, at its first frame and at its last, is
 // what it says served as its file has it: the uncompressed length its header
-// states, whatever the encoding, and all of it loaded by the end.
+// states, whatever the encoding, and all of it loaded by the end; and what it finds
+// on its root clip is what it put there.
 TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
     PlainPage page;
     SwfWriter movie = RedStage(30);
+    movie.DoAction(TraceRootNames());
     const auto traceCounts = [&] {
         movie.DoAction(TraceRootMethod("getBytesTotal"))
             .DoAction(TraceRootMethod("getBytesLoaded"));
@@ -403,7 +432,7 @@ TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
     traceCounts();
     for (int frame = 0; frame < 10; ++frame) movie.ShowFrame();
     traceCounts();
-    movie.Stop().ShowFrame();
+    movie.DoAction(Avm1Actions().PushString("done").Op(avm1_op::Trace).Bytes()).Stop().ShowFrame();
     const auto counts = [&] {
         QStringList lines = page.Traces();
         lines.removeIf(
@@ -412,7 +441,7 @@ TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
     };
     const auto countsTraced = [&](const std::vector<uint8_t>& file) {
         page.Draw(file, 0);
-        EXPECT_TRUE(WaitUntil([&] { return counts().size() >= 4; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return counts().contains(QStringLiteral("done")); }, 5000));
         return counts().join(QLatin1Char(' ')).toStdString();
     };
     for (const auto encoding :
@@ -423,7 +452,8 @@ TEST(FlashRewriting, AMovieCountsTheBytesOfItsFile) {
         ASSERT_TRUE(prepared);
         const std::string asFiled = countsTraced(file);
         const std::string stated = std::to_string(movie.Build().size());
-        EXPECT_TRUE(asFiled.ends_with(" " + stated + " " + stated)) << asFiled;
+        EXPECT_TRUE(asFiled.starts_with("own ")) << asFiled;
+        EXPECT_TRUE(asFiled.ends_with(" " + stated + " " + stated + " done")) << asFiled;
         EXPECT_EQ(countsTraced(prepared->Bytes), asFiled);
     }
 }
