@@ -80,7 +80,6 @@ FlashHost::FlashHost(QWidget* parent, int64_t rendererGrowthLimitBytes)
             if (!hasMovie_) page_->runJavaScript(QStringLiteral("ssWarmUp()"));
         }
         pendingScripts_.clear();
-        emit PageLoaded(ok);
     });
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         pageReady_ = false;

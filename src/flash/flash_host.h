@@ -51,7 +51,6 @@ signals:
     void FrameReported(int frame);
     // A trace of the movie's own.
     void Traced(const QString& text);
-    void PageLoaded(bool ok);
 
 private:
     void LoadPage();
