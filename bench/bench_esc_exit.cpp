@@ -3,8 +3,10 @@
 // a thousandth of its size. Esc goes to the show (xdotool) once its window is on
 // screen and, where the file is extracted during the show, once that file is being
 // written; the clock runs from the key to the end of the process. Cases: a plain show
-// (the floor), the first item a video of 2047 MiB, a melody of 511 MiB, and an exit
-// banner that inflates to 255 MiB. Counters: window_ms, from the exec to the window
+// (the floor), the first item a video of 2047 MiB, a melody of 511 MiB, the second
+// item a picture just under what one may take (128 MiB; Esc while it is extracted,
+// and once it is whole while it is decoded), and an exit banner that inflates to
+// 255 MiB. Counters: window_ms, from the exec to the window
 // on screen; extracted_mb, what of the file was written when Esc went; leftovers, the
 // files the run left in its private folder. Every figure is the median of the runs.
 //   build/bin/bench_esc_exit [--benchmark_filter=esc_exit/video]
@@ -27,6 +29,7 @@
 
 #include "e2e/xvfb_session.h"
 #include "sspack/package_writer.h"
+#include "support/largest_picture.h"
 #include "support/qt_test_support.h"
 #include "support/zero_stream.h"
 #include "whole_process.h"
@@ -42,6 +45,8 @@ struct Case {
     const char* name;
     std::function<void(PackageContents&)> add;
     bool fileDuringShow;  // the large file is extracted while the show runs
+    // Esc goes once the file is whole, while it is decoded, rather than once begun.
+    bool onceWhole = false;
 };
 
 PackageContents PlainShow() {
@@ -71,6 +76,15 @@ PackRecord<R> Zeros(int mebibytes, const char* extension) {
     return record;
 }
 
+void AddLargestPicture(PackageContents& contents) {
+    contents.Header.DefaultSeconds = 1;  // the first item's time
+    PackRecord<ItemRecord> picture;
+    picture.File = test::LargestBmp();
+    picture.Record.Extension = ".bmp";
+    picture.Compress = true;
+    contents.Items.push_back(picture);
+}
+
 const Case kCases[] = {
     {"plain", [](PackageContents&) {}, false},
     {"video",
@@ -83,6 +97,8 @@ const Case kCases[] = {
          contents.Melodies.push_back(Zeros<MelodyRecord>(kMelodyMebibytes, ".wav"));
      },
      true},
+    {"picture_extracted", AddLargestPicture, true},
+    {"picture_decoded", AddLargestPicture, true, true},
     {"exit_banner",
      [](PackageContents& contents) {
          contents.ExitBanner = {
@@ -131,6 +147,7 @@ void BM_EscExit(benchmark::State& state, const Case& c) {
                 if (!WindowShown()) return false;
                 const QStringList files = FilesUnder(runtime);
                 extracted = files.size() == 1 ? double(QFileInfo(files[0]).size()) : 0;
+                if (c.onceWhole) return extracted == double(*test::LargestBmp().InflatedSize);
                 return !c.fileDuringShow || extracted > 0;
             };
             while (!ready()) {

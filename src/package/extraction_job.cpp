@@ -8,26 +8,22 @@ namespace ss {
 
 ExtractionJob::ExtractionJob(std::string sourcePath, std::string destPath, const ChunkRef& chunk,
                              int64_t maxBytes, const Post& post, Done done)
-    : destPath_(destPath), handover_(std::make_shared<Handover>(Handover{std::move(done)})) {
-    thread_ = std::jthread([source = std::move(sourcePath), dest = std::move(destPath), chunk,
-                            maxBytes, post, handover = handover_](std::stop_token stop) {
-        std::string failure = ExtractChunk(source, dest, chunk, maxBytes, stop);
-        if (stop.stop_requested()) return;
-        // A short file would only fail later, in its player.
-        if (!failure.empty()) RemoveTempFile(dest);
-        post([handover, failure = std::move(failure)] {
-            if (handover->Cancelled) return;
-            handover->HandedOver = true;
-            handover->OnDone(failure);
-        });
-    });
-}
+    : destPath_(destPath),
+      job_(std::make_unique<WorkerJob>(
+          [source = std::move(sourcePath), dest = std::move(destPath), chunk, maxBytes,
+           done = std::move(done)](std::stop_token stop) -> std::function<void()> {
+              std::string failure = ExtractChunk(source, dest, chunk, maxBytes, stop);
+              if (stop.stop_requested()) return {};
+              // A short file would only fail later, in its player.
+              if (!failure.empty()) RemoveTempFile(dest);
+              return [done, failure = std::move(failure)] { done(failure); };
+          },
+          post)) {}
 
 ExtractionJob::~ExtractionJob() {
-    thread_.request_stop();
-    thread_.join();
-    handover_->Cancelled = true;
-    if (!handover_->HandedOver) RemoveTempFile(destPath_);
+    const bool handedOver = job_->HandedOver();
+    job_.reset();
+    if (!handedOver) RemoveTempFile(destPath_);
 }
 
 }  // namespace ss

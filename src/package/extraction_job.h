@@ -5,16 +5,16 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "package/chunk_ref.h"
+#include "package/worker_job.h"
 
 namespace ss {
 
 class ExtractionJob {
 public:
     // Queues a task for the thread that owns the job (its UI thread).
-    using Post = std::function<void(std::function<void()>)>;
+    using Post = WorkerJob::Post;
     // Gets "" when the file is complete, else the reason it could not be made (the
     // file is then gone).
     using Done = std::function<void(const std::string& failure)>;
@@ -31,16 +31,8 @@ public:
     ExtractionJob& operator=(const ExtractionJob&) = delete;
 
 private:
-    // Touched on the owning thread alone: by `OnDone`'s task and by the destructor.
-    struct Handover {
-        Done OnDone;
-        bool Cancelled = false;
-        bool HandedOver = false;
-    };
-
     std::string destPath_;
-    std::shared_ptr<Handover> handover_;
-    std::jthread thread_;
+    std::unique_ptr<WorkerJob> job_;
 };
 
 }  // namespace ss

@@ -18,7 +18,8 @@ QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
                                const ShownSize& shown) {
     const std::string path = TempFilePath(prefix, extension);
     const RemovedTempFile removal(path);
-    if (std::string failure = ExtractChunk(package_.FilePath, path, chunk, MaxPictureFileBytes());
+    if (std::string failure =
+            ExtractChunk(package_.FilePath, path, chunk, MaxPictureFileBytes(), stop_);
         !failure.empty())
         throw PictureError(failure);
     QImage picture = LoadPicture(path, extension, shown);
@@ -35,7 +36,7 @@ GifDecoder PackagePictures::ItemGif(int itemIndex) {
     const std::string path = TempFilePath("SSIMG", item.Extension);
     const RemovedTempFile removal(path);
     if (std::string failure =
-            ExtractChunk(package_.FilePath, path, ItemChunk(package_, item), MaxPictureFileBytes());
+            ExtractChunk(package_.FilePath, path, ItemChunk(package_, item), MaxPictureFileBytes(), stop_);
         !failure.empty())
         throw GifError(failure);
     return GifDecoder::Open(QString::fromStdString(path));

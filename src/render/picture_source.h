@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <stop_token>
 #include <string>
 
 #include "package/chunk_ref.h"
@@ -40,12 +41,17 @@ public:
     // Item `itemIndex` read as an animated GIF; throws GifError.
     GifDecoder ItemGif(int itemIndex);
 
+    // Extractions from now on end early, failing and leaving no file, once `stop` is
+    // requested. Set by the thread that uses the pictures.
+    void StopWith(std::stop_token stop) { stop_ = std::move(stop); }
+
 private:
     // `bmpAlpha`: a plain 32-bit BMP keeps its alpha (platform/bmp_alpha.h).
     QImage Decode(const ChunkRef& chunk, const std::string& prefix, const std::string& extension,
                   bool bmpAlpha = false, const ShownSize& shown = {});
 
     const Package& package_;
+    std::stop_token stop_;
 };
 
 // ".bmp", ".png" or ".gif" by MaskRecord::MaskFormat.

@@ -60,7 +60,7 @@ void ItemDisplay::ShowBackground(int index) {
 
 ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool desktopStart) {
     const int index = change.Item;
-    // The show has moved on from an item still being extracted.
+    // The show has moved on from an item still being extracted or composed.
     StopLoading();
     // A picture item's frame is begun by the composer itself, after the picture.
     QImage frame;
@@ -76,49 +76,86 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
         return Outcome::Shown;
     }
     gif_.Stop();
+    if (desktopStart) return Enter(frame, mainView_, change);
 
-    FrameView* target = &mainView_;
-    if (!desktopStart) {
-        const ItemRecord& item = package_.ItemTable[index];
-        const ItemKind kind = ItemKindOf(item.Extension);
-        if (kind == ItemKind::Video || kind == ItemKind::FlashMovie)
-            return ShowMediaItem(index, kind);
-        QImage firstPicture;
-        std::optional<GifDecoder> gif;
-        std::string gifProblem;
-        if (composer_.IsGifItem(index)) gif = OpenGif(index, firstPicture, gifProblem);
-        try {
-            if (gif) {
-                frame = composer_.BeginFrame(index);
-                composer_.ComposePicture(index, frame, std::move(firstPicture));
-            } else {
-                // The first frame is composed straight into the window's store, unless a
-                // second monitor is to show that frame too.
-                const bool onStore = firstFrame_ && secondView_ == nullptr;
-                frame = composer_.PictureFrame(index, onStore ? mainView_.StoreCanvas() : QImage());
-            }
-        } catch (const std::exception& error) {
-            // A GIF that fails both ways is one failure, told by the animation's reason.
-            Warn("item %d (%s) cannot be shown: %s", index, item.Extension.c_str(),
-                 gifProblem.empty() ? error.what() : gifProblem.c_str());
-            return Outcome::Unchanged;
+    const ItemKind kind = ItemKindOf(package_.ItemTable[index].Extension);
+    if (kind == ItemKind::Video || kind == ItemKind::FlashMovie) return ShowMediaItem(index, kind);
+    if (!firstFrame_) return StartComposing(change);
+    // The first frame is composed straight into the window's store, unless a second
+    // monitor is to show that frame too.
+    return ShowComposed(Compose(index, secondView_ == nullptr ? mainView_.StoreCanvas() : QImage()),
+                        change);
+}
+
+ItemDisplay::ComposedFrame ItemDisplay::Compose(int index, const QImage& canvas) {
+    ComposedFrame composed;
+    QImage firstPicture;
+    if (composer_.IsGifItem(index)) composed.Gif = OpenGif(index, firstPicture, composed.GifProblem);
+    try {
+        if (composed.Gif) {
+            composed.Frame = composer_.BeginFrame(index);
+            composer_.ComposePicture(index, composed.Frame, std::move(firstPicture));
+            composed.GifPlace = {composer_.GifBackdrop(), composer_.PlacementRect()};
+        } else {
+            composed.Frame = composer_.PictureFrame(index, canvas);
         }
-        if (!gifProblem.empty())
-            Warn("item %d (%s) does not animate: %s", index, item.Extension.c_str(),
-                 gifProblem.c_str());
-        shownItem_ = loadedItem_ = index;
-        monitorToggle_ = secondView_ != nullptr ? !monitorToggle_ : true;
-        if (!monitorToggle_) target = secondView_;
-        target->SetBitmap(frame);
-        if (gif) {
-            gif_.Load(std::move(*gif),
-                      {composer_.GifBackdrop(), composer_.PlacementRect(), &target->Bitmap()});
-            animationTarget_ = target;
-        }
+    } catch (const std::exception& error) {
+        // A GIF that fails both ways is one failure, told by the animation's reason.
+        ComposedFrame failed;
+        failed.Failure = composed.GifProblem.empty() ? error.what() : composed.GifProblem;
+        return failed;
     }
+    return composed;
+}
+
+ItemDisplay::Outcome ItemDisplay::StartComposing(const ItemChange& change) {
+    composition_ = std::make_unique<WorkerJob>(
+        [this, change](std::stop_token stop) -> std::function<void()> {
+            pictures_.StopWith(stop);
+            auto composed = std::make_shared<ComposedFrame>(Compose(change.Item, QImage()));
+            pictures_.StopWith({});
+            return [this, composed, change] {
+                composition_.reset();
+                const Outcome outcome = ShowComposed(std::move(*composed), change);
+                if (OnItemLoaded) OnItemLoaded(outcome);
+            };
+        },
+        [this](std::function<void()> task) { ui_.Post(std::move(task)); });
+    return Outcome::Loading;
+}
+
+void ItemDisplay::StopLoading() {
+    extraction_.reset();
+    composition_.reset();
+}
+
+ItemDisplay::Outcome ItemDisplay::ShowComposed(ComposedFrame composed, const ItemChange& change) {
+    const int index = change.Item;
+    const ItemRecord& item = package_.ItemTable[index];
+    if (!composed.Failure.empty()) {
+        Warn("item %d (%s) cannot be shown: %s", index, item.Extension.c_str(),
+             composed.Failure.c_str());
+        return Outcome::Unchanged;
+    }
+    if (!composed.GifProblem.empty())
+        Warn("item %d (%s) does not animate: %s", index, item.Extension.c_str(),
+             composed.GifProblem.c_str());
+    shownItem_ = loadedItem_ = index;
+    monitorToggle_ = secondView_ != nullptr ? !monitorToggle_ : true;
+    FrameView* target = monitorToggle_ ? &mainView_ : secondView_;
+    target->SetBitmap(composed.Frame);
+    if (composed.Gif) {
+        composed.GifPlace.Target = &target->Bitmap();
+        gif_.Load(std::move(*composed.Gif), std::move(composed.GifPlace));
+        animationTarget_ = target;
+    }
+    return Enter(composed.Frame, *target, change);
+}
+
+ItemDisplay::Outcome ItemDisplay::Enter(QImage& frame, FrameView& target, const ItemChange& change) {
     MarkStartStage("composed");
-    if (OnPictureShown) OnPictureShown(package_.ItemTable[index].EnterSoundIndex);
-    Outcome outcome = Show(frame, *target, change);
+    if (OnPictureShown) OnPictureShown(package_.ItemTable[change.Item].EnterSoundIndex);
+    const Outcome outcome = Show(frame, target, change);
     firstFrame_ = false;
     return outcome;
 }
@@ -148,12 +185,13 @@ ItemDisplay::Outcome ItemDisplay::ShowMediaItem(int index, ItemKind kind) {
         [this, index, kind, file](const std::string& failure) {
             PlayExtractedMedia(index, kind, file, failure);
         });
-    return Outcome::MediaLoading;
+    return Outcome::Loading;
 }
 
 void ItemDisplay::PlayExtractedMedia(int index, ItemKind kind, const std::string& file,
                                      const std::string& failure) {
     extraction_.reset();
+    Outcome outcome = Outcome::Unchanged;
     if (!failure.empty()) {
         Warn("item %d (%s) cannot be shown: %s", index, package_.ItemTable[index].Extension.c_str(),
              failure.c_str());
@@ -169,8 +207,9 @@ void ItemDisplay::PlayExtractedMedia(int index, ItemKind kind, const std::string
         }
         shownItem_ = -1;
         loadedItem_ = index;
+        outcome = Outcome::MediaStarted;
     }
-    if (OnMediaLoaded) OnMediaLoaded();
+    if (OnItemLoaded) OnItemLoaded(outcome);
 }
 
 ItemDisplay::Outcome ItemDisplay::Show(QImage& frame, FrameView& target, const ItemChange& change) {

@@ -1,7 +1,8 @@
 // Turns the item the scheduler names into what the screen shows: composes its
 // frame, puts the first frame (or the desktop copy) on screen at once and hands
-// every later one to a transition on the display that MonitorToggle picks. An
-// animated GIF then plays on that display once the show calls AnimateGif.
+// every later one, composed on a worker, to a transition on the display that
+// MonitorToggle picks. An animated GIF then plays on that display once the show
+// calls AnimateGif.
 #pragma once
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "package/extraction_job.h"
+#include "package/worker_job.h"
 #include "package/package_reader.h"
 #include "platform/media_types.h"
 #include "platform/qt_one_shot_timer.h"
@@ -36,7 +38,7 @@ public:
         Shown,              // the new frame is on screen
         TransitionStarted,  // a transition reveals it; OnTransitionEnd runs after it
         MediaStarted,       // a video or Flash item plays over the background
-        MediaLoading,       // a video or Flash item is being extracted; OnMediaLoaded follows
+        Loading,            // the item is being extracted or composed; OnItemLoaded follows
     };
 
     // Paints the show's background (the session's start): throws when the
@@ -48,20 +50,21 @@ public:
     void SetSecondMonitorView(FrameView* image);
 
     // Shows the item of `change` (-1: none; with `desktopStart` the desktop copy
-    // alone), after the first frame through the transition it names; a video or
-    // Flash item through PlayMedia once a worker has extracted it, the screen staying
+    // alone): the show's first frame at once, every later picture through the
+    // transition it names once a worker has extracted and composed its frame, a video
+    // or Flash item through PlayMedia once a worker has extracted it; the screen stays
     // as it is meanwhile. An item that cannot be shown (undecodable, or a video or
     // movie its player refuses) is reported on stderr in one line and leaves the
     // screen and the state as they were; before the show's first frame, the
     // background (with the logo) goes on screen instead, as for a frame without its
-    // item. A new item, or StopLoading, ends an extraction still running.
+    // item. A new item, or StopLoading, ends a worker still running.
     Outcome ShowItem(const ItemChange& change, bool desktopStart);
 
-    // A video or Flash item is being extracted.
-    bool Loading() const { return extraction_ != nullptr; }
-    // Stops the extraction, if one runs, and waits for its worker; its file goes and
-    // OnMediaLoaded does not run. The show calls it as it closes.
-    void StopLoading() { extraction_.reset(); }
+    // An item is being extracted or composed.
+    bool Loading() const { return extraction_ != nullptr || composition_ != nullptr; }
+    // Stops the worker, if one runs, and waits for it; its file goes and OnItemLoaded
+    // does not run. The show calls it as it closes.
+    void StopLoading();
 
     // Stops a running transition without its final paint and serves this display's
     // thread until the worker, its completion included, is gone.
@@ -88,9 +91,10 @@ public:
     // by the item's size mode; false when it cannot be played (its file is then
     // gone). Without it such items are left out.
     std::function<bool(int index, ItemKind kind, const std::string& file, int sizeMode)> PlayMedia;
-    // Called on the UI thread once the extraction that ShowItem started has ended,
-    // the item playing or left out: the item's time starts now.
-    std::function<void()> OnMediaLoaded;
+    // Called on the UI thread, with how the screen was left, once the worker that
+    // ShowItem started has ended, the item shown, playing or left out: the item's
+    // time starts now.
+    std::function<void(Outcome)> OnItemLoaded;
 
     bool FirstFrame() const { return firstFrame_; }
     int ShownItem() const { return shownItem_; }
@@ -103,7 +107,23 @@ private:
     int loadedItem_ = -1;
     bool monitorToggle_ = false;
 
+    // A picture item's frame as the composer made it.
+    struct ComposedFrame {
+        QImage Frame;
+        std::string Failure;  // why the item cannot be shown; nothing else is set then
+        std::optional<GifDecoder> Gif;
+        GifStage GifPlace;       // without its target
+        std::string GifProblem;  // why a GIF shown still does not animate
+    };
+
     Outcome ShowItemFrame(const ItemChange& change, bool desktopStart);
+    // Composes item index's frame, into `canvas` where it can (PictureFrame).
+    ComposedFrame Compose(int index, const QImage& canvas);
+    // Composes the frame on a worker; ShowComposed follows on this thread.
+    Outcome StartComposing(const ItemChange& change);
+    Outcome ShowComposed(ComposedFrame composed, const ItemChange& change);
+    // Puts a frame on screen as the item of `change` enters.
+    Outcome Enter(QImage& frame, FrameView& target, const ItemChange& change);
     Outcome Show(QImage& frame, FrameView& target, const ItemChange& change);
     void ShowBackground(int index);
     // Item `index` read as an animated GIF, with its first picture in `firstPicture`;
@@ -116,6 +136,8 @@ private:
     const Package& package_;
     FrameView& mainView_;
     FrameView* secondView_ = nullptr;
+    // The composer and its pictures belong to the composition's worker while it runs:
+    // this thread touches them only where no worker runs, or once it has been stopped.
     PackagePictures pictures_;
     FrameComposer composer_;
     QtUiInvoker ui_;
@@ -126,8 +148,10 @@ private:
     QtOneShotTimer gifTimer_{[this] { gif_.Tick(); }};
     GifAnimation gif_;
     FrameView* animationTarget_ = nullptr;
-    // Last: its worker is stopped before anything its completion would touch goes.
+    // Last: their workers are stopped before anything they or their completions
+    // would touch goes. One runs at a time.
     std::unique_ptr<ExtractionJob> extraction_;
+    std::unique_ptr<WorkerJob> composition_;
 };
 
 }  // namespace ss

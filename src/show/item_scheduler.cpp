@@ -160,8 +160,9 @@ void ItemScheduler::StartItemTime() {
 }
 
 void ItemScheduler::OnTransitionEnded() {
-    // The display time counts from the end of the transition.
-    if (!show_.PresentationPaused()) timer_.SetEnabled(true);
+    // The display time counts from the end of the transition; an item that came on
+    // meanwhile and still loads has its own time once it is there.
+    if (!show_.PresentationPaused() && !show_.ItemLoading()) timer_.SetEnabled(true);
     if (show_.ClosePending()) {
         show_.EndShow();
         show_.ShowExitBanner();

@@ -24,7 +24,10 @@ void ShowSession::StartMedia() {
     display_->PlayMedia = [this](int index, ItemKind kind, const std::string& file, int sizeMode) {
         return PlayMediaItem(index, kind, file, sizeMode);
     };
-    display_->OnMediaLoaded = [this] { scheduler_->StartItemTime(); };
+    display_->OnItemLoaded = [this](ItemDisplay::Outcome outcome) {
+        if (outcome == ItemDisplay::Outcome::Shown) AnimateGif();
+        scheduler_->StartItemTime();
+    };
     media_->OnFlashEnded = [this] { scheduler_->AdvanceNow(); };
     media_->OnFlashDrawn = [this] { scheduler_->ItemDrawn(); };
 }

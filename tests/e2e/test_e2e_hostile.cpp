@@ -16,6 +16,7 @@
 #include "player_run.h"
 #include "support/gif_writer.h"
 #include "support/qt_test_support.h"
+#include "support/largest_picture.h"
 #include "support/small_disk.h"
 #include "support/zero_stream.h"
 
@@ -307,8 +308,8 @@ std::string WavHeader(int32_t dataBytes) {
 }
 
 // Legitimate files of hundreds of megabytes, their zeros stored in a thousandth of that:
-// the show is on screen before one is extracted, and Esc during the extraction ends it
-// at once with nothing left behind.
+// the show is on screen before one is extracted, and Esc while it is extracted or
+// decoded ends it at once with nothing left behind.
 TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
     constexpr int kVideoMebibytes = 2047, kMelodyMebibytes = 511;
     const auto video = [](PackageContents& contents) {
@@ -328,6 +329,14 @@ TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
         track.Compress = true;
         contents.Melodies.push_back(track);
     };
+    // After the first item: what is extracted and decoded then is the worker's too.
+    const auto picture = [](PackageContents& contents) {
+        PackRecord<ItemRecord> item;
+        item.File = test::LargestBmp();
+        item.Record.Extension = ".bmp";
+        item.Compress = true;
+        contents.Items.push_back(item);
+    };
     const struct {
         const char* name;
         std::function<void(PackageContents&)> add;
@@ -340,6 +349,8 @@ TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
          [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }},
         {"a melody of 511 MiB, near the most a sound may take", melody,
          qint64(kMelodyMebibytes) << 20, [] { return SameColor(CentreColor(), kItemColors[0]); }},
+        {"the second item, a picture just under what one may take", picture,
+         *test::LargestBmp().InflatedSize, [] { return SameColor(CentreColor(), kItemColors[0]); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

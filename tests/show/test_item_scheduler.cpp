@@ -381,6 +381,21 @@ TEST(ItemSchedulerTest, TickAndTransitionEndAskForTheirActionsInOrder) {
     }
 }
 
+// Next or Back skip a transition and the next item comes at once: the skipped
+// transition's end, handed back while that item loads, must not run its time.
+TEST(ItemSchedulerTest, ATransitionEndingWhileTheNextItemLoadsLeavesItsTime) {
+    ThreadSafeRandom random;
+    ShowFixture fixture(3, false, 0, random);
+    fixture.scheduler->BeginShow(false);
+    fixture.scheduler->AdvanceNow();
+    fixture.show.itemLoading = true;
+    fixture.scheduler->OnSlideTimer();
+    ASSERT_FALSE(fixture.timer.enabled);
+
+    fixture.scheduler->OnTransitionEnded();
+    EXPECT_FALSE(fixture.timer.enabled) << "the loading item would be called off";
+}
+
 TEST(ItemSchedulerTest, AdvanceNowEndsTheItemAtOnce) {
     ThreadSafeRandom random;
     ShowFixture fixture(3, false, 0, random);

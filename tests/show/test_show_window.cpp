@@ -330,7 +330,9 @@ TEST_F(ShowWindowTest, AGifAnimatesOnlyAfterItsTransitionAndStopsForTheNextItem)
     ASSERT_TRUE(test::WaitUntil([&] { return display.Gif().FrameIndex() == 2; }, 1000))
         << "animates after it";
     ASSERT_TRUE(test::WaitUntil([&] { return !display.Gif().Loaded(); }, 3000));
-    EXPECT_TRUE(display.Transition().Running()) << "stopped before the next item's transition";
+    // The next item's transition follows once that item's frame is composed.
+    EXPECT_TRUE(display.Transition().Running() || display.Loading())
+        << "stopped only for the next item";
 }
 
 TEST_F(ShowWindowTest, ADamagedGifIsShownStillOrSkippedAndTheShowGoesOn) {
