@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "platform/page_prefault.h"
 #include "platform/raster.h"
 #include "platform/start_trace.h"
 
@@ -192,10 +193,16 @@ void FrameView::PrepareBackingStore() {
         mapTo(top, QPoint()).isNull() && size() * devicePixelRatio() == pixels_)
         canvas_ = StorePart(*static_cast<const QImage*>(device), QRect(QPoint(), pixels_));
     store->endPaint();
+    if (!canvas_.isNull())
+        canvasPages_ = PrefaultPages(canvas_.constBits(), size_t(canvas_.sizeInBytes()));
 }
 
 void FrameView::paintEvent(QPaintEvent* event) {
-    // Queued: the backing store is flushed when the paint returns.
+    // Queued: the backing store is flushed when the paint returns. The view's own copy
+    // of a frame on the store comes first: made after what waits for the paint (the
+    // sound's start), the copy held back the first sample by tens of milliseconds.
+    if (OnStore(surface_))
+        QMetaObject::invokeMethod(this, &FrameView::LeaveStore, Qt::QueuedConnection);
     if (afterPaint_)
         QMetaObject::invokeMethod(this, std::exchange(afterPaint_, {}), Qt::QueuedConnection);
     QPainter painter(this);
@@ -208,9 +215,8 @@ void FrameView::paintEvent(QPaintEvent* event) {
     }
     composedOnStore_ = nullptr;
     if (OnStore(surface_)) {
-        // Composed there already; the view's own copy waits until the display has it.
+        // Composed there already.
         if (StoreView(painter).constBits() == canvas_.constBits()) {
-            QMetaObject::invokeMethod(this, &FrameView::LeaveStore, Qt::QueuedConnection);
             if (trace_) trace_->Mark(FrameTrace::Drawn);
             MarkStartStage("painted");
             return;

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <utility>
 
 #include "transitions/effect_run.h"
@@ -44,7 +45,8 @@ public:
     void ShowBitmap();
 
     // Makes the window and its backing store at the window's size now, before the
-    // first frame is composed, so that the frame can be composed straight into it.
+    // first frame is composed, so that the frame can be composed straight into it;
+    // a worker maps the store's pages meanwhile.
     void PrepareBackingStore();
     // The backing store under the view as a Format_ARGB32 picture of BitmapSize, once
     // PrepareBackingStore made it and before anything is painted; null otherwise. A
@@ -102,7 +104,8 @@ private:
     // Where the last composition went into the backing store, when nothing has painted
     // the view since; null otherwise.
     const uchar* composedOnStore_ = nullptr;
-    QImage canvas_;  // StoreCanvas
+    QImage canvas_;                  // StoreCanvas
+    std::future<void> canvasPages_;  // the canvas's pages being mapped
 };
 
 }  // namespace ss
