@@ -18,6 +18,7 @@
 #include "platform/decoder_messages.h"
 #include "platform/media_types.h"
 #include "platform/png_decoder.h"
+#include "platform/stoppable_device.h"
 #include "platform/tiff_decoder.h"
 
 namespace ss {
@@ -83,16 +84,22 @@ QByteArray WithFullOs2Palette(QByteArray bytes) {
     return bytes;
 }
 
+void ThrowIfStopped(const std::stop_token& stop, const std::string& name) {
+    if (stop.stop_requested()) throw PictureError(name + ": the decoding was stopped");
+}
+
 // Qt's BMP decoder stops at the end of a short file and leaves the rows it did not
 // reach as the allocation held them, which would put stale memory on the screen. It
 // decodes into the picture it is handed when that has the size and format it decodes
 // to, so it is handed a cleared one. It announces pixels with an alpha bit field as
 // opaque and then makes its own picture; those files are read once more into a cleared
 // picture of the format it chose.
-QImage ReadBmpWithQt(const QByteArray& bytes, const std::string& name) {
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
+QImage ReadBmpWithQt(const QByteArray& bytes, const std::string& name, std::stop_token stop) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Qt reads the picture row by row from memory: most of a large one's decoding.
+    StoppableDevice device(buffer, std::move(stop));
     QImage image;
     for (int pass = 0; pass < 2; ++pass) {
         device.seek(0);
@@ -109,10 +116,28 @@ QImage ReadBmpWithQt(const QByteArray& bytes, const std::string& name) {
     throw PictureError(name + ": a picture that cannot be decoded whole");
 }
 
-QImage ReadBmp(QIODevice& device, const std::string& name) {
-    const QByteArray bytes = device.readAll();
+// The whole file, read a block at a time so that a stop is seen between two: the
+// file of a large picture takes as long to read as to decode.
+QByteArray ReadAllUnlessStopped(QIODevice& device, const std::string& name,
+                                const std::stop_token& stop) {
+    constexpr qint64 kBlockBytes = 1 << 20;
+    QByteArray bytes;
+    bytes.reserve(std::max<qint64>(device.size(), 0));
+    while (!device.atEnd()) {
+        ThrowIfStopped(stop, name);
+        const QByteArray block = device.read(kBlockBytes);
+        if (block.isEmpty()) break;
+        bytes += block;
+    }
+    ThrowIfStopped(stop, name);
+    return bytes;
+}
+
+QImage ReadBmp(QIODevice& device, const std::string& name, std::stop_token stop) {
+    const QByteArray bytes = ReadAllUnlessStopped(device, name, stop);
     std::optional<QImage> fields = DecodeBitFieldBmp(bytes, name);
-    QImage image = fields ? std::move(*fields) : ReadBmpWithQt(WithFullOs2Palette(bytes), name);
+    QImage image =
+        fields ? std::move(*fields) : ReadBmpWithQt(WithFullOs2Palette(bytes), name, stop);
     image.setColorSpace(EmbeddedBmpProfile(bytes));
     return image;
 }
@@ -200,7 +225,7 @@ QImage ReadWithQt(QIODevice& device, const std::string& name, const QByteArray& 
 }
 
 QImage Read(QIODevice& device, const std::string& name, const std::string& extension,
-            const ShownSize& shown) {
+            const ShownSize& shown, std::stop_token stop = {}) {
     SilenceDecoderMessages();
     const QByteArray format = FormatOf(extension);
     QImage image;
@@ -208,12 +233,16 @@ QImage Read(QIODevice& device, const std::string& name, const std::string& exten
         image = DecodePng(device, name, shown);
     } else if (format == "bmp" || format == "tiff") {
         // Decoded whole, then scaled to the size it is shown at or cut to its part.
-        image = format == "bmp" ? ReadBmp(device, name) : DecodeTiff(device, name);
+        image = format == "bmp" ? ReadBmp(device, name, stop) : DecodeTiff(device, name);
+        ThrowIfStopped(stop, name);
         const Decoding decoding = DecodingOf(image.size(), shown);
         image = ShownPart(std::move(image), decoding);
     } else {
         image = ReadWithQt(device, name, format, shown);
     }
+    // A decoder may take the reads that failed for the file's end, and keep the rows
+    // it had.
+    ThrowIfStopped(stop, name);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw PictureError(name + ": an empty picture");
     // Shown as a colour-managed viewer shows it: the screen is taken to be sRGB.
@@ -252,11 +281,14 @@ bool CheckPixelBudget(const QSize& size) {
     return limit <= 0 || qint64(size.width()) * size.height() <= limit / 4;
 }
 
-QImage LoadPicture(const std::string& path, const std::string& extension, const ShownSize& shown) {
+QImage LoadPicture(const std::string& path, const std::string& extension, const ShownSize& shown,
+                   std::stop_token stop) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         throw PictureError(path + ": " + file.errorString().toStdString());
-    return Read(file, path, extension, shown);
+    if (!stop.stop_possible()) return Read(file, path, extension, shown);
+    StoppableDevice device(file, stop);
+    return Read(device, path, extension, shown, std::move(stop));
 }
 
 QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension,

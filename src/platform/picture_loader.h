@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <utility>
 
@@ -50,9 +51,10 @@ int64_t MaxPictureFileBytes();
 // Decodes the file at path as the format its extension names (the first frame of an
 // animation), upright by its orientation tag and in sRGB colours when the file names
 // another colour space. The result is Format_ARGB32, or Format_RGB32 when the
-// picture has no alpha. Throws PictureError, which names why in one line.
+// picture has no alpha. Throws PictureError, which names why in one line; a stop
+// requested through `stop` ends the decoding at its next read, with that error.
 QImage LoadPicture(const std::string& path, const std::string& extension,
-                   const ShownSize& shown = {});
+                   const ShownSize& shown = {}, std::stop_token stop = {});
 // The same from an open device; `name` stands for it in messages.
 QImage LoadPicture(QIODevice& device, const std::string& name, const std::string& extension,
                    const ShownSize& shown = {});

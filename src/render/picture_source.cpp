@@ -22,7 +22,7 @@ QImage PackagePictures::Decode(const ChunkRef& chunk, const std::string& prefix,
             ExtractChunk(package_.FilePath, path, chunk, MaxPictureFileBytes(), stop_);
         !failure.empty())
         throw PictureError(failure);
-    QImage picture = LoadPicture(path, extension, shown);
+    QImage picture = LoadPicture(path, extension, shown, stop_);
     return bmpAlpha ? WithBmpAlpha(path, std::move(picture)) : picture;
 }
 

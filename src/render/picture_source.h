@@ -41,8 +41,8 @@ public:
     // Item `itemIndex` read as an animated GIF; throws GifError.
     GifDecoder ItemGif(int itemIndex);
 
-    // Extractions from now on end early, failing and leaving no file, once `stop` is
-    // requested. Set by the thread that uses the pictures.
+    // Extractions and decodings from now on end early, failing and leaving no file,
+    // once `stop` is requested. Set by the thread that uses the pictures.
     void StopWith(std::stop_token stop) { stop_ = std::move(stop); }
 
 private:

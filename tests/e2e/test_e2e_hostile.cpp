@@ -344,13 +344,16 @@ TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
         // The show on screen: its window for the video that comes first, the first
         // picture under the music.
         std::function<bool()> shown;
+        bool decoded;  // Esc goes once the file is whole, while it is decoded
     } cases[] = {
         {"the first item, a video of 2047 MiB", video, qint64(kVideoMebibytes) << 20,
-         [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }},
+         [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }, false},
         {"a melody of 511 MiB, near the most a sound may take", melody,
-         qint64(kMelodyMebibytes) << 20, [] { return SameColor(CentreColor(), kItemColors[0]); }},
+         qint64(kMelodyMebibytes) << 20, [] { return SameColor(CentreColor(), kItemColors[0]); },
+         false},
         {"the second item, a picture just under what one may take", picture,
-         *test::LargestBmp().InflatedSize, [] { return SameColor(CentreColor(), kItemColors[0]); }},
+         *test::LargestBmp().InflatedSize, [] { return SameColor(CentreColor(), kItemColors[0]); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,8 +369,9 @@ TEST(E2eHostile, EscDuringALargeFilesExtractionEndsTheShowAndLeavesNothing) {
 
         ASSERT_TRUE(test::WaitUntil(c.shown, 6000)) << run.Stderr().toStdString();
         EXPECT_LT(OnlyFileSize(run), c.bytes) << "the show came only after the extraction";
-        ASSERT_TRUE(test::WaitUntil([&] { return OnlyFileSize(run) > 0; }, 6000))
-            << "the extraction never began: " << run.Stderr().toStdString();
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return OnlyFileSize(run) >= (c.decoded ? c.bytes : 1); }, 6000))
+            << "the file was never there: " << run.Stderr().toStdString();
         Xdotool({"key", "Escape"});
         ASSERT_TRUE(run.WaitForExit(4000)) << "the player hangs";
         EXPECT_EQ(run.ExitCode(), 0);

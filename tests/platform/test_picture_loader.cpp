@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <stop_token>
 #include <string>
 
 #include "support/allocation_limit.h"
@@ -264,6 +265,35 @@ TEST_F(PictureLoaderTest, DecodesFromADeviceAsFromItsFile) {
                 EXPECT_TRUE(std::string(error.what()).starts_with("in memory: "));
             }
         }
+    }
+}
+
+// The show calls a picture's decoding off when it moves on: once the stop is
+// requested, before the file is read or once its header has told its size, the
+// decoder gives up instead of reading the pixels.
+TEST_F(PictureLoaderTest, AStopRequestedEndsTheDecoding) {
+    const struct {
+        const char* extension;
+        const char* writer;
+        bool afterHeader;  // asked once the size is known, else before anything is read
+    } cases[] = {{".bmp", "bmp", false}, {".png", "png", false}, {".jpg", "jpeg", false},
+                 {".tif", "tiff", false}, {".png", "png", true},  {".jpg", "jpeg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + (c.afterHeader ? " after its header" : ""));
+        // Larger than the blocks a decoder reads its header with.
+        QImage picture(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x, y, x ^ y));
+        const std::string path = Save(std::string("s") + c.extension, picture, c.writer);
+        std::stop_source stop;
+        EXPECT_EQ(LoadPicture(path, c.extension, {}, stop.get_token()), LoadPicture(path, c.extension))
+            << "a stop never requested changes nothing";
+        if (!c.afterHeader) stop.request_stop();
+        const ShownSize stopHere = [&](const QSize& natural) {
+            stop.request_stop();
+            return Shown(natural);
+        };
+        EXPECT_THROW(LoadPicture(path, c.extension, stopHere, stop.get_token()), PictureError);
     }
 }
 
