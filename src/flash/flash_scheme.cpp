@@ -48,6 +48,9 @@ void RegisterFlashScheme() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (RunningAsRoot()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     AppendChromiumFlag("--disable-gpu");
+    // The audio service runs in the player's own process: a process of its own costs
+    // the show's first movie one more start of the engine's helper program.
+    AppendChromiumFlag("--disable-features=AudioServiceOutOfProcess");
     // The show writes nothing outside its private folder: OpenGL's shader cache
     // would go to the user's home, found in the password database.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
