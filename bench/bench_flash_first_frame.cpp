@@ -18,6 +18,8 @@
 #include "flash/flash_host.h"
 #include "flash/flash_scheme.h"
 #include "flash/swf_writer.h"
+#include "platform/heap_limits.h"
+#include "platform/helper_environment.h"
 #include "support/qt_test_support.h"
 
 namespace {
@@ -92,6 +94,9 @@ BENCHMARK(BM_Warm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the player starts: its web engine's processes inherit its allocator bounds.
+    ss::TuneAllocatorForFrames();
+    ss::BoundHelperAllocators();
     benchmark::Initialize(&argc, argv);
     ss::e2e::XvfbSession server(800, 600);
     ss::RegisterFlashScheme();
