@@ -6,10 +6,17 @@
 // the mean per frame of each stage: computing the frame, handing it to the UI
 // thread, painting it into the window's backing store, flushing that to the
 // server, and the processor time the player spent per frame, which a loaded
-// machine leaves alone; /proc gives the player's peak resident memory.
+// machine leaves alone; /proc gives the player's peak resident memory, over the
+// whole run, up to the first item on screen (start_rss_mb) and from there to the end
+// of the transitions timed, the next item's decoding and composing included
+// (transition_rss_mb).
 // The two-monitor runs (pacing2/...) give the server two monitors side by side, each
 // of the size named; the show's items alternate between them, and the first
 // transition on each is timed by the damage on its half of the screen.
+// The memory runs (memory/<family>/<effect>/3840x2160) run one effect of each family
+// of the catalogue the same way at 4K, where every frame-sized picture is 33 MB,
+// for their peak resident memory: effects that paint rectangles, regions, stretches
+// or whole composed frames hold different pictures while they run.
 //   build/bin/bench_pacing [--benchmark_filter=pacing/115/]
 // Every run starts its own Xvfb; the machine's load counts, so repeat
 // (--benchmark_repetitions) and compare runs made under the same load.
@@ -23,11 +30,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo_pictures.h"
@@ -52,6 +61,14 @@ const int kEffects[] = {115, 116, 117, 118, 119, 120, 103, 108, 114, 96, 98, 65,
 // any stall of a loaded machine, shorter than an item's display time.
 constexpr int kQuietMs = 1500;
 constexpr int kItemSeconds = 4;
+// One effect of each family, for the memory runs.
+const std::pair<const char*, int> kFamilies[] = {
+    {"slide", 1},           {"door_open", 10},    {"unfold", 23},        {"lines", 43},
+    {"line_drop", 65},      {"box_out", 69},      {"box_in", 70},        {"ellipse", 71},
+    {"triangle", 77},       {"random_lines", 96}, {"random_rects", 98},  {"spiral", 101},
+    {"zoom_in", 103},       {"zoom_corner", 104}, {"quattro_zoom", 114}, {"crossfade", 115},
+    {"fade_to_black", 116}, {"fade_unfold", 117},
+};
 
 // One X server for the layout being measured: the benchmarks run layout by layout.
 // `monitors` monitors of `size` each stand side by side on one screen.
@@ -200,13 +217,18 @@ FrameBreakdown ReadTrace(const QString& path, int which) {
 }
 
 // The next `count` bursts of many frames, in order; fewer when the screen stays still.
-std::vector<std::vector<Drawn>> TransitionBursts(DamageWatch& damage, int count) {
+// `between` runs after each short burst before them (the first item's).
+std::vector<std::vector<Drawn>> TransitionBursts(DamageWatch& damage, int count,
+                                                 const std::function<void()>& between) {
     std::vector<std::vector<Drawn>> bursts;
     while (int(bursts.size()) < count) {
         std::vector<Drawn> burst = damage.NextBurst(60000);
         if (burst.empty()) break;
         // The first item may come in more than one short burst.
-        if (burst.size() >= 8) bursts.push_back(std::move(burst));
+        if (burst.size() >= 8)
+            bursts.push_back(std::move(burst));
+        else if (bursts.empty())
+            between();
     }
     return bursts;
 }
@@ -251,8 +273,14 @@ void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors
         if (!player.waitForStarted()) return state.SkipWithError("the player did not start");
 
         // Items alternate between the monitors: one transition on each.
-        const std::vector<std::vector<Drawn>> bursts = TransitionBursts(damage, monitors);
-        const long peakKb = bench::PeakResidentKb(player.processId());
+        // The start's peak first; then, counted anew from the first item on screen, the
+        // transitions' own.
+        long startKb = 0;
+        const std::vector<std::vector<Drawn>> bursts = TransitionBursts(damage, monitors, [&] {
+            startKb = std::max(startKb, bench::PeakResidentKb(player.processId()));
+            bench::ResetPeakResident(player.processId());
+        });
+        const long transitionKb = bench::PeakResidentKb(player.processId());
         player.terminate();
         player.waitForFinished(5000);
         if (int(bursts.size()) < monitors)
@@ -271,7 +299,9 @@ void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors
             shownMs += double(bursts[i].back().time - bursts[i].front().time);
         }
         state.SetIterationTime(shownMs / 1000.0);
-        state.counters["peak_rss_mb"] = double(peakKb) / 1024.0;
+        state.counters["peak_rss_mb"] = double(std::max(startKb, transitionKb)) / 1024.0;
+        state.counters["start_rss_mb"] = double(startKb) / 1024.0;
+        state.counters["transition_rss_mb"] = double(transitionKb) / 1024.0;
     }
 }
 
@@ -292,6 +322,9 @@ void RegisterAll() {
     // Two monitors of 1920x1080, with a counter of each: _m1 on the left, the primary.
     for (const int effect : kEffects)
         Register("pacing2/" + std::to_string(effect) + "/1920x1080", kSizes[0], effect, 2);
+    for (const auto& [family, effect] : kFamilies)
+        Register("memory/" + std::string(family) + "/" + std::to_string(effect) + "/3840x2160",
+                 kSizes[1], effect, 1);
 }
 
 }  // namespace

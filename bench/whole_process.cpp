@@ -37,6 +37,11 @@ long PeakResidentKb(qint64 pid) {
     return 0;
 }
 
+void ResetPeakResident(qint64 pid) {
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 int RunBenchmarks(int argc, char** argv, void (*registerAll)()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

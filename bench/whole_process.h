@@ -23,6 +23,10 @@ double Median(std::vector<double> values);
 // The process's peak resident memory (VmHWM) in kB; 0 once it has gone.
 long PeakResidentKb(qint64 pid);
 
+// Starts the process's peak resident memory over from what it holds now, so that a
+// later PeakResidentKb tells the peak of what came since.
+void ResetPeakResident(qint64 pid);
+
 // main() of such a benchmark: the demo pictures need fonts, not a screen, and the
 // player gets the Xvfb. `registerAll` registers the benchmarks.
 int RunBenchmarks(int argc, char** argv, void (*registerAll)());
