@@ -2,7 +2,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS ssplayer sspack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS ss_media_player LIBRARY DESTINATION ${SSPLAYER_PLUGIN_SUBDIR})
+install(TARGETS ss_sound_player ss_media_player LIBRARY DESTINATION ${SSPLAYER_PLUGIN_SUBDIR})
 if(TARGET ss_flash_host)
   install(TARGETS ss_flash_host LIBRARY DESTINATION ${SSPLAYER_PLUGIN_SUBDIR})
 endif()

@@ -26,7 +26,7 @@ configure_tsan_tree() {
 
 TSAN_TARGETS=(test_transitions test_item_scheduler test_exit_conditions test_show_window
               test_two_monitors test_frame_view test_music_playlist test_enter_sound
-              test_video_item_player test_mpv_player test_flash_timing test_extraction_job
+              test_video_item_player test_media_players test_flash_timing test_extraction_job
               test_item_display
               ss_serial_qt_pool)
 TSAN_E2E_TARGETS=(ssplayer test_e2e_show test_e2e_media test_e2e_hostile test_e2e_sound test_e2e_monitors)

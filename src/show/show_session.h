@@ -143,7 +143,7 @@ private:
     std::unique_ptr<EnterSoundPlayer> enterSounds_;
     bool musicWanted_ = false;
     bool enterSoundsWanted_ = false;
-    bool mediaWanted_ = false;    // sound or videos: the media plugin loads
+    bool videoWanted_ = false;    // the video plugin loads ahead too
     int pendingEnterSound_ = -1;  // of the picture shown before the players came
     CursorSwitch cursor_;
     ControlBar* presentationBar_ = nullptr;

@@ -22,11 +22,12 @@ void ShowSession::PrepareSound() {
     const Settings& s = settings_;
     musicWanted_ = !s.Mute && (s.UseCustomPlaylist || !package_.MelodyTable.empty());
     enterSoundsWanted_ = !s.Mute && !package_.EnterSoundTable.empty();
-    mediaWanted_ = musicWanted_ || enterSoundsWanted_ || HasVideoItems(package_);
+    videoWanted_ = HasVideoItems(package_);
     display_->OnPictureShown = [this](int enterSoundIndex) {
-        // Called once the picture's frame is composed: the plugin's libraries load on
+        // Called once the picture's frame is composed: the plugins' libraries load on
         // a worker while the frame is painted, ready when the sound starts after it.
-        if (mediaWanted_) PreloadMediaPlugin();
+        if (musicWanted_ || enterSoundsWanted_) PreloadMediaPlugin(MediaKind::Sound);
+        if (videoWanted_) PreloadMediaPlugin(MediaKind::Video);
         if (enterSounds_)
             enterSounds_->OnPictureShown(enterSoundIndex, settings_.Mute, kNoPreview);
         else if (enterSoundIndex >= 0)

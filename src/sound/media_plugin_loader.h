@@ -1,6 +1,10 @@
-// The media plugin of this process, loaded at most once and kept: ahead of need on a
-// worker thread (PreloadMediaPlugin), else when the first player is made. Both are
+// The media plugins of this process, each loaded at most once and kept: ahead of need
+// on a worker thread (PreloadMediaPlugin), else when its first player is made. Both are
 // called on the user-interface thread.
+//
+// Two plugins: the light one plays sound files (libsndfile, libpulse, FluidSynth), the
+// one on libmpv plays videos, and the sound files the light one cannot (a format it
+// does not decode, a machine without a sound server); it loads only then.
 #pragma once
 
 #include <QString>
@@ -12,19 +16,16 @@
 
 namespace ss {
 
-// The plugin's file name inside each of its folders.
-extern const char* const MediaPluginFileName;
-
-// Where the plugin is looked for, in order, set by main() before anything plays; until
+// Where the plugins are looked for, in order, set by main() before anything plays; until
 // then PluginFolders without the program's own folder.
 void SetMediaPluginFolders(QStringList folders);
 
-// Starts loading the plugin's libraries on a worker thread, unless that has begun;
-// returns at once.
-void PreloadMediaPlugin();
+// Starts loading the libraries of the plugin that plays `kind` first on a worker thread,
+// unless that has begun; returns at once.
+void PreloadMediaPlugin(MediaKind kind);
 
-// A new player from the plugin, waiting for a preload under way. Nothing when the plugin
-// cannot be loaded: the first time, one line on stderr says why.
+// A new player for `kind`, waiting for a preload under way. Nothing when no plugin that
+// plays it can be loaded: the first time, one line on stderr says why.
 std::unique_ptr<MediaPlayer> CreateMediaPlayer(MediaKind kind);
 
 }  // namespace ss

@@ -181,7 +181,13 @@ int64_t MidiSynth::Read(char* buffer, uint64_t bytes) {
         return count;
     }
     constexpr int kFrameBytes = kMidiChannels * 2;
-    int64_t frames = std::min(int64_t(bytes / kFrameBytes), kBlockFrames);
+    const int64_t frames =
+        ReadFrames(reinterpret_cast<int16_t*>(buffer), int64_t(bytes / kFrameBytes));
+    return frames < 0 ? frames : frames * kFrameBytes;
+}
+
+int64_t MidiSynth::ReadFrames(int16_t* samples, int64_t wanted) {
+    int64_t frames = std::min(wanted, kBlockFrames);
     if (!inTail_ && SongPlayed()) {
         inTail_ = true;
         fluid_synth_all_notes_off(synth_, -1);
@@ -193,7 +199,6 @@ int64_t MidiSynth::Read(char* buffer, uint64_t bytes) {
         frames = std::min(frames, kMaxTailFrames - tailFrames_);
     }
     if (frames <= 0) return 0;
-    auto* samples = reinterpret_cast<int16_t*>(buffer);
     if (fluid_synth_write_s16(synth_, int(frames), samples, 0, kMidiChannels, samples, 1,
                               kMidiChannels) != FLUID_OK) {
         return -1;
@@ -204,7 +209,7 @@ int64_t MidiSynth::Read(char* buffer, uint64_t bytes) {
                                        [](int16_t s) { return std::abs(int(s)) < kQuietLevel; });
         quietFrames_ = quiet ? quietFrames_ + frames : 0;
     }
-    return frames * kFrameBytes;
+    return frames;
 }
 
 }  // namespace ss

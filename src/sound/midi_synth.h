@@ -1,5 +1,5 @@
-// Turns a Standard MIDI File (or its RIFF wrapping, .rmi) into a WAV stream of 16-bit
-// stereo PCM with a General MIDI sound font, a block at a time, so playback can start
+// Turns a Standard MIDI File (or its RIFF wrapping, .rmi) into 16-bit stereo PCM (or a
+// WAV stream of it) with a General MIDI sound font, a block at a time, so playback can start
 // before the whole song is rendered.
 #pragma once
 
@@ -36,6 +36,9 @@ public:
     // interleaved little-endian PCM in whole frames; 0 once the song and the release
     // of its last notes have been rendered.
     int64_t Read(char* buffer, uint64_t bytes);
+    // The same song as bare interleaved frames, without the header: up to `frames`
+    // of them, 0 at its end, -1 when the synth broke.
+    int64_t ReadFrames(int16_t* samples, int64_t frames);
 
 private:
     MidiSynth() = default;

@@ -136,7 +136,7 @@ MpvPlayer::~MpvPlayer() {
 }
 
 bool MpvPlayer::Open(const std::string& path) {
-    ReportEnd(PlayEnd::Superseded);
+    end_.Report(PlayEnd::Superseded);
     awaitingSound_ = false;
     fileName_ = path;
     naturalSize_ = {};
@@ -188,12 +188,12 @@ bool MpvPlayer::LoadUrl() {
 }
 
 void MpvPlayer::Play(EndHandler onEnd) {
-    ReportEnd(PlayEnd::Superseded);
-    onEnd_ = std::move(onEnd);
+    end_.Report(PlayEnd::Superseded);
+    end_.Arm(std::move(onEnd));
     // A file that played to its end was let go by mpv: it starts again from the top.
     if (atEnd_) LoadUrl();
     if (load_ != Load::Loaded) {
-        ReportEnd(PlayEnd::Failed);
+        end_.Report(PlayEnd::Failed);
         return;
     }
     awaitingSound_ = true;
@@ -206,7 +206,7 @@ void MpvPlayer::Play(EndHandler onEnd) {
 }
 
 void MpvPlayer::CheckForStandstill() {
-    if (!onEnd_ || load_ != Load::Loaded) {
+    if (!end_.Armed() || load_ != Load::Loaded) {
         endCheck_.stop();
         return;
     }
@@ -217,18 +217,18 @@ void MpvPlayer::CheckForStandstill() {
         stillChecks_ = 0;
     } else if (++stillChecks_ * endCheck_.interval() >= kLongestStandstill.count()) {
         Warn("the video %s stands still, it is left out", fileName_.c_str());
-        ReportEnd(PlayEnd::Failed);
+        end_.Report(PlayEnd::Failed);
     }
 }
 
 void MpvPlayer::Stop() {
-    ReportEnd(PlayEnd::Aborted);
+    end_.Report(PlayEnd::Aborted);
     awaitingSound_ = false;
     mpv_set_property_string(mpv_, "pause", "yes");
 }
 
 void MpvPlayer::Close() {
-    ReportEnd(PlayEnd::Aborted);
+    end_.Report(PlayEnd::Aborted);
     awaitingSound_ = false;
     if (window_ != 0) {
         LeaveWindow();
@@ -345,11 +345,11 @@ void MpvPlayer::HandleEvent(const mpv_event& event) {
             entryId_ = -1;
             if (load_ == Load::Loading || end->reason == MPV_END_FILE_REASON_ERROR) {
                 load_ = Load::Failed;
-                ReportEnd(PlayEnd::Failed);
+                end_.Report(PlayEnd::Failed);
             } else {
                 load_ = Load::None;
                 atEnd_ = end->reason == MPV_END_FILE_REASON_EOF;
-                ReportEnd(atEnd_ ? PlayEnd::Successful : PlayEnd::Aborted);
+                end_.Report(atEnd_ ? PlayEnd::Successful : PlayEnd::Aborted);
             }
             break;
         }
@@ -393,22 +393,6 @@ void MpvPlayer::CheckAudioOutput() {
         gNoAudioDevice = true;
     }
     mpv_free(output);
-}
-
-void MpvPlayer::CancelEndNotification() {
-    onEnd_ = nullptr;
-    ++endGeneration_;
-}
-
-void MpvPlayer::ReportEnd(PlayEnd end) {
-    if (!onEnd_) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, handler = std::move(onEnd_), end, generation = endGeneration_] {
-            if (generation == endGeneration_) handler(end);
-        },
-        Qt::QueuedConnection);
-    onEnd_ = nullptr;
 }
 
 }  // namespace ss

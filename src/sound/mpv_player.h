@@ -9,6 +9,7 @@
 #pragma once
 
 #include "sound/media_player.h"
+#include "sound/play_end_notice.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -32,7 +33,7 @@ public:
     bool Open(const std::string& path) override;
     const std::string& FileName() const override { return fileName_; }
     void Play(EndHandler onEnd) override;
-    void CancelEndNotification() override;
+    void CancelEndNotification() override { end_.Cancel(); }
     void Stop() override;
     void Close() override;
     void Rewind() override;
@@ -58,8 +59,6 @@ private:
     void HandleEvent(const mpv_event& event);
     void ReadNaturalSize();
     void CheckAudioOutput();
-    // Hands the pending end to its handler through the event loop.
-    void ReportEnd(PlayEnd end);
     // While a video plays: gives up one that stands still, as its output never got
     // ready and the show would wait for its end for good.
     void CheckForStandstill();
@@ -68,11 +67,10 @@ private:
     mpv_handle* mpv_ = nullptr;
     std::string fileName_;
     std::string url_;  // what mpv loads for fileName_
-    EndHandler onEnd_;
+    PlayEndNotice end_{this};
     Load load_ = Load::None;
-    uint64_t endGeneration_ = 0;  // ends posted before a cancel are dropped
-    int64_t entryId_ = -1;        // mpv's id of the loaded file; events of older files are stale
-    bool atEnd_ = false;          // played to its end, and so no longer loaded
+    int64_t entryId_ = -1;  // mpv's id of the loaded file; events of older files are stale
+    bool atEnd_ = false;    // played to its end, and so no longer loaded
     std::function<void()> onSoundStarted_;
     WId window_ = 0;              // where the video is drawn
     bool nullOutput_ = false;     // no longer tries the system's outputs

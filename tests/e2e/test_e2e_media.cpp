@@ -12,6 +12,7 @@
 
 #include "flash/swf_writer.h"
 #include "player_run.h"
+#include "sound/generated_media.h"
 #include "support/qt_test_support.h"
 
 namespace ss::e2e {
@@ -362,24 +363,30 @@ INSTANTIATE_TEST_SUITE_P(Packages, E2eFlashCost, testing::ValuesIn(kWebEngineCas
 struct MediaStackCase {
     const char* name;
     int melodyCount;
+    const char* melody;  // a melody of this format instead, encoded by ffmpeg
     bool mute;
     const char* mode;
-    bool mapped;
+    bool mapsSoundFilePlayer;  // libsndfile and libpulse
+    bool mapsMpv;              // libmpv
 };
 
 void PrintTo(const MediaStackCase& c, std::ostream* os) { *os << c.name; }
 
 const MediaStackCase kMediaStackCases[] = {
-    {"ShowWithoutSound", 0, false, "/s", false},
-    {"MutedShowWithMusic", 1, true, "/s", false},
-    {"ShowWithMusic", 1, false, "/s", true},
-    {"ConfigurationOfAPackageWithMusic", 1, false, "/c", false},
+    {"ShowWithoutSound", 0, nullptr, false, "/s", false, false},
+    {"MutedShowWithMusic", 1, nullptr, true, "/s", false, false},
+    {"ShowWithMusic", 1, nullptr, false, "/s", true, false},
+    {"ShowWithMp3Music", 0, "mp3", false, "/s", true, false},
+    // libsndfile does not decode it: mpv plays it.
+    {"ShowWithWmaMusic", 0, "wma", false, "/s", true, true},
+    {"ConfigurationOfAPackageWithMusic", 1, nullptr, false, "/c", false, false},
 };
 
 class E2eMediaStackCost : public testing::TestWithParam<MediaStackCase> {};
 
-// libmpv and FluidSynth bring a few hundred libraries, which cost every process that
-// maps them time and memory from its start: only what plays sound maps them.
+// libmpv brings a few hundred libraries, which cost every process that maps them time
+// and memory from its start: only what plays sound maps a sound player's libraries, and
+// only what the light player cannot play maps libmpv.
 TEST_P(E2eMediaStackCost, OnlyAShowThatPlaysSoundMapsTheMediaLibraries) {
     const MediaStackCase& c = GetParam();
     TestShow show;
@@ -387,23 +394,38 @@ TEST_P(E2eMediaStackCost, OnlyAShowThatPlaysSoundMapsTheMediaLibraries) {
     show.melodySeconds = 3;
     show.mute = c.mute;
     PlayerRun run;
+    if (c.melody) {
+        show.melodyFiles = {test::EncodeWithFfmpeg(
+            QDir(run.Folder()).filePath(QStringLiteral("melody.") + c.melody).toStdString(), 3)};
+        ASSERT_FALSE(show.melodyFiles[0].empty()) << "could not make the melody";
+    }
     run.Start({"--package", run.WritePackage(show), c.mode}, NullAudio());
     ASSERT_TRUE(test::WaitUntil([&] { return MapsLibrary(run.Pid(), "libQt6XcbQpa"); }, 10000))
         << run.Stderr().toStdString();
-    const auto mapsMediaLibrary = [&] {
-        return MapsLibrary(run.Pid(), "libmpv") || MapsLibrary(run.Pid(), "libfluidsynth");
+    const auto mapsSoundFilePlayer = [&] {
+        return MapsLibrary(run.Pid(), "libsndfile") && MapsLibrary(run.Pid(), "libpulse.so");
     };
-    if (c.mapped) {
-        EXPECT_TRUE(test::WaitUntil(mapsMediaLibrary, 10000));
-    } else {
-        // Long enough for the show's second item, or for the panel to be up.
-        if (std::string(c.mode) == "/s")
-            ASSERT_TRUE(CentreBecomes(kItemColors[1], 15000)) << run.Stderr().toStdString();
-        else
-            ASSERT_TRUE(test::WaitUntil(
-                [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }, 10000));
-        EXPECT_FALSE(mapsMediaLibrary());
+    const auto mapsAnySoundLibrary = [&] {
+        return MapsLibrary(run.Pid(), "libsndfile") || MapsLibrary(run.Pid(), "libpulse.so") ||
+               MapsLibrary(run.Pid(), "libfluidsynth");
+    };
+    const auto mapsMpv = [&] { return MapsLibrary(run.Pid(), "libmpv"); };
+    if (c.mapsSoundFilePlayer) {
+        EXPECT_TRUE(test::WaitUntil(mapsSoundFilePlayer, 10000));
     }
+    if (c.mapsMpv) {
+        EXPECT_TRUE(test::WaitUntil(mapsMpv, 10000));
+    }
+    // Long enough for the show's second item, or for the panel to be up.
+    if (std::string(c.mode) == "/s")
+        ASSERT_TRUE(CentreBecomes(kItemColors[1], 15000)) << run.Stderr().toStdString();
+    else
+        ASSERT_TRUE(test::WaitUntil(
+            [] { return !VisibleWindowTitled(QStringLiteral("e2e show")).isEmpty(); }, 10000));
+    if (!c.mapsSoundFilePlayer) {
+        EXPECT_FALSE(mapsAnySoundLibrary());
+    }
+    EXPECT_EQ(mapsMpv(), c.mapsMpv);
     run.Terminate();
     EXPECT_TRUE(run.WaitForExit(4000));
 }

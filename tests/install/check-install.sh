@@ -24,7 +24,7 @@ if grep -E '^[EW]: |^I: .*hardening-' lintian.log >lintian-faults.log; then
   fail "lintian:"; cat lintian-faults.log >&2
 fi
 depends=$(dpkg-deb -f "$DEB" Depends)
-for needed in libqt6widgets6 libmpv libfluidsynth libqt6webenginewidgets6 libqt6webenginecore6-bin \
+for needed in libqt6widgets6 libmpv libsndfile1 libpulse0 libfluidsynth libqt6webenginewidgets6 libqt6webenginecore6-bin \
               timgm6mb-soundfont; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
@@ -43,11 +43,11 @@ for file in "$BIN/ssplayer" "$BIN/sspack" "$SHARE/man/man1/ssplayer.1.gz" "$SHAR
             "$SHARE/doc/ssplayer/copyright" "$SHARE/doc/ssplayer/changelog.gz"; do
   [ -f "$file" ] || fail "not installed: ${file#"$ROOT"}"
 done
-for plugin in flash-host.so media-player.so; do
+for plugin in flash-host.so sound-player.so media-player.so; do
   compgen -G "$ROOT/usr/lib/*/ssplayer/$plugin" >/dev/null || fail "the plugin $plugin is not installed"
 done
 compgen -G "$ROOT/usr/lib/*/ssplayer/media-player.so" >/dev/null || fail "the media plugin is not installed"
-ldd "$BIN/ssplayer" | grep -qE 'libmpv|libfluidsynth' && fail "the player links the media libraries itself"
+ldd "$BIN/ssplayer" | grep -qE 'libmpv|libfluidsynth|libsndfile|libpulse' && fail "the player links the media libraries itself"
 for metainfo in "$SHARE"/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo" >appstream.log 2>&1 ||
     { fail "$(basename "$metainfo") does not validate"; cat appstream.log >&2; }

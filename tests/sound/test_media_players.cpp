@@ -1,6 +1,10 @@
-// The libmpv player on real files made at test time, with the null audio output
-// (which keeps real time, so every clip takes its length).
+// The media players' shared contract on real files made at test time, as a table over
+// the libmpv player, the sound file player and the sound player that falls back from
+// the one to the other; all with the null audio output (which keeps real time, so
+// every clip takes its length). Then what only the libmpv player does.
+#include "sound/fallback_sound_player.h"
 #include "sound/mpv_player.h"
+#include "sound/sound_file_player.h"
 
 #include "sound/generated_media.h"
 #include "support/qt_test_support.h"
@@ -11,7 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace ss {
 namespace {
@@ -19,7 +26,7 @@ namespace {
 constexpr double kClipSeconds = 0.6;
 constexpr int kWaitMs = 8000;
 
-class MpvPlayerTest : public ::testing::Test {
+class MediaPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { qputenv("SSPLAYER_AUDIO", "null"); }
 
@@ -52,31 +59,85 @@ protected:
     QTemporaryDir dir_;
 };
 
+struct PlayerCase {
+    const char* name;
+    std::function<std::unique_ptr<MediaPlayer>(MediaKind)> make;
+    bool playsAnySound;  // not only what libsndfile decodes
+    bool playsVideo;
+    // A file and its kind that the rewind test plays again and again.
+    const char* loopFile;
+    MediaKind loopKind;
+};
+
+void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.name; }
+
+const PlayerCase kPlayers[] = {
+    {"Mpv", [](MediaKind kind) { return std::make_unique<MpvPlayer>(kind); }, true, true,
+     "loop.avi", MediaKind::Video},
+    {"SoundFile", [](MediaKind) { return std::make_unique<SoundFilePlayer>(); }, false, false,
+     "loop.wav", MediaKind::Sound},
+    {"Fallback",
+     [](MediaKind) {
+         return std::make_unique<FallbackSoundPlayer>(std::make_unique<SoundFilePlayer>(), [] {
+             return std::make_unique<MpvPlayer>(MediaKind::Sound);
+         });
+     },
+     true, false, "loop.mp3", MediaKind::Sound},
+};
+
+class PlayerContractTest : public MediaPlayerTest,
+                           public ::testing::WithParamInterface<PlayerCase> {
+protected:
+    std::unique_ptr<MediaPlayer> Make(MediaKind kind = MediaKind::Sound) {
+        return GetParam().make(kind);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Players, PlayerContractTest, ::testing::ValuesIn(kPlayers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct FormatCase {
     const char* name;
     const char* file;
-    MpvPlayer::Kind kind;
+    MediaKind kind;
     QSize naturalSize;
+    bool decodedBySndfile;
 };
 
 const FormatCase kFormats[] = {
-    {"Wav", "tone.wav", MpvPlayer::Kind::Sound, {}},
-    {"Mp3", "tone.mp3", MpvPlayer::Kind::Sound, {}},
-    {"Wma", "tone.wma", MpvPlayer::Kind::Sound, {}},
-    {"Midi", "note.mid", MpvPlayer::Kind::Sound, {}},
-    {"RiffMidi", "note.rmi", MpvPlayer::Kind::Sound, {}},
-    {"Avi", "clip.avi", MpvPlayer::Kind::Video, {64, 48}},
-    {"Wmv", "clip.wmv", MpvPlayer::Kind::Video, {64, 48}},
-    {"Mpeg", "clip.mpg", MpvPlayer::Kind::Video, {64, 48}},
+    {"Wav", "tone.wav", MediaKind::Sound, {}, true},
+    {"Mp3", "tone.mp3", MediaKind::Sound, {}, true},
+    {"Wma", "tone.wma", MediaKind::Sound, {}, false},
+    {"Midi", "note.mid", MediaKind::Sound, {}, true},
+    {"RiffMidi", "note.rmi", MediaKind::Sound, {}, true},
+    {"Avi", "clip.avi", MediaKind::Video, {64, 48}, false},
+    {"Wmv", "clip.wmv", MediaKind::Video, {64, 48}, false},
+    {"Mpeg", "clip.mpg", MediaKind::Video, {64, 48}, false},
 };
 
-class MpvFormatTest : public MpvPlayerTest, public ::testing::WithParamInterface<FormatCase> {};
+// Each player with each format it plays.
+std::vector<std::pair<PlayerCase, FormatCase>> PlayedFormats() {
+    std::vector<std::pair<PlayerCase, FormatCase>> played;
+    for (const PlayerCase& player : kPlayers) {
+        for (const FormatCase& format : kFormats) {
+            const bool plays = format.kind == MediaKind::Video
+                                   ? player.playsVideo
+                                   : format.decodedBySndfile || player.playsAnySound;
+            if (plays) played.emplace_back(player, format);
+        }
+    }
+    return played;
+}
 
-TEST_P(MpvFormatTest, PlaysToItsEndInRealTime) {
-    const FormatCase& c = GetParam();
+class FormatTest : public MediaPlayerTest,
+                   public ::testing::WithParamInterface<std::pair<PlayerCase, FormatCase>> {};
+
+TEST_P(FormatTest, PlaysToItsEndInRealTime) {
+    const auto& [p, c] = GetParam();
     const std::string path = Clip(c.file);
     ASSERT_FALSE(path.empty()) << "could not make the clip";
-    MpvPlayer player(c.kind);
+    const std::unique_ptr<MediaPlayer> made = p.make(c.kind);
+    MediaPlayer& player = *made;
     bool soundStarted = false;
     player.SetSoundStartedHandler([&soundStarted] { soundStarted = true; });
     ASSERT_TRUE(player.Open(path));
@@ -91,8 +152,10 @@ TEST_P(MpvFormatTest, PlaysToItsEndInRealTime) {
     EXPECT_TRUE(soundStarted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MpvFormatTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, ::testing::ValuesIn(PlayedFormats()),
+                         [](const auto& info) {
+                             return std::string(info.param.first.name) + info.param.second.name;
+                         });
 
 // The names of this process's threads.
 QStringList ThreadNames() {
@@ -106,19 +169,20 @@ QStringList ThreadNames() {
 }
 
 // A player runs no scripts: each would hold a thread and a growing heap all show long.
-TEST_F(MpvPlayerTest, RunsNoScripts) {
-    MpvPlayer player(MpvPlayer::Kind::Sound);
+TEST_F(MediaPlayerTest, MpvRunsNoScripts) {
+    MpvPlayer player(MediaKind::Sound);
     ASSERT_TRUE(player.Open(Clip("tone.mp3")));
     EXPECT_EQ(PlayToEnd(player), PlayEnd::Successful);
     const QStringList scripts = ThreadNames().filter(QStringLiteral("lua"));
     EXPECT_TRUE(scripts.isEmpty()) << scripts.join(QStringLiteral(", ")).toStdString();
 }
 
-TEST_F(MpvPlayerTest, StopAndCloseAbortAPlay) {
+TEST_P(PlayerContractTest, StopAndCloseAbortAPlay) {
     const std::string path = Clip("long.wav", 1.0);
     for (const bool close : {false, true}) {
         SCOPED_TRACE(close ? "close" : "stop");
-        MpvPlayer player(MpvPlayer::Kind::Sound);
+        const std::unique_ptr<MediaPlayer> made = Make();
+        MediaPlayer& player = *made;
         ASSERT_TRUE(player.Open(path));
         std::optional<PlayEnd> end;
         player.Play([&end](PlayEnd how) { end = how; });
@@ -132,8 +196,9 @@ TEST_F(MpvPlayerTest, StopAndCloseAbortAPlay) {
     }
 }
 
-TEST_F(MpvPlayerTest, OpeningAnotherFileSupersedesThePlayingOne) {
-    MpvPlayer player(MpvPlayer::Kind::Sound);
+TEST_P(PlayerContractTest, OpeningAnotherFileSupersedesThePlayingOne) {
+    const std::unique_ptr<MediaPlayer> made = Make();
+    MediaPlayer& player = *made;
     ASSERT_TRUE(player.Open(Clip("first.wav", 1.0)));
     std::optional<PlayEnd> first;
     player.Play([&first](PlayEnd how) { first = how; });
@@ -142,7 +207,7 @@ TEST_F(MpvPlayerTest, OpeningAnotherFileSupersedesThePlayingOne) {
     EXPECT_EQ(first, PlayEnd::Superseded);
 }
 
-TEST_F(MpvPlayerTest, ADamagedOrMissingFileFails) {
+TEST_P(PlayerContractTest, ADamagedOrMissingFileFails) {
     QByteArray noise(4096, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char(i * 7919 % 251);
     const std::string midi = Clip("song.mid");
@@ -159,24 +224,26 @@ TEST_F(MpvPlayerTest, ADamagedOrMissingFileFails) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MpvPlayer player(MpvPlayer::Kind::Video);
-        EXPECT_FALSE(player.Open(c.path));
-        EXPECT_EQ(PlayToEnd(player), PlayEnd::Failed);
+        const std::unique_ptr<MediaPlayer> player =
+            Make(GetParam().playsVideo ? MediaKind::Video : MediaKind::Sound);
+        EXPECT_FALSE(player->Open(c.path));
+        EXPECT_EQ(PlayToEnd(*player), PlayEnd::Failed);
     }
 }
 
-TEST_F(MpvPlayerTest, MidiFailsWithoutASoundFont) {
+TEST_P(PlayerContractTest, MidiFailsWithoutASoundFont) {
     const std::string path = Clip("song.mid");
     qputenv("SSPLAYER_SOUNDFONT", dir_.path().toLocal8Bit() + "/none.sf2");
-    MpvPlayer player(MpvPlayer::Kind::Sound);
-    EXPECT_FALSE(player.Open(path));
-    EXPECT_EQ(PlayToEnd(player), PlayEnd::Failed);
+    const std::unique_ptr<MediaPlayer> player = Make();
+    EXPECT_FALSE(player->Open(path));
+    EXPECT_EQ(PlayToEnd(*player), PlayEnd::Failed);
     qunsetenv("SSPLAYER_SOUNDFONT");
 }
 
-TEST_F(MpvPlayerTest, ARewoundVideoPlaysAgainToItsEnd) {
-    MpvPlayer player(MpvPlayer::Kind::Video);
-    ASSERT_TRUE(player.Open(Clip("loop.avi", 0.4)));
+TEST_P(PlayerContractTest, ARewoundFilePlaysAgainToItsEnd) {
+    const std::unique_ptr<MediaPlayer> made = Make(GetParam().loopKind);
+    MediaPlayer& player = *made;
+    ASSERT_TRUE(player.Open(Clip(GetParam().loopFile, 0.4)));
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
         QElapsedTimer clock;
@@ -189,8 +256,8 @@ TEST_F(MpvPlayerTest, ARewoundVideoPlaysAgainToItsEnd) {
 
 // Moving an opened video to another output loads it anew: it still waits for Play,
 // keeps its size and plays all of it.
-TEST_F(MpvPlayerTest, AnOpenedVideoGivenAnotherOutputPlaysFromItsStart) {
-    MpvPlayer player(MpvPlayer::Kind::Video);
+TEST_F(MediaPlayerTest, AnOpenedMpvVideoGivenAnotherOutputPlaysFromItsStart) {
+    MpvPlayer player(MediaKind::Video);
     ASSERT_TRUE(player.Open(Clip("moved.wmv")));
     player.ShowIn(0);
     EXPECT_EQ(player.NaturalSize(), QSize(64, 48));
@@ -201,8 +268,9 @@ TEST_F(MpvPlayerTest, AnOpenedVideoGivenAnotherOutputPlaysFromItsStart) {
     EXPECT_GE(clock.elapsed(), (kClipSeconds - 0.1) * 1000);
 }
 
-TEST_F(MpvPlayerTest, ACancelledEndIsNeverHeard) {
-    MpvPlayer player(MpvPlayer::Kind::Sound);
+TEST_P(PlayerContractTest, ACancelledEndIsNeverHeard) {
+    const std::unique_ptr<MediaPlayer> made = Make();
+    MediaPlayer& player = *made;
     ASSERT_TRUE(player.Open(Clip("short.wav", 0.3)));
     bool heard = false;
     player.Play([&heard](PlayEnd) { heard = true; });
@@ -210,6 +278,29 @@ TEST_F(MpvPlayerTest, ACancelledEndIsNeverHeard) {
     player.Close();
     test::WaitUntil([] { return false; }, 800);
     EXPECT_FALSE(heard);
+}
+
+// Play after Stop goes on where the play stopped: the rest still takes its time, the
+// end is the file's own, and the sound is said to start again.
+TEST_P(PlayerContractTest, AStoppedPlayGoesOnWhereItStopped) {
+    const std::unique_ptr<MediaPlayer> made = Make();
+    MediaPlayer& player = *made;
+    int starts = 0;
+    player.SetSoundStartedHandler([&starts] { ++starts; });
+    ASSERT_TRUE(player.Open(Clip("paused.wav", 1.0)));
+    std::optional<PlayEnd> stopped;
+    player.Play([&stopped](PlayEnd how) { stopped = how; });
+    test::WaitUntil([] { return false; }, 400);
+    player.Stop();
+    test::WaitUntil([] { return false; }, 400);
+    EXPECT_EQ(stopped, PlayEnd::Aborted);
+    EXPECT_EQ(starts, 1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(PlayToEnd(player), PlayEnd::Successful);
+    EXPECT_LE(clock.elapsed(), 900) << "it started over";
+    EXPECT_GE(clock.elapsed(), 400) << "the rest took no time";
+    EXPECT_EQ(starts, 2);
 }
 
 }  // namespace
