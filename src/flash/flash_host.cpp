@@ -5,6 +5,7 @@
 #include "flash/frame_reports.h"
 #include "flash/ruffle_files.h"
 #include "platform/process_memory.h"
+#include "platform/start_trace.h"
 
 #include <QFile>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ QString BackgroundArgument(std::optional<uint32_t> rgb) {
 
 FlashHost::FlashHost(QWidget* parent, int64_t rendererGrowthLimitBytes)
     : FlashPlayer(parent), recycling_(rendererGrowthLimitBytes) {
+    MarkStartStage("flash host");
     clock_.start();
     // Off the record: nothing of the page is kept on disk.
     profile_ = new QWebEngineProfile(this);
@@ -74,6 +76,7 @@ FlashHost::FlashHost(QWidget* parent, int64_t rendererGrowthLimitBytes)
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         pageReady_ = ok;
         if (ok) {
+            MarkStartStage("flash page");
             for (const QString& script : std::as_const(pendingScripts_))
                 page_->runJavaScript(script);
             // A movie waiting loads the player's core itself, sooner than an empty one first.
@@ -118,6 +121,8 @@ void FlashHost::SetMovie(const QString& path) {
         RecycleIfGrown();
         return;
     }
+    // The show's first movie and a later one, for the start benchmark.
+    MarkStartStage(movieSerial_ == 0 ? "flash movie" : "flash movie again");
     movie_ = path;
     QFile file(path);
     std::optional<PreparedMovie> prepared;
@@ -209,6 +214,7 @@ void FlashHost::OnConsoleLine(const QString& line) {
     } else if (message->Type == FlashPageMessage::Kind::Changed) {
         watch_.Changed(Now());
     } else if (message->Type == FlashPageMessage::Kind::Drawn) {
+        MarkStartStage(message->Serial == 1 ? "flash drawn" : "flash drawn again");
         startUp_.stop();
         watch_.FirstFrameDrawn(Now());
         if (OnFirstFrameDrawn) OnFirstFrameDrawn();
