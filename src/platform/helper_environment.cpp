@@ -4,8 +4,6 @@
 #include <QProcess>
 #include <optional>
 
-#include "platform/heap_limits.h"
-
 namespace ss {
 namespace {
 
@@ -42,7 +40,7 @@ QProcessEnvironment HelperEnvironment(const QProcessEnvironment& user, int pools
 void BoundHelperAllocators() {
     if (StartEnvironment()) return;
     StartEnvironment() = QProcessEnvironment::systemEnvironment();
-    const QProcessEnvironment helper = HelperEnvironment(*StartEnvironment(), kAllocatorPools);
+    const QProcessEnvironment helper = HelperEnvironment(*StartEnvironment(), kHelperAllocatorPools);
     qputenv(kTunables, helper.value(QString::fromLatin1(kTunables)).toLocal8Bit());
 }
 

@@ -18,11 +18,19 @@ QByteArray TunablesWithPools(const QByteArray& tunables, int pools);
 // starts with it, whatever the user's own allocator variables say.
 QProcessEnvironment HelperEnvironment(const QProcessEnvironment& user, int pools);
 
+// The pools of each of the web engine's processes. Each holds a renderer or a GPU
+// thread pool, and with a pool per thread their memory grew all night. The page's
+// process compiles Ruffle's core on a dozen threads at the show's first movie, which
+// waits for it: with two pools that movie came 360-400 ms after its item's start,
+// with four 290-340 ms (eight: 260-300). Four cost no memory: after five minutes of
+// a 200-item show with a movie every 20 items the page processes held 190-195 MB
+// with four pools, 220-255 MB with two.
+inline constexpr int kHelperAllocatorPools = 4;
+
 // Keeps the environment the player was started with, then bounds the allocator's
-// pools to kAllocatorPools in the player's own environment, which the web engine
-// passes on to its processes: each holds a renderer or a GPU thread pool, and with a
-// pool per thread their memory grew all night. Called first thing, before any thread
-// starts or anything else changes the environment.
+// pools to kHelperAllocatorPools in the player's own environment, which the web
+// engine passes on to its processes. Called first thing, before any thread starts or
+// anything else changes the environment.
 void BoundHelperAllocators();
 
 // The environment the player was started with, without what it set since for its

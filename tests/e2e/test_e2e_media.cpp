@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "flash/swf_writer.h"
+#include "platform/helper_environment.h"
 #include "player_run.h"
 #include "sound/generated_media.h"
 #include "support/qt_test_support.h"
@@ -350,7 +351,8 @@ TEST_P(E2eFlashCost, OnlyAShowWithFlashItemsMapsTheWebEngine) {
         const QList<qint64> helpers = Descendants(run.Pid());
         EXPECT_FALSE(helpers.isEmpty());
         for (qint64 pid : helpers)
-            EXPECT_TRUE(EnvironmentOf(pid).contains("GLIBC_TUNABLES=glibc.malloc.arena_max=2"))
+            EXPECT_TRUE(EnvironmentOf(pid).contains("GLIBC_TUNABLES=glibc.malloc.arena_max=" +
+                                                    QByteArray::number(kHelperAllocatorPools)))
                 << "process " << pid;
     }
     run.Terminate();

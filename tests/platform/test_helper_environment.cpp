@@ -6,7 +6,6 @@
 
 #include <QProcess>
 
-#include "platform/heap_limits.h"
 #include "support/qt_test_support.h"
 
 namespace ss {
@@ -40,14 +39,15 @@ int PoolsOfAProgramStartedWith(const QProcessEnvironment& environment) {
     return probe.readAllStandardOutput().trimmed().toInt();
 }
 
-TEST(HelperEnvironment, HelpersShareTwoPoolsAndTheUsersProgramsKeepTheUsersSetting) {
+TEST(HelperEnvironment, HelpersShareTheirFewPoolsAndTheUsersProgramsKeepTheUsersSetting) {
     if (test::kUnderSanitizer) GTEST_SKIP() << "a sanitizer brings an allocator of its own";
     QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
     user.remove(QStringLiteral("GLIBC_TUNABLES"));
-    user.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("5"));
-    EXPECT_EQ(PoolsOfAProgramStartedWith(user), 5);
-    EXPECT_LE(PoolsOfAProgramStartedWith(HelperEnvironment(user, kAllocatorPools)),
-              kAllocatorPools);
+    const int usersPools = kHelperAllocatorPools + 3;
+    user.insert(QStringLiteral("MALLOC_ARENA_MAX"), QString::number(usersPools));
+    EXPECT_EQ(PoolsOfAProgramStartedWith(user), usersPools);
+    EXPECT_LE(PoolsOfAProgramStartedWith(HelperEnvironment(user, kHelperAllocatorPools)),
+              kHelperAllocatorPools);
 }
 
 TEST(HelperEnvironment, ThePlayersChildrenGetTheBoundAndTheUsersProgramsTheStartEnvironment) {
@@ -58,13 +58,13 @@ TEST(HelperEnvironment, ThePlayersChildrenGetTheBoundAndTheUsersProgramsTheStart
     qputenv("SSPLAYER_SET_FOR_A_LIBRARY", "1");  // as the web engine's set-up does
 
     EXPECT_LE(PoolsOfAProgramStartedWith(QProcessEnvironment::systemEnvironment()),
-              kAllocatorPools);
+              kHelperAllocatorPools);
     const QProcessEnvironment user = UserEnvironment();
     EXPECT_FALSE(user.contains(QStringLiteral("GLIBC_TUNABLES")));
     EXPECT_FALSE(user.contains(QStringLiteral("SSPLAYER_SET_FOR_A_LIBRARY")));
     EXPECT_EQ(user.value(QStringLiteral("HOME")), qEnvironmentVariable("HOME"));
     // A thread per core or more: more pools than the helpers may have.
-    EXPECT_GT(PoolsOfAProgramStartedWith(user), kAllocatorPools);
+    EXPECT_GT(PoolsOfAProgramStartedWith(user), kHelperAllocatorPools);
 }
 
 }  // namespace
