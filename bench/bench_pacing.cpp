@@ -16,7 +16,8 @@
 // The memory runs (memory/<family>/<effect>/3840x2160) run one effect of each family
 // of the catalogue the same way at 4K, where every frame-sized picture is 33 MB,
 // for their peak resident memory: effects that paint rectangles, regions, stretches
-// or whole composed frames hold different pictures while they run.
+// or whole composed frames hold different pictures while they run; memory/gif puts
+// an animated GIF between the two pictures.
 //   build/bin/bench_pacing [--benchmark_filter=pacing/115/]
 // Every run starts its own Xvfb; the machine's load counts, so repeat
 // (--benchmark_repetitions) and compare runs made under the same load.
@@ -41,7 +42,9 @@
 
 #include "demo_pictures.h"
 #include "e2e/xvfb_session.h"
+#include "render/geometry.h"
 #include "sspack/package_writer.h"
+#include "support/gif_writer.h"
 #include "whole_process.h"
 
 // Last: Xlib's macros clash with Qt's names.
@@ -143,8 +146,21 @@ private:
     int eventBase_ = 0;
 };
 
-// Two demo pictures of the screen's size, one effect, speed 4.
-std::string WriteShow(const QDir& dir, QSize size, int effect) {
+// A GIF of a few frames that plays once, 640 x 360 at its natural size: the screen
+// is still again soon after it.
+QByteArray ShortGif() {
+    const QSize size(640, 360);
+    test::GifContents contents{size, test::kTestColors, 0, false, {}};
+    for (uint8_t f = 0; f < 6; ++f)
+        contents.frames.push_back(
+            {QRect(QPoint(), size), std::vector<uint8_t>(size_t(size.width() * size.height()),
+                                                         uint8_t(f % test::kTestColors.size()))});
+    return test::WriteGif(contents);
+}
+
+// Two demo pictures of the screen's size, one effect, speed 4; with `gif` the GIF
+// item between them.
+std::string WriteShow(const QDir& dir, QSize size, int effect, bool gif) {
     static std::map<int, std::vector<std::string>> pictures;  // encoded, by width
     std::vector<std::string>& encoded = pictures[size.width()];
     for (int i = int(encoded.size()); i < 2; ++i)
@@ -163,6 +179,13 @@ std::string WriteShow(const QDir& dir, QSize size, int effect) {
         item.File.Bytes = bytes;
         item.Record.Extension = ".jpg";
         contents.Items.push_back(std::move(item));
+        if (gif && contents.Items.size() == 1) {
+            PackRecord<ItemRecord> animation;
+            animation.File.Bytes = ShortGif().toStdString();
+            animation.Record.Extension = ".gif";
+            animation.Record.Stretch = kNaturalCentred;
+            contents.Items.push_back(std::move(animation));
+        }
     }
     const std::string path = dir.filePath("show.scr").toStdString();
     WritePackage(contents, path);
@@ -255,14 +278,17 @@ void Report(benchmark::State& state, const std::string& suffix, const std::vecto
     state.counters["cpu_ms" + suffix] = breakdown.cpuMs;
 }
 
-void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors) {
+// With `gif` the show's second item is a GIF: the transitions into it and out of it
+// are timed, _t1 and _t2.
+void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors, bool gif) {
     Server::Use(size, monitors);
     for (auto _ : state) {
         QTemporaryDir dir;
         QDir root(dir.path());
         QProcessEnvironment env = bench::PlayerEnvironment(root);
         const QString trace = root.filePath("frames.txt");
-        const std::string package = WriteShow(root, size, effect);
+        const std::string package = WriteShow(root, size, effect, gif);
+        const int transitions = gif ? 2 : monitors;
 
         DamageWatch damage;
         if (!damage.Works()) return state.SkipWithError("no DAMAGE extension on the server");
@@ -276,14 +302,14 @@ void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors
         // The start's peak first; then, counted anew from the first item on screen, the
         // transitions' own.
         long startKb = 0;
-        const std::vector<std::vector<Drawn>> bursts = TransitionBursts(damage, monitors, [&] {
+        const std::vector<std::vector<Drawn>> bursts = TransitionBursts(damage, transitions, [&] {
             startKb = std::max(startKb, bench::PeakResidentKb(player.processId()));
             bench::ResetPeakResident(player.processId());
         });
         const long transitionKb = bench::PeakResidentKb(player.processId());
         player.terminate();
         player.waitForFinished(5000);
-        if (int(bursts.size()) < monitors)
+        if (int(bursts.size()) < transitions)
             return state.SkipWithError("no transition reached the screen");
 
         double shownMs = 0;
@@ -292,9 +318,10 @@ void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors
             if (breakdown.frames == 0)
                 return state.SkipWithError("the player wrote no frame trace");
             const std::string suffix =
-                monitors == 1
-                    ? ""
-                    : "_m" + std::to_string(MonitorOf(bursts[i], size.width(), monitors) + 1);
+                monitors > 1
+                    ? "_m" + std::to_string(MonitorOf(bursts[i], size.width(), monitors) + 1)
+                : gif ? "_t" + std::to_string(i + 1)
+                      : "";
             Report(state, suffix, bursts[i], breakdown);
             shownMs += double(bursts[i].back().time - bursts[i].front().time);
         }
@@ -305,8 +332,8 @@ void BM_Transition(benchmark::State& state, QSize size, int effect, int monitors
     }
 }
 
-void Register(const std::string& name, QSize size, int effect, int monitors) {
-    benchmark::RegisterBenchmark(name.c_str(), BM_Transition, size, effect, monitors)
+void Register(const std::string& name, QSize size, int effect, int monitors, bool gif = false) {
+    benchmark::RegisterBenchmark(name.c_str(), BM_Transition, size, effect, monitors, gif)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
@@ -325,6 +352,7 @@ void RegisterAll() {
     for (const auto& [family, effect] : kFamilies)
         Register("memory/" + std::string(family) + "/" + std::to_string(effect) + "/3840x2160",
                  kSizes[1], effect, 1);
+    Register("memory/gif/98/3840x2160", kSizes[1], 98, 1, true);
 }
 
 }  // namespace

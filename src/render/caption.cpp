@@ -47,17 +47,23 @@ QFont CaptionFont(const ItemRecord& item) {
 }
 
 void DrawCaption(const ItemRecord& item, QImage& frame) {
-    if (item.CaptionText.empty() || frame.isNull()) return;
+    DrawCaption(item, frame, frame.size(), QPoint());
+}
+
+void DrawCaption(const ItemRecord& item, QImage& part, const QSize& frameSize, QPoint partAt) {
+    if (item.CaptionText.empty() || part.isNull()) return;
     const QString text = CaptionText(item.CaptionText);
     const QFont font = CaptionFont(item);
     const QFontMetrics metrics(font);
     const QRect measured = metrics.boundingRect(QRect(), kLayoutFlags, text);
     const int lineHeight =
         metrics.boundingRect(QRect(), kLayoutFlags, QStringLiteral("A")).height();
-    QRect box = AnchorRect(frame.width(), frame.height(), measured.width(), measured.height(),
-                           item.CaptionAnchor, item.CaptionOffsetX, item.CaptionOffsetY);
+    QRect box =
+        AnchorRect(frameSize.width(), frameSize.height(), measured.width(), measured.height(),
+                   item.CaptionAnchor, item.CaptionOffsetX, item.CaptionOffsetY);
 
-    QPainter painter(&frame);
+    QPainter painter(&part);
+    painter.translate(-partAt);
     painter.setFont(font);
     if (!item.CaptionTransparent)
         painter.fillRect(box.adjusted(-kBoxMargin, -kBoxMargin, kBoxMargin, kBoxMargin),
@@ -76,7 +82,7 @@ void DrawCaption(const ItemRecord& item, QImage& frame) {
         return;
     }
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (box.top() > frame.height()) break;  // the rest lies below the frame
+        if (box.top() > frameSize.height()) break;  // the rest lies below the frame
         drawText(QRect(box.left(), box.top(), box.width(), lineHeight), line);
         box.setTop(box.top() + lineHeight);
     }

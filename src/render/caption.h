@@ -21,5 +21,8 @@ QFont CaptionFont(const ItemRecord& item);
 // are drawn line by line, antialiased, one "A" height apart; the others in one
 // layout, without antialiasing. Needs a QGuiApplication. Empty text draws nothing.
 void DrawCaption(const ItemRecord& item, QImage& frame);
+// The same onto `part`, which holds the rectangle of a frame of `frameSize` whose
+// top left corner is `partAt`.
+void DrawCaption(const ItemRecord& item, QImage& part, const QSize& frameSize, QPoint partAt);
 
 }  // namespace ss

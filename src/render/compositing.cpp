@@ -109,10 +109,15 @@ void CompositePicture(QImage& source, QImage& frame, const QRect& rect, bool opa
 }
 
 void DrawAnchored(QImage& target, const QImage& overlay, int anchor, int marginX, int marginY) {
+    DrawAnchored(target, target.size(), QPoint(), overlay, anchor, marginX, marginY);
+}
+
+void DrawAnchored(QImage& part, const QSize& targetSize, QPoint partAt, const QImage& overlay,
+                  int anchor, int marginX, int marginY) {
     if (overlay.isNull()) return;
-    const QRect at = AnchorRect(target.width(), target.height(), overlay.width(), overlay.height(),
-                                anchor, marginX, marginY);
-    raster::Blend(target, at, overlay, overlay.rect());
+    const QRect at = AnchorRect(targetSize.width(), targetSize.height(), overlay.width(),
+                                overlay.height(), anchor, marginX, marginY);
+    raster::Blend(part, at.translated(-partAt), overlay, overlay.rect());
 }
 
 }  // namespace ss

@@ -29,5 +29,9 @@ void CompositePicture(QImage& source, QImage& frame, const QRect& rect, bool opa
 
 // Blends overlay unscaled onto target at AnchorRect of their sizes.
 void DrawAnchored(QImage& target, const QImage& overlay, int anchor, int marginX, int marginY);
+// The same onto `part`, which holds the rectangle of a target of `targetSize` whose
+// top left corner is `partAt`.
+void DrawAnchored(QImage& part, const QSize& targetSize, QPoint partAt, const QImage& overlay,
+                  int anchor, int marginX, int marginY);
 
 }  // namespace ss

@@ -89,14 +89,17 @@ void FrameComposer::KeepVisibleLogo() {
     logoAt_ = shown.topLeft();
 }
 
-void FrameComposer::DrawLogo(QImage& frame) const {
+void FrameComposer::DrawLogo(QImage& frame) const { DrawLogo(frame, frame.size(), QPoint()); }
+
+void FrameComposer::DrawLogo(QImage& part, const QSize& frameSize, QPoint partAt) const {
     const PackageHeader& header = package_.Header;
     if (logoAt_) {
         if (!logo_.isNull())
-            raster::Blend(frame, QRect(*logoAt_, logo_.size()), logo_, logo_.rect());
+            raster::Blend(part, QRect(*logoAt_ - partAt, logo_.size()), logo_, logo_.rect());
         return;
     }
-    DrawAnchored(frame, logo_, header.LogoAnchor, header.LogoOffsetX, header.LogoOffsetY);
+    DrawAnchored(part, frameSize, partAt, logo_, header.LogoAnchor, header.LogoOffsetX,
+                 header.LogoOffsetY);
 }
 
 bool FrameComposer::IsGifItem(int index) const {
@@ -123,11 +126,7 @@ void FrameComposer::StartItem(int index) {
         else
             background_ = QImage();
     }
-    if (IsGifItem(index)) {
-        gifBackdrop_ = raster::CopyBitmap(Background());
-        DrawLogo(gifBackdrop_);
-        DrawCaption(package_.ItemTable[index], gifBackdrop_);
-    }
+    if (!IsGifItem(index)) gifBackdrop_ = QImage();
 }
 
 const QImage& FrameComposer::Background() {
@@ -258,11 +257,21 @@ void FrameComposer::ComposePicture(int index, QImage& frame, QImage picture,
         if (!KeepsBackground()) background_ = QImage();  // the start's, drawn again when due
     } else {
         if (frame.isNull()) frame = TakeBackground();
+        if (IsGifItem(index)) KeepGifBackdrop(item, frame);
         CompositePicture(itemPicture_, frame, placementRect_, endsOpaque,
                          itemMask_ ? &*itemMask_ : nullptr);
     }
     DrawLogo(frame);
     DrawCaption(item, frame);
+}
+
+void FrameComposer::KeepGifBackdrop(const ItemRecord& item, const QImage& background) {
+    // Only the GIF's place: its later frames change nothing else, and at 4K a backdrop
+    // of the whole frame was one more frame-sized picture for as long as the GIF showed.
+    const QRect place = placementRect_.intersected(background.rect());
+    gifBackdrop_ = background.copy(place);
+    DrawLogo(gifBackdrop_, background.size(), place.topLeft());
+    DrawCaption(item, gifBackdrop_, background.size(), place.topLeft());
 }
 
 QImage FrameComposer::PictureFrame(int index, const QImage& canvas) {

@@ -44,8 +44,7 @@ public:
     void LoadLogo();
 
     // The frame every item starts from, -1 (no item) included: BackgroundBitmap,
-    // repainted first when the header asks for that. For a GIF item GifBackdrop is
-    // renewed as well: the background with logo and caption. A background of fills
+    // repainted first when the header asks for that. A background of fills
     // alone is handed over, not kept: BackgroundBitmap is then null until the next
     // BeginFrame draws it again.
     QImage BeginFrame(int index);
@@ -68,6 +67,9 @@ public:
     QImage PictureFrame(int index, const QImage& canvas = {});
 
     void DrawLogo(QImage& frame) const;
+    // The same onto `part`, which holds the rectangle of a frame of `frameSize` whose
+    // top left corner is `partAt`.
+    void DrawLogo(QImage& part, const QSize& frameSize, QPoint partAt) const;
 
     // The size mode of an item: its own, or the "Stretch" setting when it has none.
     int SizeMode(int index) const;
@@ -85,11 +87,14 @@ public:
     // Nothing when the item has no mask; an empty image when its mask did not decode.
     const std::optional<QImage>& ItemMask() const { return itemMask_; }
     const QRect& PlacementRect() const { return placementRect_; }
+    // Of a GIF item: what lies under PlacementRect on the frame (the background with
+    // logo and caption), the size of the part of that rectangle on the frame.
     const QImage& GifBackdrop() const { return gifBackdrop_; }
 
 private:
     void DrawRandomChoices(bool colorsForWindow);
-    // BeginFrame's work before the frame: the per-item repaint and the GIF backdrop.
+    // BeginFrame's work before the frame: the per-item repaint; another item than a
+    // GIF lets the last GIF's backdrop go.
     void StartItem(int index);
     // Fills BackgroundBitmap at the client size and draws the background picture over it.
     void DrawBackground();
@@ -111,6 +116,8 @@ private:
     // `opaqueArgb`: the picture is Format_ARGB32 and opaque already.
     void ComposePicture(int index, QImage& frame, QImage picture,
                         const std::optional<QRect>& placement, bool opaqueArgb = false);
+    // Keeps GifBackdrop from the frame before the GIF is drawn onto it.
+    void KeepGifBackdrop(const ItemRecord& item, const QImage& background);
     // ComposePicture(index, frame) that may decode into `canvas`.
     void ComposeItemPicture(int index, QImage& frame, const QImage& canvas);
     // Cuts a logo larger than the frame to the part the frame shows.

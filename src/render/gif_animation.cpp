@@ -59,7 +59,7 @@ void GifAnimation::Load(GifDecoder gif, GifStage stage) {
 void GifAnimation::Animate() {
     // A GIF played once to its end keeps its last frame.
     if (!gif_ || gif_->FrameCount() <= 1 || frameIndex_ >= gif_->FrameCount()) return;
-    wholeBackdrop_ = true;
+    showWhole_ = true;
     timer_.Start(1);
 }
 
@@ -90,10 +90,10 @@ void GifAnimation::DrawFrame() {
     // Keyed pixels become 0, which the premultiplied view below takes as transparent.
     QImage picture = GifFramePicture(*gif_, frameIndex_, 0);
     QImage& target = *stage_.Target;
-    const QRect changed =
-        wholeBackdrop_ ? target.rect() : stage_.Placement.intersected(target.rect());
-    wholeBackdrop_ = false;
-    raster::CopyScaled(target, changed, stage_.Backdrop, changed);
+    const QRect place = stage_.Placement.intersected(target.rect());
+    const QRect changed = showWhole_ ? target.rect() : place;
+    showWhole_ = false;
+    raster::CopyScaled(target, place, stage_.Backdrop, stage_.Backdrop.rect());
     if (changed.isEmpty()) return;
 
     // The target is opaque now, so its pixels read alike as premultiplied.

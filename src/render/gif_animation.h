@@ -1,7 +1,8 @@
 // Plays an animated GIF item: after the item's first frame is on screen, a timer
 // draws frame after frame into the item's rectangle of the display bitmap, over a
 // fixed backdrop (background, logo and caption), scaled with linear filtering and
-// blended where the frame is keyed transparent.
+// blended where the frame is keyed transparent. The rest of the bitmap is the item's
+// frame, which the animation leaves as it is.
 //
 // Timing: Animate() gives the first tick 1 ms later, which draws frame 0 again;
 // after frame k the timer waits the delay of frame k + 1 (after the last frame of a
@@ -34,7 +35,9 @@ QImage GifFramePicture(GifDecoder& gif, int index, Color hidden);
 
 // Where the frames go.
 struct GifStage {
-    QImage Backdrop;           // the background with logo and caption, the size of Target
+    // The background with logo and caption under Placement, the size of the part of
+    // Placement on Target.
+    QImage Backdrop;
     QRect Placement;           // the item's rectangle on Target
     QImage* Target = nullptr;  // the display bitmap; held by one owner, so drawing does not copy it
 };
@@ -66,9 +69,9 @@ private:
     std::optional<GifDecoder> gif_;
     GifStage stage_;
     int frameIndex_ = 0;
-    // The first tick after Animate lays the whole backdrop on the target; later
-    // ticks renew the item's rectangle only.
-    bool wholeBackdrop_ = true;
+    // The first tick after Animate shows the whole target; later ticks the item's
+    // rectangle only.
+    bool showWhole_ = true;
 };
 
 }  // namespace ss

@@ -6,6 +6,7 @@
 
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
+#include "render/caption.h"
 #include "render/decorations.h"
 #include "render/geometry.h"
 #include "support/filled_bitmap.h"
@@ -61,6 +62,19 @@ protected:
         package.ItemTable.emplace_back();
         package.ItemTable.back().Extension = extension;
         return package.ItemTable.back();
+    }
+
+    // A white logo `side` pixels square at `anchor`, `offset` in from it, on a background
+    // of `client` size.
+    void ShowLogo(int anchor, int side, QPoint offset, QSize client) {
+        package.Header.LogoPackedSize = 5;
+        package.Header.LogoAnchor = anchor;
+        package.Header.LogoOffsetX = offset.x();
+        package.Header.LogoOffsetY = offset.y();
+        package.Header.LogoTransparentColor = kNoColor;
+        pictures.logo = Filled(side, side, 0xFFFFFFFFu);
+        composer.PaintBackground(client);
+        composer.LoadLogo();
     }
 
     Package package;
@@ -267,12 +281,7 @@ TEST_F(FrameComposerTest, PictureThatDoesNotDecodeReachesTheCaller) {
 }
 
 TEST_F(FrameComposerTest, LogoIsDrawnAtItsAnchorAndAFailingLogoIsLeftOut) {
-    package.Header.LogoPackedSize = 5;
-    package.Header.LogoAnchor = 4;
-    package.Header.LogoTransparentColor = kNoColor;
-    pictures.logo = Filled(1, 1, 0xFFFFFFFFu);
-    composer.PaintBackground(QSize(4, 4));
-    composer.LoadLogo();
+    ShowLogo(4, 1, QPoint(), QSize(4, 4));
     QImage frame = composer.BeginFrame(-1);
     composer.DrawLogo(frame);
     EXPECT_EQ(frame.pixel(3, 3), 0xFFFFFFFFu);
@@ -283,22 +292,36 @@ TEST_F(FrameComposerTest, LogoIsDrawnAtItsAnchorAndAFailingLogoIsLeftOut) {
     EXPECT_TRUE(composer.LogoBitmap().isNull());
 }
 
-TEST_F(FrameComposerTest, GifItemKeepsItsTransparencyAndGetsABackdrop) {
+TEST_F(FrameComposerTest, GifItemKeepsItsTransparency) {
     QImage gif = Filled(2, 2, 0xFF00FF00u);
     gif.setPixel(0, 0, 0u);
     AddItem(".gif", gif);
-    package.Header.LogoPackedSize = 5;
-    package.Header.LogoAnchor = 0;
-    package.Header.LogoTransparentColor = kNoColor;
-    pictures.logo = Filled(1, 1, 0xFFFFFFFFu);
-    composer.PaintBackground(QSize(4, 4));
-    composer.LoadLogo();
+    ShowLogo(0, 1, QPoint(), QSize(4, 4));
     ASSERT_TRUE(composer.IsGifItem(0));
     const QImage frame = composer.PictureFrame(0);
     EXPECT_EQ(frame.pixel(1, 1), 0xFFFF0000u);  // the transparent pixel shows the background
     EXPECT_EQ(frame.pixel(2, 2), 0xFF00FF00u);
-    EXPECT_EQ(composer.GifBackdrop().pixel(0, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(composer.GifBackdrop().pixel(2, 2), 0xFFFF0000u);
+}
+
+// The backdrop covers the GIF's place only, and there holds what a whole frame of
+// background, logo and caption holds, the two reaching into the place from outside.
+TEST_F(FrameComposerTest, GifBackdropIsTheBackgroundWithLogoAndCaptionUnderThePlace) {
+    ItemRecord& item = AddItem(".gif", Filled(20, 10, 0xFF00FF00u));
+    item.CaptionText = "Hi";
+    item.CaptionAnchor = 0;
+    item.CaptionOffsetX = 22;
+    item.CaptionOffsetY = 14;
+    item.CaptionBackColor = 0x00FFFF;  // yellow
+    ShowLogo(0, 4, QPoint(8, 8), QSize(40, 30));
+    composer.PictureFrame(0);
+    const QRect place(10, 10, 20, 10);  // centred
+    ASSERT_EQ(composer.PlacementRect(), place);
+
+    QImage whole = Filled(40, 30, 0xFFFF0000u);
+    composer.DrawLogo(whole);
+    DrawCaption(item, whole);
+    EXPECT_EQ(composer.GifBackdrop(), whole.copy(place));
+    EXPECT_EQ(composer.GifBackdrop().pixel(1, 1), 0xFFFFFFFFu);  // the logo's corner
 }
 
 TEST_F(FrameComposerTest, ExtensionsAreMatchedWithoutRegardToCase) {

@@ -14,6 +14,7 @@ using raster::Pixel;
 using namespace test;  // the GIF writer and its colours
 
 constexpr Pixel kGround = 0xFF808080u;  // the backdrop
+constexpr Pixel kFrame = 0xFF404040u;   // the item's frame round its place
 
 // Records what the animation asks of its timer; the test fires it by calling Tick.
 class FakeTimer : public OneShotTimer {
@@ -38,13 +39,14 @@ GifFrameContents FrameAt(int left, std::vector<uint8_t> indices,
 }
 
 // A 3 x 1 GIF (red, green, blue, white; background index `background`) shown 1:1
-// at (1, 1) of a 5 x 3 display over a grey backdrop.
+// at (1, 1) of a 5 x 3 display that shows the item's dark grey frame, over a grey
+// backdrop.
 struct Stage {
     explicit Stage(std::vector<GifFrameContents> frames, bool looping = true, int background = 0)
         : animation(timer, [this](const QRect& rect) { shown.push_back(rect); }) {
         GifContents contents{QSize(3, 1), kTestColors, background, looping, std::move(frames)};
         animation.Load(GifDecoder(WriteGif(contents)),
-                       GifStage{test::Filled(5, 3, kGround), placement, &display});
+                       GifStage{test::Filled(3, 1, kGround), placement, &display});
     }
 
     // The item's pixels on the display.
@@ -55,7 +57,7 @@ struct Stage {
         return pixels;
     }
 
-    QImage display = test::Filled(5, 3, 0xFF000000u);
+    QImage display = test::Filled(5, 3, kFrame);
     QRect placement{1, 1, 3, 1};
     FakeTimer timer;
     std::vector<QRect> shown;
@@ -141,8 +143,8 @@ TEST(GifAnimation, StopEndsTheAnimationAndALateTickDrawsNothing) {
     EXPECT_EQ(stage.Item(), std::vector<Pixel>(3, kRed));
 }
 
-// The first tick lays the whole backdrop (the first frame's logo and caption lay
-// over the picture, the backdrop's under it); later ticks renew the item only.
+// The first tick shows the whole display; later ticks the item only. Round the item
+// the display keeps its frame.
 TEST(GifAnimation, FirstTickRenewsTheWholeDisplayLaterOnesTheItem) {
     Stage stage({FrameAt(0, {R, R, R}), FrameAt(0, {G, G, G})});
     stage.animation.Animate();
@@ -151,8 +153,8 @@ TEST(GifAnimation, FirstTickRenewsTheWholeDisplayLaterOnesTheItem) {
     ASSERT_EQ(stage.shown.size(), 2u);
     EXPECT_EQ(stage.shown[0], stage.display.rect());
     EXPECT_EQ(stage.shown[1], stage.placement);
-    EXPECT_EQ(stage.display.pixel(0, 0), kGround);
-    EXPECT_EQ(stage.display.pixel(4, 2), kGround);
+    EXPECT_EQ(stage.display.pixel(0, 0), kFrame);
+    EXPECT_EQ(stage.display.pixel(4, 2), kFrame);
 }
 
 // Each frame as the display shows it: composed by its disposal rules, keyed by its
@@ -202,7 +204,7 @@ TEST(GifAnimation, FramesFollowDisposalAndTransparency) {
             stage.animation.Tick();
             EXPECT_EQ(stage.Item(), c.shown[i]) << c.name << ", frame " << i;
         }
-        EXPECT_EQ(stage.display.pixel(0, 1), kGround) << c.name;
+        EXPECT_EQ(stage.display.pixel(0, 1), kFrame) << c.name;
     }
 }
 
@@ -219,9 +221,9 @@ TEST(GifAnimation, StretchesTheFrameOverThePlacement) {
                               FrameAt(0, {R, W}, 0, transparent)}};
         FakeTimer timer;
         GifAnimation animation(timer, nullptr);
-        QImage display = test::Filled(8, 4, 0xFF000000u);
+        QImage display = test::Filled(8, 4, kFrame);
         animation.Load(GifDecoder(WriteGif(contents)),
-                       GifStage{test::Filled(8, 4, kGround), QRect(2, 1, 4, 2), &display});
+                       GifStage{test::Filled(4, 2, kGround), QRect(2, 1, 4, 2), &display});
         animation.Animate();
         animation.Tick();
         EXPECT_EQ(display.pixel(2, 1), kRed);
@@ -229,9 +231,9 @@ TEST(GifAnimation, StretchesTheFrameOverThePlacement) {
         const Pixel middle = display.pixel(3, 1);
         EXPECT_TRUE(qRed(middle) > 0 && qBlue(middle) > 0 && qAlpha(middle) == 255)
             << std::hex << middle;
-        EXPECT_EQ(display.pixel(1, 1), kGround);
-        EXPECT_EQ(display.pixel(6, 2), kGround);
-        EXPECT_EQ(display.pixel(2, 3), kGround);
+        EXPECT_EQ(display.pixel(1, 1), kFrame);
+        EXPECT_EQ(display.pixel(6, 2), kFrame);
+        EXPECT_EQ(display.pixel(2, 3), kFrame);
 
         animation.Tick();
         EXPECT_EQ(display.pixel(5, 2), keyed ? kGround : kWhite) << "keyed " << keyed;
