@@ -14,7 +14,8 @@
 // decoded and composed (the first picture and its frame), painted (into the
 // window's backing store); with music also media (the media plugin loaded), and
 // music_ms, the time from the first picture on screen to the music's first sample
-// leaving mpv (whose null output keeps real time, so no sound server is needed).
+// leaving the sound player (whose null output keeps real time, so no sound server is
+// needed); music_max_ms and rss_max_mb are the largest of any run.
 // SSPLAYER_BENCH_PLAYER names another player binary to measure (an older build);
 // SSPLAYER_BENCH_RUNS the number of runs of each program (5).
 #include <benchmark/benchmark.h>
@@ -327,10 +328,18 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo,
             players.push_back(std::move(*own));
             viewers.push_back(std::move(*feh));
         }
-        const auto median = [](const std::vector<Run>& runs, auto field) {
-            std::vector<double> values;
-            for (const Run& run : runs) values.push_back(field(run));
-            return Median(values);
+        const auto values = [](const std::vector<Run>& runs, auto field) {
+            std::vector<double> found;
+            for (const Run& run : runs) found.push_back(field(run));
+            return found;
+        };
+        const auto median = [&values](const std::vector<Run>& runs, auto field) {
+            return Median(values(runs, field));
+        };
+        // The goals hold for every run, not just the median one.
+        const auto largest = [&values](const std::vector<Run>& runs, auto field) {
+            const std::vector<double> found = values(runs, field);
+            return *std::max_element(found.begin(), found.end());
         };
         const double ownMs = median(players, [](const Run& r) { return r.firstFrameMs; });
         const double fehMs = median(viewers, [](const Run& r) { return r.firstFrameMs; });
@@ -338,14 +347,17 @@ void BM_FirstFrame(benchmark::State& state, QSize size, bool music, QSize photo,
         state.counters["feh_ms"] = fehMs;
         state.counters["ratio"] = fehMs > 0 ? ownMs / fehMs : 0;
         state.counters["rss_mb"] = median(players, [](const Run& r) { return r.peakMb; });
+        state.counters["rss_max_mb"] = largest(players, [](const Run& r) { return r.peakMb; });
         state.counters["feh_rss_mb"] = median(viewers, [](const Run& r) { return r.peakMb; });
         std::vector<std::string> stages(std::begin(kStages), std::end(kStages));
         if (music) stages.insert(stages.end(), {"media", "music"});
         for (const std::string& stage : stages) {
-            state.counters[stage + "_ms"] = median(players, [&stage](const Run& r) {
+            const auto at = [&stage](const Run& r) {
                 const auto found = r.stages.find(stage);
                 return found == r.stages.end() ? -1.0 : found->second;
-            });
+            };
+            state.counters[stage + "_ms"] = median(players, at);
+            if (stage == "music") state.counters["music_max_ms"] = largest(players, at);
         }
     }
 }
