@@ -46,10 +46,11 @@ void BM_GifTick(benchmark::State& state) {
     QImage display = ss::raster::NewBitmap(kScreen.width(), kScreen.height());
     QImage backdrop = ss::raster::NewBitmap(kScreen.width(), kScreen.height());
     ss::raster::Clear(backdrop, 0xFF336699u);
-    animation.Load(ss::GifDecoder(BandedGif(transparent)),
-                   ss::GifStage{backdrop, QRect(QPoint(), kScreen), &display});
+    animation.Load(
+        ss::GifDecoder(BandedGif(transparent)),
+        ss::GifStage{backdrop, QRect(QPoint(), kScreen), [&]() -> QImage& { return display; }});
     animation.Animate();
-    animation.Tick();  // the first tick lays the whole backdrop; the others are measured
+    animation.Tick();  // the first tick shows the whole display; the others are measured
     for (auto _ : state) {
         animation.Tick();
         benchmark::DoNotOptimize(display.constBits());

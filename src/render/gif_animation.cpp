@@ -86,15 +86,18 @@ void GifAnimation::Tick() {
 // Draws straight into the target: it ends up as the backdrop with the frame drawn
 // over it, which is all the display shows, without a full-screen bitmap per tick.
 void GifAnimation::DrawFrame() {
-    if (!stage_.Target || stage_.Target->isNull()) return;
+    if (!stage_.Target) return;
     // Keyed pixels become 0, which the premultiplied view below takes as transparent.
     QImage picture = GifFramePicture(*gif_, frameIndex_, 0);
-    QImage& target = *stage_.Target;
+    QImage& target = stage_.Target();
     const QRect place = stage_.Placement.intersected(target.rect());
     const QRect changed = showWhole_ ? target.rect() : place;
     showWhole_ = false;
+    if (changed.isEmpty()) {
+        if (frameShown_) frameShown_(changed);
+        return;
+    }
     raster::CopyScaled(target, place, stage_.Backdrop, stage_.Backdrop.rect());
-    if (changed.isEmpty()) return;
 
     // The target is opaque now, so its pixels read alike as premultiplied.
     QImage canvas = View(target, QImage::Format_ARGB32_Premultiplied);

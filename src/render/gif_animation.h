@@ -38,13 +38,16 @@ struct GifStage {
     // The background with logo and caption under Placement, the size of the part of
     // Placement on Target.
     QImage Backdrop;
-    QRect Placement;           // the item's rectangle on Target
-    QImage* Target = nullptr;  // the display bitmap; held by one owner, so drawing does not copy it
+    QRect Placement;  // the item's rectangle on Target
+    // The display bitmap, asked for before each frame is drawn into it, which frameShown
+    // then follows; held by one owner then, so that drawing does not copy it.
+    std::function<QImage&()> Target = nullptr;
 };
 
 class GifAnimation {
 public:
-    // frameShown(rect) follows every drawn frame: target changed inside rect.
+    // frameShown(rect) follows every drawn frame: target changed inside rect, which is
+    // empty when the item's rectangle lies off the target.
     GifAnimation(OneShotTimer& timer, std::function<void(const QRect&)> frameShown);
 
     // Stops what runs and takes the next GIF with the place of its frames; the

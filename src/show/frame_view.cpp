@@ -66,6 +66,15 @@ QImage& FrameView::Bitmap() {
     return bitmap_;
 }
 
+QImage& FrameView::BitmapToChange() {
+    QImage& picture = Bitmap();
+    if (!picture.isNull() && surface_.constBits() == picture.constBits()) {
+        surface_ = QImage();
+        surfaceLent_ = true;
+    }
+    return picture;
+}
+
 QImage& FrameView::Surface() {
     if (surface_.isNull() && !pixels_.isEmpty()) surface_ = OpaqueBlack(pixels_);
     return surface_;
@@ -95,14 +104,16 @@ void FrameView::resizeEvent(QResizeEvent* event) {
 void FrameView::Paint(const QImage& source, const QRect& srcRect, const QRect& dstRect) {
     // The first frame composed on the store is shown from there.
     if (!OnStore(source)) LeaveStore();
+    if (std::exchange(surfaceLent_, false)) surface_ = bitmap_;
     const bool wholePicture = source.constBits() == bitmap_.constBits() &&
                               srcRect == bitmap_.rect() && dstRect == srcRect &&
                               bitmap_.size() == pixels_ &&
                               bitmap_.format() == QImage::Format_ARGB32;
-    // The picture's later changes (a GIF's frames) copy it away from the surface.
+    // Shared: the picture's changes made through BitmapToChange copy nothing, and a
+    // surface that shares the source's pixels holds the rectangle already.
     if (wholePicture)
         surface_ = bitmap_;
-    else
+    else if (source.constBits() != surface_.constBits() || srcRect != dstRect)
         raster::CopyScaled(Surface(), dstRect, source, srcRect);
     repaint(ViewRect(dstRect));
 }

@@ -4,7 +4,8 @@
 // transition reveals the new frame over the old one. The transition worker's
 // requests reach it on this thread through the engine's UI invoker. At 4K every
 // frame-sized picture is 33 MB: a surface showing the whole picture shares its
-// pixels, and whole frames composed for the screen are written straight into the
+// pixels, through the picture's changes made with BitmapToChange (a GIF's frames)
+// too, and whole frames composed for the screen are written straight into the
 // window's backing store. Until the next paint of the whole picture the surface
 // then holds an earlier frame; a transition always ends with that paint.
 //
@@ -33,6 +34,10 @@ public:
 
     // The picture, opaque black until something is written into it.
     QImage& Bitmap();
+    // The picture, to be changed and then painted with Paint before anything else
+    // paints the view (a GIF's next frame): a surface that shows the same pixels lets
+    // go of them, so that the change copies nothing, and takes them back at that paint.
+    QImage& BitmapToChange();
     // Replaces the picture without making the black one first.
     void SetBitmap(QImage picture) { bitmap_ = std::move(picture); }
     // `size` is the view's, in its own (logical) pixels; the picture and the surface
@@ -98,6 +103,7 @@ private:
     QSize pixels_;
     QImage bitmap_;
     QImage surface_;
+    bool surfaceLent_ = false;  // to the picture, by BitmapToChange
     std::function<void()> afterPaint_;
     FrameTrace* trace_ = nullptr;
     const FrameComposition* compose_ = nullptr;  // the frame its repaint is to write

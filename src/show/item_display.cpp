@@ -90,7 +90,8 @@ ItemDisplay::Outcome ItemDisplay::ShowItemFrame(const ItemChange& change, bool d
 ItemDisplay::ComposedFrame ItemDisplay::Compose(int index, const QImage& canvas) {
     ComposedFrame composed;
     QImage firstPicture;
-    if (composer_.IsGifItem(index)) composed.Gif = OpenGif(index, firstPicture, composed.GifProblem);
+    if (composer_.IsGifItem(index))
+        composed.Gif = OpenGif(index, firstPicture, composed.GifProblem);
     try {
         if (composed.Gif) {
             composed.Frame = composer_.BeginFrame(index);
@@ -145,14 +146,15 @@ ItemDisplay::Outcome ItemDisplay::ShowComposed(ComposedFrame composed, const Ite
     FrameView* target = monitorToggle_ ? &mainView_ : secondView_;
     target->SetBitmap(composed.Frame);
     if (composed.Gif) {
-        composed.GifPlace.Target = &target->Bitmap();
+        composed.GifPlace.Target = [target]() -> QImage& { return target->BitmapToChange(); };
         gif_.Load(std::move(*composed.Gif), std::move(composed.GifPlace));
         animationTarget_ = target;
     }
     return Enter(composed.Frame, *target, change);
 }
 
-ItemDisplay::Outcome ItemDisplay::Enter(QImage& frame, FrameView& target, const ItemChange& change) {
+ItemDisplay::Outcome ItemDisplay::Enter(QImage& frame, FrameView& target,
+                                        const ItemChange& change) {
     MarkStartStage("composed");
     if (OnPictureShown) OnPictureShown(package_.ItemTable[change.Item].EnterSoundIndex);
     const Outcome outcome = Show(frame, target, change);

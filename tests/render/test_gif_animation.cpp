@@ -46,7 +46,8 @@ struct Stage {
         : animation(timer, [this](const QRect& rect) { shown.push_back(rect); }) {
         GifContents contents{QSize(3, 1), kTestColors, background, looping, std::move(frames)};
         animation.Load(GifDecoder(WriteGif(contents)),
-                       GifStage{test::Filled(3, 1, kGround), placement, &display});
+                       GifStage{test::Filled(3, 1, kGround), placement,
+                                [this]() -> QImage& { return display; }});
     }
 
     // The item's pixels on the display.
@@ -223,7 +224,8 @@ TEST(GifAnimation, StretchesTheFrameOverThePlacement) {
         GifAnimation animation(timer, nullptr);
         QImage display = test::Filled(8, 4, kFrame);
         animation.Load(GifDecoder(WriteGif(contents)),
-                       GifStage{test::Filled(4, 2, kGround), QRect(2, 1, 4, 2), &display});
+                       GifStage{test::Filled(4, 2, kGround), QRect(2, 1, 4, 2),
+                                [&]() -> QImage& { return display; }});
         animation.Animate();
         animation.Tick();
         EXPECT_EQ(display.pixel(2, 1), kRed);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QWindow>
+#include <utility>
 #include <vector>
 
 #include "show/frame_view.h"
@@ -199,6 +200,32 @@ TEST(FrameViewTest, WhatWaitsForThePaintRunsOnceWithThePictureOnScreen) {
     QCoreApplication::processEvents();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.front(), Filled(kSize.width(), kSize.height(), kRed));
+}
+
+// A GIF's next frame is drawn into the picture the surface shows: announced with
+// BitmapToChange, the change copies neither, the paint that follows puts it on screen,
+// and the surface shares the picture again.
+TEST(FrameViewTest, AnAnnouncedChangeOfTheShownPictureCopiesNothing) {
+    FrameView view(nullptr);
+    ShowRedOnScreen(view);
+    const uchar* const pixels = view.Bitmap().constBits();
+    ASSERT_EQ(Shown(view).constBits(), pixels);
+    QImage expected = Filled(kSize.width(), kSize.height(), kRed);
+    const QRect part(10, 5, 20, 10);
+    // The paint of the changed part only, then of the whole picture.
+    for (const auto& [changed, color] :
+         {std::pair{part, kGreen}, std::pair{QRect(QPoint(), kSize), kBlue}}) {
+        const QImage colored = Filled(kSize.width(), kSize.height(), color);
+        QImage& picture = view.BitmapToChange();
+        raster::CopyScaled(picture, part, colored, part);
+        EXPECT_EQ(picture.constBits(), pixels);
+        view.Paint(view.Bitmap(), changed, changed);
+        raster::CopyScaled(expected, part, colored, part);
+        EXPECT_EQ(Shown(view).constBits(), pixels);
+        EXPECT_EQ(OnScreen(view), expected);
+        view.repaint();
+        EXPECT_EQ(OnScreen(view), expected) << "repainted from the surface";
+    }
 }
 
 // The first frame is composed straight into the window's store before the window is
