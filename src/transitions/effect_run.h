@@ -1,4 +1,4 @@
-// What an effect routine sees of the running transition: the three pictures, the
+// What an effect routine sees of the running transition: the pictures, the
 // paint requests, the stop flags and the frame pacing. Effect routines compute
 // frames on the worker thread and paint only through PaintNewFrame, PaintOldFrame,
 // PaintScratch and PaintNewRegion, which the surface owner executes while the worker
@@ -67,7 +67,15 @@ public:
 
     QImage NewFrame;
     QImage OldFrame;
-    QImage Scratch;
+
+    // A picture of `size` to prepare a paint in, which PaintScratch then paints; its
+    // pixels are undefined. Made on first use, and anew only for another size: few
+    // effects need one, and then mostly less than a frame, which is 33 MB at 4K.
+    QImage& ScratchOfSize(const QSize& size) {
+        if (scratch_.size() != size) scratch_ = raster::NewBitmap(size.width(), size.height());
+        return scratch_;
+    }
+    const QImage& Scratch() const { return scratch_; }
 
     // For effects that paint over the old picture and never read it: letting it go
     // leaves the surface the only holder of those pixels, and painting onto it then
@@ -93,6 +101,9 @@ public:
     // when a stop is requested.
     virtual void WaitFrame(uint32_t frameStart) = 0;
     virtual RandomSource& Random() = 0;
+
+private:
+    QImage scratch_;
 };
 
 // One family's routine: runs the whole effect for run.Variant.

@@ -18,7 +18,6 @@ TransitionRun::TransitionRun(int effect, PaintTarget& target, const QImage& pict
     FrameWidth = NewFrame.width();
     FrameHeight = NewFrame.height();
     OldFrame = target.Snapshot(NewFrame.size());
-    Scratch = raster::NewBitmap(FrameWidth, FrameHeight);
     FrameDelay = frameDelay;
     Steps = steps;
 }

@@ -34,7 +34,7 @@ public:
 
     void PaintNewFrame() override { Paint(NewFrame); }
     void PaintOldFrame() override { Paint(OldFrame); }
-    void PaintScratch() override { Paint(Scratch); }
+    void PaintScratch() override { Paint(Scratch()); }
     void PaintNewRegion(const QRegion& region) override;
     void PaintComposed(const FrameComposition& compose) override;
     bool StopRequested() const override;

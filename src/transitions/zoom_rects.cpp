@@ -40,9 +40,13 @@ bool StepZooms(EffectRun& run, std::vector<Zoom>& zooms) {
             continue;
         }
         // Rounding may put an edge a hair outside the frame: the stretch goes through
-        // Scratch, and only its part on the frame is painted.
-        raster::CopyScaled(run.Scratch, zoom.ZoomRect, run.NewFrame, zoom.ShownRect);
-        run.SrcRect = run.DstRect = zoom.ZoomRect.intersected(frame);
+        // a scratch picture of its part on the frame, which is painted.
+        const QRect shown = zoom.ZoomRect.intersected(frame);
+        QImage& scratch = run.ScratchOfSize(shown.size());
+        raster::CopyScaled(scratch, zoom.ZoomRect.translated(-shown.topLeft()), run.NewFrame,
+                           zoom.ShownRect);
+        run.SrcRect = QRect(QPoint(), shown.size());
+        run.DstRect = shown;
         run.PaintScratch();
     }
     return stepsLeft;

@@ -28,7 +28,6 @@ public:
         : surface_(oldPicture), random_(seed) {
         NewFrame = newPicture;
         OldFrame = oldPicture;
-        Scratch = raster::NewBitmap(newPicture.width(), newPicture.height());
         FrameWidth = newPicture.width();
         FrameHeight = newPicture.height();
         Steps = steps;
@@ -51,7 +50,7 @@ public:
 
     void PaintNewFrame() override { Paint(PaintSource::New, NewFrame); }
     void PaintOldFrame() override { Paint(PaintSource::Old, OldFrame); }
-    void PaintScratch() override { Paint(PaintSource::Scratch, Scratch); }
+    void PaintScratch() override { Paint(PaintSource::Scratch, Scratch()); }
     // Recorded as one request over the region's bounds.
     void PaintNewRegion(const QRegion& region) override {
         const QRect bounds = region.boundingRect();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "effect_recorder.h"
 #include "platform/raster.h"
 #include "transitions/moving_rects.h"
+#include "transitions/zoom_rects.h"
 
 namespace ss {
 namespace {
@@ -71,6 +73,41 @@ TEST(FoldTest, ShowsTheStartPositionFirstAndKeepsTheLastWhenSpent) {
     EXPECT_FALSE(fold.Step());
     EXPECT_EQ(fold.RevealRect, Ltrb(10, 0, 20, 80));
     EXPECT_EQ(fold.X, 20);
+}
+
+// A zoom whose rectangle reaches past the frame is stretched as if the frame went on
+// and cut to it; the stretch goes through a scratch picture only the size of its
+// part on the frame, and the request stays on the frame.
+TEST(ZoomTest, AZoomReachingPastTheFrameIsCutToItThroughAScratchOfThatPart) {
+    constexpr int kWidth = 40, kHeight = 30;
+    QImage picture = raster::NewBitmap(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) picture.setPixel(x, y, 0xFF000000u | (x << 16) | (y << 8));
+    const QImage old = raster::NewBitmap(kWidth, kHeight);
+    const QRect frame(0, 0, kWidth, kHeight);
+    struct Case {
+        const char* name;
+        int x0, y0;
+    };
+    for (const Case& c : {Case{"past the top left", -3, -2}, Case{"past the bottom right", 27, 18},
+                          Case{"inside", 5, 4}}) {
+        SCOPED_TRACE(c.name);
+        test::EffectRecorder run(old, picture, 1);
+        std::vector<Zoom> zooms(1);
+        zooms[0].Init(c.x0, c.y0, 16, 12, 1, 0, 0, 0, 0, Ltrb(4, 2, 24, 22));
+        StepZooms(run, zooms);
+        QImage expected = old;
+        raster::CopyScaled(expected, zooms[0].ZoomRect, picture, zooms[0].ShownRect);
+        EXPECT_EQ(run.Surface(), expected);
+        ASSERT_EQ(run.Paints().size(), 1u);
+        const QRect shown = zooms[0].ZoomRect.intersected(frame);
+        EXPECT_EQ(run.Paints()[0].dstRect, shown);
+        EXPECT_TRUE(frame.contains(run.Paints()[0].dstRect));
+        if (run.Paints()[0].source == test::PaintSource::Scratch)
+            EXPECT_EQ(run.Scratch().size(), shown.size());
+        else
+            EXPECT_TRUE(run.Scratch().isNull()) << "no scratch for a zoom on the frame";
+    }
 }
 
 }  // namespace
