@@ -76,8 +76,10 @@ public:
         if (!stream_) return false;
         handlers_ = std::move(stream);
         ended_ = false;
+        ready_ = false;
         pa_stream_set_state_callback(
-            stream_, [](pa_stream*, void* loop) { Signal(nullptr, loop); }, loop_);
+            stream_,
+            [](pa_stream*, void* self) { static_cast<PulseOutput*>(self)->StateChanged(); }, this);
         pa_stream_set_write_callback(
             stream_,
             [](pa_stream*, size_t bytes, void* self) {
@@ -103,7 +105,7 @@ public:
         }
         for (;;) {
             const pa_stream_state_t state = pa_stream_get_state(stream_);
-            if (state == PA_STREAM_READY) return true;
+            if (state == PA_STREAM_READY) return ready_ = true;
             if (!PA_STREAM_IS_GOOD(state)) {
                 DropStream();
                 return false;
@@ -125,6 +127,15 @@ public:
 private:
     static void Signal(pa_context*, void* loop) {
         pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    }
+
+    // On the loop's thread.
+    void StateChanged() {
+        pa_threaded_mainloop_signal(loop_, 0);
+        if (ready_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+            ready_ = false;
+            handlers_.Broke();
+        }
     }
 
     // With the loop's lock held.
@@ -175,6 +186,7 @@ private:
     pa_operation* drain_ = nullptr;
     pa_sample_spec spec_{};
     Stream handlers_;
+    bool ready_ = false;  // the stream was made; its loss is news
     bool ended_ = false;  // all samples written, the drain asked for
     std::vector<float> block_;
 };

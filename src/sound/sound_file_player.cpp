@@ -53,6 +53,7 @@ bool SoundFilePlayer::StartStream() {
     format.Pull = [this](float* samples, int64_t frames) { return Pull(samples, frames); };
     format.Started = [post] { post(&SoundFilePlayer::OnStarted); };
     format.Drained = [post] { post(&SoundFilePlayer::OnDrained); };
+    format.Broke = [post] { post(&SoundFilePlayer::OnBroke); };
     if (output_->Start(std::move(format))) return true;
     source_.reset();
     return false;
@@ -151,6 +152,15 @@ void SoundFilePlayer::OnDrained(uint64_t stream) {
     playing_ = false;
     awaitingSound_ = false;
     end_.Report(PlayEnd::Successful);
+}
+
+void SoundFilePlayer::OnBroke(uint64_t stream) {
+    if (stream != stream_) return;
+    EndStream();
+    loaded_ = false;
+    playing_ = false;
+    awaitingSound_ = false;
+    end_.Report(PlayEnd::Failed);
 }
 
 }  // namespace ss

@@ -49,6 +49,7 @@ private:
     int64_t Pull(float* samples, int64_t frames);
     void OnStarted(uint64_t stream);
     void OnDrained(uint64_t stream);
+    void OnBroke(uint64_t stream);
     void UpdateGain();
 
     std::unique_ptr<SoundOutput> output_;  // none: no sound server

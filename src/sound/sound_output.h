@@ -12,13 +12,16 @@ class SoundOutput {
 public:
     // All called on the output's thread, with the stream's lock held: `pull` fills up to
     // `frames` interleaved frames and returns how many (0: the sound is over); `started`
-    // once the first samples are played out; `drained` once the last one has been.
+    // once the first samples are played out; `drained` once the last one has been;
+    // `broke` when the stream was lost (its server went away), after which nothing
+    // more comes.
     struct Stream {
         int Rate = 0;
         int Channels = 0;
         std::function<int64_t(float* samples, int64_t frames)> Pull;
         std::function<void()> Started;
         std::function<void()> Drained;
+        std::function<void()> Broke;
     };
 
     virtual ~SoundOutput() = default;

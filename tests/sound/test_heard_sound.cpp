@@ -198,5 +198,22 @@ TEST_P(HeardLevelTest, AVolumeSoundsTheSameThroughEitherPlayer) {
 INSTANTIATE_TEST_SUITE_P(Levels, HeardLevelTest, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sound server that goes away in mid-play (its daemon ends, or its sink goes and the
+// stream moves to another) never leaves the play without an end.
+TEST_F(HeardSound, APlayWhoseSoundServerGoesAwayStillEnds) {
+    auto lost = std::make_unique<test::SoundServer>();
+    ASSERT_TRUE(lost->Ready()) << lost->Problem();
+    const QProcessEnvironment environment = lost->PlayerEnvironment();
+    for (const QString& name : environment.keys())
+        qputenv(name.toLocal8Bit(), environment.value(name).toLocal8Bit());
+    SoundFilePlayer player;
+    ASSERT_TRUE(player.Open(test::WriteTone(dir_.path().toStdString() + "/long.wav", 2, kToneHz)));
+    std::optional<PlayEnd> end;
+    player.Play([&end](PlayEnd how) { end = how; });
+    test::WaitUntil([] { return false; }, 300);
+    lost.reset();
+    EXPECT_TRUE(test::WaitUntil([&] { return end.has_value(); }, 8000));
+}
+
 }  // namespace
 }  // namespace ss

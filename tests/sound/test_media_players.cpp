@@ -287,19 +287,22 @@ TEST_P(PlayerContractTest, AStoppedPlayGoesOnWhereItStopped) {
     MediaPlayer& player = *made;
     int starts = 0;
     player.SetSoundStartedHandler([&starts] { ++starts; });
-    ASSERT_TRUE(player.Open(Clip("paused.wav", 1.0)));
+    ASSERT_TRUE(player.Open(Clip("paused.wav", 1.5)));
     std::optional<PlayEnd> stopped;
     player.Play([&stopped](PlayEnd how) { stopped = how; });
-    test::WaitUntil([] { return false; }, 400);
+    ASSERT_TRUE(test::WaitUntil([&starts] { return starts == 1; }, 2000));
+    // Half a second of real time, however slow the build: a third of the clip.
+    QElapsedTimer clock;
+    clock.start();
+    test::WaitUntil([&clock] { return clock.elapsed() >= 500; }, 2000);
     player.Stop();
     test::WaitUntil([] { return false; }, 400);
     EXPECT_EQ(stopped, PlayEnd::Aborted);
     EXPECT_EQ(starts, 1);
-    QElapsedTimer clock;
-    clock.start();
+    clock.restart();
     EXPECT_EQ(PlayToEnd(player), PlayEnd::Successful);
-    EXPECT_LE(clock.elapsed(), 900) << "it started over";
-    EXPECT_GE(clock.elapsed(), 400) << "the rest took no time";
+    EXPECT_LE(clock.elapsed(), 1350) << "it started over";
+    EXPECT_GE(clock.elapsed(), 700) << "the rest took no time";
     EXPECT_EQ(starts, 2);
 }
 
