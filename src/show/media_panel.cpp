@@ -55,21 +55,22 @@ MediaPanel::MediaPanel(QWidget& window, const QSize& area, const Package& packag
     videoWanted_ = HasVideoItems(package);
     // The control file in the package is neither written nor run, and without Flash
     // items there is nothing to warm the host up for.
-    if (NeedsFlashHost(package)) StartFlashHost();
+    flashWanted_ = NeedsFlashHost(package);
 }
 
 MediaPanel::~MediaPanel() = default;
 
 void MediaPanel::StartFlashHost() {
+    if (!std::exchange(flashWanted_, false)) return;
     QString problem;
     FlashPlugin* plugin = PreparedFlashHost(problem);
     if (!plugin) {
         Warn("%s; Flash items are left out", qPrintable(problem));
         return;
     }
-    // Started hidden now, so the first movie finds the web engine warm. It is no
-    // child of the panel: the web view draws through OpenGL, which the show window
-    // sets up for it, while the panel's own X window (for mpv) could not.
+    // Started hidden, ahead of the movies. It is no child of the panel: the web view
+    // draws through OpenGL, which the show window sets up for it, while the panel's
+    // own X window (for mpv) could not.
     flash_ = plugin->CreatePlayer(&window_);
     flash_->hide();
     flash_->SetMuted(settings_.Mute);
@@ -156,6 +157,7 @@ bool MediaPanel::VideoPlaying() const { return videoWaits_ || (video_ && video_-
 
 std::optional<FlashItemPlan> MediaPanel::PlayFlash(const std::string& file, int sizeMode,
                                                    int duration) {
+    StartFlashHost();
     if (!flash_) {
         RemoveFile(file);
         return std::nullopt;

@@ -50,6 +50,11 @@ public:
 
     QWidget& PanelDisplay() { return *panel_; }
 
+    // Sets up the Flash host, once and only for a show with Flash items, so that
+    // movies find the web engine warm. Its set-up holds the UI thread for some 50 ms:
+    // the show starts it once its first frame is on screen, or its first movie does.
+    void StartFlashHost();
+
     // Opens the extracted video, places and shows the panel and starts playing:
     // repeated for ever as the package's only item, else `onFinished` runs at its
     // end (the panel is hidden by then). False when it cannot be opened: one line
@@ -88,7 +93,6 @@ private:
     void StartVideo();
     // The video player, made the first time; nothing when it cannot be.
     VideoItemPlayer* VideoPlayer();
-    void StartFlashHost();
     // The end watch's tick: a watched movie that stopped ends its item.
     void CheckFlashEnd();
     void FlashFailed(const QString& reason);
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<MediaPlayer> videoPlayer_;
     std::unique_ptr<VideoItemPlayer> video_;
     bool videoWanted_ = false;  // the package has videos and no player was tried yet
+    bool flashWanted_ = false;  // the package has movies and no host was tried yet
     FlashItemTimer flashItem_;
     QTimer flashEndWatch_;
     QWidget* waiting_ = nullptr;  // placed, to show once the window is on screen

@@ -72,8 +72,12 @@ void ShowSession::Start(std::unique_ptr<SystemHold> hold) {
     FollowCursorVisibility(window_);
     OpenSecondMonitor();
     if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
-    if (musicWanted_ || enterSoundsWanted_) mainView_.CallAfterNextPaint([this] { StartSound(); });
     StartMedia();
+    // What would hold the first frame back waits until it is on screen.
+    mainView_.CallAfterNextPaint([this] {
+        if (musicWanted_ || enterSoundsWanted_) StartSound();
+        if (!closed_) media_->StartFlashHost();
+    });
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_,
                                                  random_, static_cast<SlideTimer&>(*this),
                                                  static_cast<ShowControl&>(*this));

@@ -2,6 +2,7 @@
 // its natural size, over the background, and hands over to the next item at its
 // end as the item's Duration says.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -254,6 +255,43 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemALoopingOneEndsByItsDurationAndADamagedOn
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
+}
+
+// The stages the player wrote to its start trace, in the order reached.
+QStringList StagesIn(const QString& trace) {
+    QStringList stages;
+    for (const QString& line : QString::fromStdString(ReadAll(trace)).split(QLatin1Char('\n')))
+        if (const qsizetype space = line.lastIndexOf(QLatin1Char(' ')); space > 0)
+            stages << line.left(space);
+    return stages;
+}
+
+// Setting up the web engine holds the player's UI thread for some 50 ms: a show
+// whose first item is a picture sets it up only once that picture is on screen, in
+// the window the picture went to, and its movie still plays.
+TEST(E2eFlash, APictureFirstIsOnScreenBeforeTheFlashHostIsSetUpAndItsWindowStays) {
+    TestShow show;
+    show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -2}};
+    show.itemCount = 1;
+    PlayerRun run;
+    PackageContents contents = ContentsOf(show, run.Folder());
+    std::rotate(contents.Items.begin(), contents.Items.begin() + 1, contents.Items.end());
+    QProcessEnvironment env = NullAudio();
+    const QString trace = QDir(run.Folder()).filePath(QStringLiteral("start.txt"));
+    env.insert(QStringLiteral("SSPLAYER_START_TRACE"), trace);
+    Xdotool({"mousemove", QString::number(kScreenWidth / 2), QString::number(kScreenHeight / 2)});
+    run.Start({"--package", run.WritePackage(contents), "/s"}, env);
+    ASSERT_TRUE(CentreBecomes(kItemColors[0], 15000)) << run.Stderr().toStdString();
+    const QString window = VisibleWindowTitled(QStringLiteral("e2e show"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
+    EXPECT_EQ(VisibleWindowTitled(QStringLiteral("e2e show")), window);
+    const QStringList stages = StagesIn(trace);
+    ASSERT_TRUE(stages.contains(QStringLiteral("flash host"))) << stages.join(", ").toStdString();
+    EXPECT_LT(stages.indexOf(QStringLiteral("painted")), stages.indexOf(QStringLiteral("flash host")))
+        << stages.join(", ").toStdString();
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
 }
 
 // The show, web engine included, writes nothing in the user's home: no caches. Some
