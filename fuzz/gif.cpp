@@ -37,10 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ManualTimer timer;
         QImage display(24, 16, QImage::Format_ARGB32);
         display.fill(0xFF000000u);
-        QImage backdrop(display.size(), QImage::Format_ARGB32);
+        const QRect placement(3, 2, 17, 11);
+        QImage backdrop(placement.size(), QImage::Format_ARGB32);
         backdrop.fill(0xFF808080u);
         ss::GifAnimation animation(timer, [](const QRect&) {});
-        animation.Load(std::move(gif), ss::GifStage{backdrop, QRect(3, 2, 17, 11), &display});
+        animation.Load(std::move(gif),
+                       ss::GifStage{backdrop, placement, [&]() -> QImage& { return display; }});
         animation.Animate();
         for (int tick = 0; timer.running && tick <= frames + 1; ++tick) animation.Tick();
     } catch (const ss::GifError&) {
