@@ -75,9 +75,7 @@ double TimeToFirstFrame(ss::FlashHost& host, const QString& movie) {
     return ms;
 }
 
-void Report(benchmark::State& state, double ms) {
-    state.SetIterationTime(ms / 1000);
-}
+void Report(benchmark::State& state, double ms) { state.SetIterationTime(ms / 1000); }
 
 void BM_WithANewHost(benchmark::State& state) {
     QTemporaryDir dir;
@@ -153,9 +151,8 @@ std::map<std::string, double> RunPlayer(const QString& package, const QDir& root
         std::map<std::string, double> read;
         QFile file(trace);
         if (!file.open(QIODevice::ReadOnly)) return read;
-        const auto execUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                                exec.time_since_epoch())
-                                .count();
+        const auto execUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(exec.time_since_epoch()).count();
         for (const QByteArray& line : file.readAll().split('\n')) {
             const qsizetype space = line.lastIndexOf(' ');
             if (space > 0)
@@ -206,7 +203,7 @@ BENCHMARK_CAPTURE(BM_Player, PictureFirst, true)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the player starts: its web engine's processes inherit its allocator bounds.
+    // As the player starts: the web engine's processes get the allocator bound it sets for them.
     ss::TuneAllocatorForFrames();
     ss::BoundHelperAllocators();
     benchmark::Initialize(&argc, argv);

@@ -40,7 +40,8 @@ QProcessEnvironment HelperEnvironment(const QProcessEnvironment& user, int pools
 void BoundHelperAllocators() {
     if (StartEnvironment()) return;
     StartEnvironment() = QProcessEnvironment::systemEnvironment();
-    const QProcessEnvironment helper = HelperEnvironment(*StartEnvironment(), kHelperAllocatorPools);
+    const QProcessEnvironment helper =
+        HelperEnvironment(*StartEnvironment(), kHelperAllocatorPools);
     qputenv(kTunables, helper.value(QString::fromLatin1(kTunables)).toLocal8Bit());
 }
 

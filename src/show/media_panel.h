@@ -117,7 +117,7 @@ private:
     bool flashPlaying_ = false;
     bool flashFailed_ = false;  // the movie being started cannot be played
     int flashSerial_ = 0;       // counts the movies started
-    std::string flashFile_;  // the extracted movie, deleted once it is closed
+    std::string flashFile_;     // the extracted movie, deleted once it is closed
 };
 
 }  // namespace ss

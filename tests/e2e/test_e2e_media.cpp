@@ -2,7 +2,6 @@
 // its natural size, over the background, and hands over to the next item at its
 // end as the item's Duration says.
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -10,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "flash/swf_writer.h"
 #include "platform/helper_environment.h"
@@ -288,7 +288,8 @@ TEST(E2eFlash, APictureFirstIsOnScreenBeforeTheFlashHostIsSetUpAndItsWindowStays
     EXPECT_EQ(VisibleWindowTitled(QStringLiteral("e2e show")), window);
     const QStringList stages = StagesIn(trace);
     ASSERT_TRUE(stages.contains(QStringLiteral("flash host"))) << stages.join(", ").toStdString();
-    EXPECT_LT(stages.indexOf(QStringLiteral("painted")), stages.indexOf(QStringLiteral("flash host")))
+    EXPECT_LT(stages.indexOf(QStringLiteral("painted")),
+              stages.indexOf(QStringLiteral("flash host")))
         << stages.join(", ").toStdString();
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
@@ -385,7 +386,7 @@ TEST_P(E2eFlashCost, OnlyAShowWithFlashItemsMapsTheWebEngine) {
     EXPECT_EQ(MapsLibrary(run.Pid(), "libQt6WebEngineCore"), c.mapped);
     if (c.mapped) {
         // Its processes (zygotes, renderer, GPU) bound their allocator's pools as the
-        // player does, or their memory grows with their threads' own pools.
+        // player sets for them, or their memory grows with their threads' own pools.
         const QList<qint64> helpers = Descendants(run.Pid());
         EXPECT_FALSE(helpers.isEmpty());
         for (qint64 pid : helpers)

@@ -43,11 +43,10 @@ TEST(HelperEnvironment, HelpersShareTheirFewPoolsAndTheUsersProgramsKeepTheUsers
     if (test::kUnderSanitizer) GTEST_SKIP() << "a sanitizer brings an allocator of its own";
     QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
     user.remove(QStringLiteral("GLIBC_TUNABLES"));
-    const int usersPools = kHelperAllocatorPools + 3;
-    user.insert(QStringLiteral("MALLOC_ARENA_MAX"), QString::number(usersPools));
-    EXPECT_EQ(PoolsOfAProgramStartedWith(user), usersPools);
-    EXPECT_LE(PoolsOfAProgramStartedWith(HelperEnvironment(user, kHelperAllocatorPools)),
-              kHelperAllocatorPools);
+    user.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("5"));
+    EXPECT_EQ(PoolsOfAProgramStartedWith(user), 5);
+    // Two pools, which the probe's threads exceed even on two cores.
+    EXPECT_LE(PoolsOfAProgramStartedWith(HelperEnvironment(user, 2)), 2);
 }
 
 TEST(HelperEnvironment, ThePlayersChildrenGetTheBoundAndTheUsersProgramsTheStartEnvironment) {
@@ -57,14 +56,16 @@ TEST(HelperEnvironment, ThePlayersChildrenGetTheBoundAndTheUsersProgramsTheStart
     BoundHelperAllocators();
     qputenv("SSPLAYER_SET_FOR_A_LIBRARY", "1");  // as the web engine's set-up does
 
+    EXPECT_EQ(qgetenv("GLIBC_TUNABLES"),
+              "glibc.malloc.arena_max=" + QByteArray::number(kHelperAllocatorPools));
     EXPECT_LE(PoolsOfAProgramStartedWith(QProcessEnvironment::systemEnvironment()),
               kHelperAllocatorPools);
     const QProcessEnvironment user = UserEnvironment();
     EXPECT_FALSE(user.contains(QStringLiteral("GLIBC_TUNABLES")));
     EXPECT_FALSE(user.contains(QStringLiteral("SSPLAYER_SET_FOR_A_LIBRARY")));
     EXPECT_EQ(user.value(QStringLiteral("HOME")), qEnvironmentVariable("HOME"));
-    // A thread per core or more: more pools than the helpers may have.
-    EXPECT_GT(PoolsOfAProgramStartedWith(user), kHelperAllocatorPools);
+    // The probe's threads make more than two pools even on two cores.
+    EXPECT_GT(PoolsOfAProgramStartedWith(user), 2);
 }
 
 }  // namespace
