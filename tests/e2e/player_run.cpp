@@ -1,6 +1,7 @@
 #include "player_run.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -210,6 +211,14 @@ qint64 PlayerRun::PeakMemoryKb() const {
 QString PlayerRun::RegistryFile() const {
     return QDir(dir_.path()).filePath(QStringLiteral("config/registry.ini"));
 }
+std::string Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes.toStdString();
+}
+
 QColor ScreenColor(int x, int y) {
     return QGuiApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -119,6 +120,9 @@ private:
     QProcess process_;
     QString stderr_;
 };
+
+// The bytes of `image` in `format` (a Qt image format name).
+std::string Encoded(const QImage& image, const char* format);
 
 // The colour at the centre of the screen, and at a point of it.
 QColor CentreColor();

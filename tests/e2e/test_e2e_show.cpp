@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "foreign_windows.h"
 #include "platform/x11_display.h"
 #include "player_run.h"
 #include "pointer_image.h"
@@ -341,34 +342,6 @@ TEST(E2eShow, F1EndsTheShowAtTheF1Address) {
     ASSERT_TRUE(test::WaitUntil([&] { return !run.OpenedAddresses().isEmpty(); }, 3000));
     test::WaitUntil([] { return false; }, 500);  // a second opening would show up by now
     EXPECT_EQ(run.OpenedAddresses(), QStringList{"1|https://example.org/help"});
-}
-
-// The direct children of `window` as (x, y, width, height).
-std::vector<QRect> ChildWindows(unsigned long window) {
-    Display* display = X11Display();
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<QRect> result;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return result;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0)
-            result.emplace_back(attributes.x, attributes.y, attributes.width, attributes.height);
-    }
-    if (children != nullptr) XFree(children);
-    return result;
-}
-
-// True once `window` has a child window with this geometry.
-bool GetsChild(unsigned long window, const QRect& geometry) {
-    return test::WaitUntil(
-        [&] {
-            for (const QRect& child : ChildWindows(window))
-                if (child == geometry) return true;
-            return false;
-        },
-        4000);
 }
 
 // A window of this test program that another program's window can live in.

@@ -2,7 +2,6 @@
 // presentation's control bar, the exit banner, the preview picture and F2's
 // wallpaper.
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,14 +53,6 @@ int ItemOnScreen() {
 void ClickAt(QPoint p) {
     Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "1", "click",
              "1"});
-}
-
-std::string Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes.toStdString();
 }
 
 TEST(E2ePresentation, TheBarFollowsThePointerAndItsButtonsWork) {
