@@ -22,9 +22,9 @@ QProcessEnvironment HelperEnvironment(const QProcessEnvironment& user, int pools
 // thread pool, and with a pool per thread their memory grew all night. The page's
 // process compiles Ruffle's core on a dozen threads at the show's first movie, which
 // waits for it: with two pools that movie came 360-400 ms after its item's start,
-// with four 290-340 ms (eight: 260-300). Four cost no memory: after five minutes of
-// a 200-item show with a movie every 20 items the page processes held 190-195 MB
-// with four pools, 220-255 MB with two.
+// with four 290-340 ms (eight: 260-300). Four cost no memory: in four runs each of a
+// 200-item show with a movie every 20 items, 6 to 20 minutes long, the player and the
+// web engine's processes held 320-400 MB with four pools and 345-400 MB with two.
 inline constexpr int kHelperAllocatorPools = 4;
 
 // Keeps the environment the player was started with, then bounds the allocator's
