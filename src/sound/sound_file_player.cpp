@@ -5,6 +5,7 @@
 #include "sound/volume_curve.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace ss {
 
@@ -43,17 +44,13 @@ bool SoundFilePlayer::StartStream() {
     EndStream();
     if (!output_ || !(source_ = OpenSoundSource(fileName_))) return false;
     const uint64_t stream = stream_;
-    const auto post = [this, stream](void (SoundFilePlayer::*handler)(uint64_t)) {
-        QMetaObject::invokeMethod(
-            this, [this, handler, stream] { (this->*handler)(stream); }, Qt::QueuedConnection);
-    };
     SoundOutput::Stream format;
     format.Rate = source_->Rate();
     format.Channels = source_->Channels();
     format.Pull = [this](float* samples, int64_t frames) { return Pull(samples, frames); };
-    format.Started = [post] { post(&SoundFilePlayer::OnStarted); };
-    format.Drained = [post] { post(&SoundFilePlayer::OnDrained); };
-    format.Broke = [post] { post(&SoundFilePlayer::OnBroke); };
+    format.Started = [this, stream] { Tell(&SoundFilePlayer::OnStarted, stream); };
+    format.Drained = [this, stream] { Tell(&SoundFilePlayer::OnDrained, stream); };
+    format.Broke = [this, stream] { Tell(&SoundFilePlayer::OnBroke, stream); };
     if (output_->Start(std::move(format))) return true;
     source_.reset();
     return false;
@@ -65,6 +62,28 @@ void SoundFilePlayer::EndStream() {
     source_.reset();
     atEnd_ = false;
     streamStarted_ = false;
+}
+
+void SoundFilePlayer::Tell(NewsHandler handler, uint64_t stream) {
+    {
+        std::lock_guard lock(newsMutex_);
+        news_.push_back({handler, stream});
+    }
+    // By name: the news itself passes through the lock above, not through Qt's queue.
+    QMetaObject::invokeMethod(this, "TakeNews", Qt::QueuedConnection);
+}
+
+void SoundFilePlayer::TakeNews() {
+    for (;;) {
+        News news;
+        {
+            std::lock_guard lock(newsMutex_);
+            if (news_.empty()) return;
+            news = news_.front();
+            news_.pop_front();
+        }
+        (this->*news.Handler)(news.Stream);
+    }
 }
 
 int64_t SoundFilePlayer::Pull(float* samples, int64_t frames) {

@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 namespace ss {
 
@@ -21,6 +23,7 @@ class SoundOutput;
 class SoundSource;
 
 class SoundFilePlayer final : public QObject, public MediaPlayer {
+    Q_OBJECT
 public:
     explicit SoundFilePlayer(QObject* parent = nullptr);
     ~SoundFilePlayer() override;
@@ -47,6 +50,10 @@ private:
     void EndStream();
     // On the output's thread.
     int64_t Pull(float* samples, int64_t frames);
+    using NewsHandler = void (SoundFilePlayer::*)(uint64_t stream);
+    // On the output's thread: `handler` runs for `stream` on the player's thread.
+    void Tell(NewsHandler handler, uint64_t stream);
+    Q_INVOKABLE void TakeNews();
     void OnStarted(uint64_t stream);
     void OnDrained(uint64_t stream);
     void OnBroke(uint64_t stream);
@@ -67,6 +74,12 @@ private:
     int volume_ = 100;
     bool muted_ = false;
     std::function<void()> onSoundStarted_;
+    struct News {
+        NewsHandler Handler = nullptr;
+        uint64_t Stream = 0;
+    };
+    std::mutex newsMutex_;
+    std::deque<News> news_;  // from the output's thread, oldest first
 };
 
 }  // namespace ss
