@@ -35,7 +35,9 @@ inline void AllocateInThreadsAtOnce(int count) {
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i)
         threads.emplace_back([&] {
-            void* block = std::malloc(4096);
+            // Kept in a volatile: the compiler drops an allocation nothing reads,
+            // and the thread would then take no pool at all.
+            void* volatile block = std::malloc(4096);
             --waiting;
             while (waiting > 0) std::this_thread::yield();
             std::free(block);
