@@ -76,7 +76,9 @@ void ShowSession::Start(std::unique_ptr<SystemHold> hold) {
     // What would hold the first frame back waits until it is on screen.
     mainView_.CallAfterNextPaint([this] {
         if (musicWanted_ || enterSoundsWanted_) StartSound();
-        if (!closed_) media_->StartFlashHost();
+        // The host's set-up holds this thread for tens of milliseconds: music starts
+        // first (see StartSound), and a movie coming sooner sets the host up itself.
+        if (!musicPlayer_ && !closed_) media_->StartFlashHost();
     });
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_,
                                                  random_, static_cast<SlideTimer&>(*this),

@@ -41,7 +41,10 @@ void ShowSession::StartSound() {
     // A sound is extracted on a worker, which hands it back here to play.
     const auto post = [this](std::function<void()> task) { soundInvoker_.Post(std::move(task)); };
     if (musicWanted_ && (musicPlayer_ = CreateMediaPlayer(MediaKind::Sound))) {
-        musicPlayer_->SetSoundStartedHandler([] { MarkStartStage("music"); });
+        musicPlayer_->SetSoundStartedHandler([this] {
+            MarkStartStage("music");
+            if (!closed_) media_->StartFlashHost();
+        });
         music_ = std::make_unique<MusicPlaylist>(
             *musicPlayer_, random_, package_,
             MusicSettings{s.Mute, s.Loop, s.ShuffleMelody, s.PlayOneRandom}, post);

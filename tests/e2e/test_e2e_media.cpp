@@ -267,12 +267,15 @@ QStringList StagesIn(const QString& trace) {
 }
 
 // Setting up the web engine holds the player's UI thread for some 50 ms: a show
-// whose first item is a picture sets it up only once that picture is on screen, in
-// the window the picture went to, and its movie still plays.
-TEST(E2eFlash, APictureFirstIsOnScreenBeforeTheFlashHostIsSetUpAndItsWindowStays) {
+// whose first item is a picture sets it up only once that picture is on screen and
+// its music sounds, in the window the picture went to, and its movie still plays.
+TEST(E2eFlash, APictureAndMusicFirstAreOutBeforeTheFlashHostIsSetUpAndItsWindowStays) {
     TestShow show;
     show.media = {{".swf", SolidMovie({255, 255, 0}, true), kNaturalCentred, -2}};
     show.itemCount = 1;
+    show.melodyCount = 1;
+    show.melodySeconds = 5;
+    show.mute = false;
     PlayerRun run;
     PackageContents contents = ContentsOf(show, run.Folder());
     std::rotate(contents.Items.begin(), contents.Items.begin() + 1, contents.Items.end());
@@ -290,6 +293,9 @@ TEST(E2eFlash, APictureFirstIsOnScreenBeforeTheFlashHostIsSetUpAndItsWindowStays
     ASSERT_TRUE(stages.contains(QStringLiteral("flash host"))) << stages.join(", ").toStdString();
     EXPECT_LT(stages.indexOf(QStringLiteral("painted")),
               stages.indexOf(QStringLiteral("flash host")))
+        << stages.join(", ").toStdString();
+    ASSERT_TRUE(stages.contains(QStringLiteral("music"))) << stages.join(", ").toStdString();
+    EXPECT_LT(stages.indexOf(QStringLiteral("music")), stages.indexOf(QStringLiteral("flash host")))
         << stages.join(", ").toStdString();
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
