@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <chrono>
+#include <utility>
 
 #include "package/windows1252.h"
 #include "platform/heap_limits.h"
@@ -74,17 +75,20 @@ void ShowSession::Start(std::unique_ptr<SystemHold> hold) {
     if (secondMonitor_) display_->SetSecondMonitorView(&SecondMonitorView(*secondMonitor_));
     StartMedia();
     // What would hold the first frame back waits until it is on screen.
-    mainView_.CallAfterNextPaint([this] {
-        if (musicWanted_ || enterSoundsWanted_) StartSound();
-        // The host's set-up holds this thread for tens of milliseconds: music starts
-        // first (see StartSound), and a movie coming sooner sets the host up itself.
-        if (!musicPlayer_ && !closed_) media_->StartFlashHost();
-    });
+    mainView_.CallAfterNextPaint([this] { StartAfterFirstFrame(); });
     scheduler_ = std::make_unique<ItemScheduler>(package_.Header, package_.ItemTable, settings_,
                                                  random_, static_cast<SlideTimer&>(*this),
                                                  static_cast<ShowControl&>(*this));
     // Only the show's first item starts from the desktop.
     scheduler_->BeginShow(settings_.DesktopStart);
+}
+
+void ShowSession::StartAfterFirstFrame() {
+    if (closed_ || std::exchange(firstFrameOut_, true)) return;
+    if (musicWanted_ || enterSoundsWanted_) StartSound();
+    // The host's set-up holds this thread for tens of milliseconds: music starts
+    // first (see StartSound), and a movie coming sooner sets the host up itself.
+    if (!musicPlayer_) media_->StartFlashHost();
 }
 
 void ShowSession::OpenSecondMonitor() {

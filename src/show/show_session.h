@@ -82,6 +82,9 @@ private:
     // Decides what of the media stack the show needs, which loads while the first
     // frame goes on screen; the sound starts once it is there.
     void PrepareSound();
+    // Once per show, when its first frame is out, painted by the view or played by
+    // the media panel: what would have held it back starts now.
+    void StartAfterFirstFrame();
     void StartSound();
     void OpenSecondMonitor();
     void StartMedia();
@@ -150,6 +153,7 @@ private:
     ExitBanner exitBanner_;
     bool timerWasActive_ = false;
     bool closed_ = false;
+    bool firstFrameOut_ = false;
     bool endProgramOnClose_ = false;
     bool twoMonitors_ = false;
 };

@@ -26,6 +26,8 @@ const QColor kYellow(255, 255, 0);
 
 // An item of natural size, centred: its panel is (width + 1) x (height + 1).
 constexpr int kNaturalCentred = 2;
+// An item stretched over the whole screen.
+constexpr int kStretched = 1;
 
 // A point inside the centred panel of an item `width` x `height`, and one just outside it.
 QColor InsidePanel(int width, int height) {
@@ -296,6 +298,31 @@ TEST(E2eFlash, APictureAndMusicFirstAreOutBeforeTheFlashHostIsSetUpAndItsWindowS
         << stages.join(", ").toStdString();
     ASSERT_TRUE(stages.contains(QStringLiteral("music"))) << stages.join(", ").toStdString();
     EXPECT_LT(stages.indexOf(QStringLiteral("music")), stages.indexOf(QStringLiteral("flash host")))
+        << stages.join(", ").toStdString();
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(run.WaitForExit(4000));
+}
+
+// A movie first that fills the screen is the show's first frame: the view under it
+// is not painted before the next picture, and the music starts with the movie.
+TEST(E2eFlash, AMovieFirstStartsTheMusicWithIt) {
+    TestShow show;
+    show.media = {{".swf", SolidMovie({255, 255, 0}, false), kStretched, 2}};
+    show.itemCount = 1;
+    show.melodyCount = 1;
+    show.melodySeconds = 10;
+    show.mute = false;
+    PlayerRun run;
+    QProcessEnvironment env = NullAudio();
+    const QString trace = QDir(run.Folder()).filePath(QStringLiteral("start.txt"));
+    env.insert(QStringLiteral("SSPLAYER_START_TRACE"), trace);
+    StartMediaShow(run, show, env);
+    ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
+    ASSERT_TRUE(CentreBecomes(kItemColors[0], 15000)) << run.Stderr().toStdString();
+    // Its sound is out before the web engine draws the movie, some 300 ms after.
+    const QStringList stages = StagesIn(trace);
+    ASSERT_TRUE(stages.contains(QStringLiteral("music"))) << stages.join(", ").toStdString();
+    EXPECT_LT(stages.indexOf(QStringLiteral("music")), stages.indexOf(QStringLiteral("flash drawn")))
         << stages.join(", ").toStdString();
     Xdotool({"key", "Escape"});
     ASSERT_TRUE(run.WaitForExit(4000));
