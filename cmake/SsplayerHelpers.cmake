@@ -3,7 +3,7 @@
 # Every test runs with the offscreen Qt platform unless it sets up a display of its own.
 include(GoogleTest)
 function(ssplayer_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -23,11 +23,16 @@ function(ssplayer_add_test name)
   if(SSPLAYER_SANITIZE MATCHES "thread")
     set(platform "offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/small_screen.json")
   endif()
+  # Tests that share a resource (RESOURCE_LOCK name) run one at a time.
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     # A sanitizer build on a busy machine can take more than the default 5 s to list.
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=${platform}")
+    PROPERTIES LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=${platform}" ${lock})
 endfunction()
 
 # ssplayer_add_subsystem(NAME DEPS lib...): the static library ss_NAME made of every
