@@ -259,6 +259,13 @@ TEST(E2eFlash, AStoppedMovieEndsItsItemALoopingOneEndsByItsDurationAndADamagedOn
     EXPECT_EQ(run.LeftoverFiles(), QStringList{});
 }
 
+// The file in the run's folder where the player started with `env` writes its start trace.
+QString TraceStart(const PlayerRun& run, QProcessEnvironment& env) {
+    const QString trace = QDir(run.Folder()).filePath(QStringLiteral("start.txt"));
+    env.insert(QStringLiteral("SSPLAYER_START_TRACE"), trace);
+    return trace;
+}
+
 // The stages the player wrote to its start trace, in the order reached.
 QStringList StagesIn(const QString& trace) {
     QStringList stages;
@@ -282,8 +289,7 @@ TEST(E2eFlash, APictureAndMusicFirstAreOutBeforeTheFlashHostIsSetUpAndItsWindowS
     PackageContents contents = ContentsOf(show, run.Folder());
     std::rotate(contents.Items.begin(), contents.Items.begin() + 1, contents.Items.end());
     QProcessEnvironment env = NullAudio();
-    const QString trace = QDir(run.Folder()).filePath(QStringLiteral("start.txt"));
-    env.insert(QStringLiteral("SSPLAYER_START_TRACE"), trace);
+    const QString trace = TraceStart(run, env);
     Xdotool({"mousemove", QString::number(kScreenWidth / 2), QString::number(kScreenHeight / 2)});
     run.Start({"--package", run.WritePackage(contents), "/s"}, env);
     ASSERT_TRUE(CentreBecomes(kItemColors[0], 15000)) << run.Stderr().toStdString();
@@ -314,8 +320,7 @@ TEST(E2eFlash, AMovieFirstStartsTheMusicWithIt) {
     show.mute = false;
     PlayerRun run;
     QProcessEnvironment env = NullAudio();
-    const QString trace = QDir(run.Folder()).filePath(QStringLiteral("start.txt"));
-    env.insert(QStringLiteral("SSPLAYER_START_TRACE"), trace);
+    const QString trace = TraceStart(run, env);
     StartMediaShow(run, show, env);
     ASSERT_TRUE(CentreBecomes(kYellow, 15000)) << run.Stderr().toStdString();
     ASSERT_TRUE(CentreBecomes(kItemColors[0], 15000)) << run.Stderr().toStdString();
