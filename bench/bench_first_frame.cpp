@@ -173,24 +173,6 @@ private:
     int eventBase_ = 0;
 };
 
-// The stages the player wrote, in ms from `exec`.
-std::map<std::string, double> ReadStages(const QString& path, Clock::time_point exec) {
-    std::map<std::string, double> stages;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return stages;
-    const auto execUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(exec.time_since_epoch()).count();
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != 2) continue;
-        const std::string stage = fields[0].toStdString();
-        // A stage reached more than once counts from its first time.
-        if (stages.count(stage) == 0)
-            stages[stage] = double(fields[1].toLongLong() - execUs) / 1000;
-    }
-    return stages;
-}
-
 // The pictures of a show of `size`, encoded once per size; the first is what both
 // programs show first.
 const std::vector<std::string>& Pictures(QSize size) {
@@ -262,7 +244,7 @@ std::optional<Run> TimeProgram(Display* display, const QString& program,
         run->firstFrameMs = MsSince(exec, *shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
         run->peakMb = double(bench::PeakResidentKb(process.processId())) / 1024;
-        run->stages = ReadStages(startTrace, exec);
+        run->stages = bench::StartStages(startTrace, exec);
         for (auto& [stage, ms] : run->stages)
             if (stage == "music") ms -= run->firstFrameMs;
     }

@@ -147,20 +147,7 @@ std::map<std::string, double> RunPlayer(const QString& package, const QDir& root
     player.setStandardOutputFile(QProcess::nullDevice());
     const auto exec = std::chrono::steady_clock::now();
     player.start(ss::bench::PlayerProgram(), {"--package", package, "/s"});
-    const auto stages = [&] {
-        std::map<std::string, double> read;
-        QFile file(trace);
-        if (!file.open(QIODevice::ReadOnly)) return read;
-        const auto execUs =
-            std::chrono::duration_cast<std::chrono::microseconds>(exec.time_since_epoch()).count();
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const qsizetype space = line.lastIndexOf(' ');
-            if (space > 0)
-                read[line.left(space).toStdString()] =
-                    double(line.mid(space + 1).toLongLong() - execUs) / 1000;
-        }
-        return read;
-    };
+    const auto stages = [&] { return ss::bench::StartStages(trace, exec); };
     const bool reached = ss::test::WaitUntil([&] { return stages().count(last) != 0; }, 30000);
     player.terminate();
     if (!player.waitForFinished(5000)) player.kill();

@@ -42,6 +42,23 @@ void ResetPeakResident(qint64 pid) {
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
+std::map<std::string, double> StartStages(const QString& path,
+                                          std::chrono::steady_clock::time_point exec) {
+    std::map<std::string, double> stages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return stages;
+    const auto execUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(exec.time_since_epoch()).count();
+    // A line is a stage's name, which may hold spaces, and its time in microseconds.
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype space = line.lastIndexOf(' ');
+        if (space > 0)
+            stages[line.left(space).toStdString()] =
+                double(line.mid(space + 1).toLongLong() - execUs) / 1000;
+    }
+    return stages;
+}
+
 int RunBenchmarks(int argc, char** argv, void (*registerAll)()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -6,6 +6,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace ss::bench {
@@ -26,6 +29,11 @@ long PeakResidentKb(qint64 pid);
 // Starts the process's peak resident memory over from what it holds now, so that a
 // later PeakResidentKb tells the peak of what came since.
 void ResetPeakResident(qint64 pid);
+
+// The stages the player wrote to its start trace at `path` (SSPLAYER_START_TRACE),
+// each in milliseconds from `exec`; none before the file exists.
+std::map<std::string, double> StartStages(const QString& path,
+                                          std::chrono::steady_clock::time_point exec);
 
 // main() of such a benchmark: the demo pictures need fonts, not a screen, and the
 // player gets the Xvfb. `registerAll` registers the benchmarks.

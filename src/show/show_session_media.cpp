@@ -45,8 +45,9 @@ bool ShowSession::PlayMediaItem(int index, ItemKind kind, const std::string& fil
     settings_.DesktopStart = false;
     // A first item played by the panel leaves the view unpainted: it is the first
     // frame. Queued, as the display is still in its call.
-    QMetaObject::invokeMethod(
-        media_.get(), [this] { StartAfterFirstFrame(); }, Qt::QueuedConnection);
+    if (!firstFrameOut_)
+        QMetaObject::invokeMethod(
+            media_.get(), [this] { StartAfterFirstFrame(); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -166,20 +166,21 @@ void SoundFilePlayer::OnStarted(uint64_t stream) {
 
 void SoundFilePlayer::OnDrained(uint64_t stream) {
     if (stream != stream_) return;
-    EndStream();
+    EndPlay(PlayEnd::Successful);
     atEnd_ = true;
-    playing_ = false;
-    awaitingSound_ = false;
-    end_.Report(PlayEnd::Successful);
 }
 
 void SoundFilePlayer::OnBroke(uint64_t stream) {
     if (stream != stream_) return;
-    EndStream();
+    EndPlay(PlayEnd::Failed);
     loaded_ = false;
+}
+
+void SoundFilePlayer::EndPlay(PlayEnd end) {
+    EndStream();
     playing_ = false;
     awaitingSound_ = false;
-    end_.Report(PlayEnd::Failed);
+    end_.Report(end);
 }
 
 }  // namespace ss

@@ -57,6 +57,8 @@ private:
     void OnStarted(uint64_t stream);
     void OnDrained(uint64_t stream);
     void OnBroke(uint64_t stream);
+    // The stream is over: its play ends as `end` says.
+    void EndPlay(PlayEnd end);
     void UpdateGain();
 
     std::unique_ptr<SoundOutput> output_;  // none: no sound server
